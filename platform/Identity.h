@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace qs {
+
+// One constant names the single-instance lock, the temp work folder and the
+// backup files of the bookmark stage.
+inline const QString kAppGuid = QStringLiteral("4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4");
+
+inline const QString kAppName = QStringLiteral("Quiresmith");
+inline const QString kAppVersion = QStringLiteral("0.1 Beta1");
+
+} // namespace qs

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qs {
+
+enum class MessageIcon { None, Information, Question, Warning, Stop };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// Everything the program asks of or tells the user goes through here, so the
+// window uses real dialogs, the tests scripted answers and the command line stderr.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // Multi-select open dialog. An empty list means the user cancelled.
+    virtual QStringList openFiles(const QString &caption, const QString &folder,
+                                  const QString &filter) = 0;
+    // Save dialog that asks before overwriting. Empty means cancelled.
+    virtual QString saveFile(const QString &caption, const QString &folder, const QString &filter,
+                             const QString &defaultSuffix) = 0;
+    virtual MessageAnswer message(const QString &text, const QString &caption, MessageIcon icon,
+                                  MessageButtons buttons) = 0;
+    // Hands a file or address to the desktop's default handler; the outcome is not checked.
+    virtual void openExternally(const QString &pathOrUrl) = 0;
+};
+
+} // namespace qs
