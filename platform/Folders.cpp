@@ -40,7 +40,9 @@ QString userTempRoot() {
     return "/tmp";
 }
 
-QString tempWorkDir() { return withSlash(userTempRoot()) + "{" + kAppGuid + "}/"; }
+QString tempWorkDir() {
+    return withSlash(userTempRoot()) + "{" + kAppGuid + "}/";
+}
 
 QString configDir(const QString &programName) {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -53,7 +55,9 @@ QString programName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-QString appDir() { return withSlash(QCoreApplication::applicationDirPath()); }
+QString appDir() {
+    return withSlash(QCoreApplication::applicationDirPath());
+}
 
 void createPrivateFolder(const QString &path) {
     ::mkdir(QFile::encodeName(withoutSlash(path)).constData(), 0700);

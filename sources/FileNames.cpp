@@ -3,7 +3,9 @@
 namespace qs {
 
 namespace {
-bool isDelimiter(QChar c) { return c == '\\' || c == '/' || c == ':'; }
+bool isDelimiter(QChar c) {
+    return c == '\\' || c == '/' || c == ':';
+}
 
 qsizetype lastDelimiter(const QString &path) {
     for (qsizetype i = path.size() - 1; i >= 0; --i)
@@ -13,7 +15,9 @@ qsizetype lastDelimiter(const QString &path) {
 }
 } // namespace
 
-QString fileNamePart(const QString &path) { return path.mid(lastDelimiter(path) + 1); }
+QString fileNamePart(const QString &path) {
+    return path.mid(lastDelimiter(path) + 1);
+}
 
 QString withoutExtension(const QString &fileName) {
     for (qsizetype i = fileName.size() - 1; i >= 0; --i) {

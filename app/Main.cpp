@@ -1,0 +1,205 @@
+#include "app/Main.h"
+
+#include "dialogs/AboutDlg.h"
+#include "platform/ErrorReport.h"
+#include "platform/Folders.h"
+#include "platform/Identity.h"
+#include "sources/SourceListView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFormMain::TFormMain(qs::Prompts &prompts, QWidget *parent)
+    : QMainWindow(parent), m_prompts(prompts) {
+    setObjectName("FormMain");
+    buildLayout();
+    buildMenus();
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::buildLayout() {
+    setWindowTitle("QSM");
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    ListView = new SourceListView(central);
+    ListView->setObjectName("ListView");
+    column->addWidget(ListView, 1);
+
+    // The title editor lies above the list, a child of the window rather than of the list.
+    ComboBoxBookMarkEdit = new QComboBox(central);
+    ComboBoxBookMarkEdit->setObjectName("ComboBoxBookMarkEdit");
+    ComboBoxBookMarkEdit->setEditable(true);
+    ComboBoxBookMarkEdit->addItems({"<Same as Fille Name>", "<None>"});
+    ComboBoxBookMarkEdit->setFixedHeight(SourceListView::kRowHeight);
+    ComboBoxBookMarkEdit->hide();
+
+    PanelInfo = new QFrame(central);
+    PanelInfo->setObjectName("PanelInfo");
+    auto *noteLayout = new QVBoxLayout(PanelInfo);
+    noteLayout->setContentsMargins(6, 4, 6, 4);
+    LabelPanelInfo = new QLabel("Note", PanelInfo);
+    LabelPanelInfo->setObjectName("LabelPanelInfo");
+    LabelPanelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelPanelInfo->setWordWrap(true);
+    LabelPanelInfo->setTextFormat(Qt::PlainText);
+    QPalette notePalette = LabelPanelInfo->palette();
+    notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::Link));
+    LabelPanelInfo->setPalette(notePalette);
+    noteLayout->addWidget(LabelPanelInfo);
+    column->addWidget(PanelInfo);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(60);
+    auto *bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(8, 0, 8, 0);
+    auto button = [this](const char *name, const QString &caption, bool enabled) {
+        auto *b = new QPushButton(caption, Panel1);
+        b->setObjectName(name);
+        b->setEnabled(enabled);
+        b->setAutoDefault(false);
+        // Wide enough for its caption whatever the font: never cut a caption short.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
+        return b;
+    };
+    ButtonCancel = button("ButtonCancel", "Cancel", true);
+    ButtonAdd = button("ButtonAdd", "Add", true);
+    ButtonRemove = button("ButtonRemove", "Remove", false);
+    ButtonRemoveAll = button("ButtonRemoveAll", "Remove All", false);
+    ButtonSort = button("ButtonSort", "Sort / Reverse", false);
+    ButtonMoveUp = button("ButtonMoveUp", "Move Up", false);
+    ButtonMoveDown = button("ButtonMoveDown", "Move Down", false);
+    ButtonRun = button("ButtonRun", "Run", false);
+    bar->addWidget(ButtonCancel);
+    bar->addStretch(1);
+    for (QPushButton *b : {ButtonAdd, ButtonRemove, ButtonRemoveAll, ButtonSort, ButtonMoveUp,
+                           ButtonMoveDown, ButtonRun})
+        bar->addWidget(b);
+    column->addWidget(Panel1);
+
+    setCentralWidget(central);
+
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
+    connect(ButtonAdd, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonAddClick(); }); });
+    connect(ButtonRemove, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonRemoveClick(); }); });
+    connect(ButtonRemoveAll, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonRemoveAllClick(); }); });
+    connect(ButtonMoveUp, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonMoveUpClick(); }); });
+    connect(ButtonMoveDown, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonMoveDownClick(); }); });
+    connect(ListView, &SourceListView::filesDropped, this, [this](const QStringList &paths) {
+        qs::guarded(m_prompts, [&] { ListViewDragOver(paths); });
+    });
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewSelectItem(); });
+
+    setMinimumWidth(620);
+}
+
+void TFormMain::buildMenus() {
+    QMenuBar *MainMenu = menuBar();
+    MainMenu->setObjectName("MainMenu");
+
+    TopMenuItemOptions = MainMenu->addMenu("Options");
+    TopMenuItemOptions->setObjectName("TopMenuItemOptions");
+    auto item = [this](const char *name, const QString &caption, bool checkable, bool checked) {
+        QAction *action = TopMenuItemOptions->addAction(caption);
+        action->setObjectName(name);
+        action->setCheckable(checkable);
+        action->setChecked(checked);
+        return action;
+    };
+    MenuItemFileNameAsBookMark =
+        item("MenuItemFileNameAsBookMark", "Filename as Default Bookmark", true, false);
+    MenuItemPageModeBookmark =
+        item("MenuItemPageModeBookmark", "Set PageMode to Bookmark", true, false);
+    MenuItemPageModeBookmark->setStatusTip("Effective on Adobe Reader");
+    MenuItemPageModeBookmark->setToolTip("Effective on Adobe Reader");
+    TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
+    MenuItemUsePdftk = item("MenuItemUsePdftk", "Use pdftk as Assembler", true, true);
+    MenuItemUseMuPDFTool = item("MenuItemUseMuPDFTool", "Use MuPDFTool as Assembler", true, false);
+    // Plain Exclusive: code may still leave both unchecked, and a click on the
+    // checked item leaves it checked.
+    assemblerGroup = new QActionGroup(this);
+    assemblerGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    assemblerGroup->addAction(MenuItemUsePdftk);
+    assemblerGroup->addAction(MenuItemUseMuPDFTool);
+    MenuItemExecutorSettings =
+        item("MenuItemExecutorSettings", "Executors Settings ...", false, false);
+    TopMenuItemOptions->addSeparator()->setObjectName("MenuItem4");
+    MenuItemOpenResult = item("MenuItemOpenResult", "Open Result if Succeed", true, true);
+    MenuItemStayOnTop = item("MenuItemStayOnTop", "Stay on Top", true, false);
+
+    TopMenuItemHelp = MainMenu->addMenu("Help");
+    TopMenuItemHelp->setObjectName("TopMenuItemHelp");
+    MenuItemAbout = TopMenuItemHelp->addAction("About");
+    MenuItemAbout->setObjectName("MenuItemAbout");
+    connect(MenuItemAbout, &QAction::triggered, this,
+            [this] { qs::guarded(m_prompts, [this] { MenuItemAboutClick(); }); });
+}
+
+void TFormMain::FormCreate() {
+    setWindowTitle(qs::kAppName + " v" + qs::kAppVersion);
+    FLastDir.clear();
+
+    FTempDir = qs::tempWorkDir();
+    qs::createPrivateFolder(FTempDir);
+
+    const QString program = qs::programName();
+    FConfigDir = qs::configDir(program);
+    // The user's config home is made when missing, as the system makes the
+    // application-data folder; our own folder is one level below it.
+    QDir().mkpath(QFileInfo(QDir::cleanPath(FConfigDir)).absolutePath());
+    QDir().mkdir(FConfigDir);
+    FConfigFile = FConfigDir + program + ".cfg";
+
+    // Loading the settings comes here: it sets the option check marks, the tool
+    // paths, the note and FToolsReady before the buttons are brought up to date.
+
+    UpdateButtons();
+    FAddedPaths.clear();
+    FSortDescending = true;
+
+    // The form's size, or wider where the system font needs it to show every caption whole.
+    const QSize least = minimumSizeHint();
+    setMinimumWidth(qMax(620, least.width()));
+    resize(qMax(664, least.width()), 268 + menuBar()->sizeHint().height());
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFormMain::closeEvent(QCloseEvent *event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::FormClose() {
+    // Saving the settings comes here, before the list is released.
+    FAddedPaths.clear();
+}
+
+void TFormMain::ButtonCancelClick() {
+    close();
+}
+
+void TFormMain::MenuItemAboutClick() {
+    TFormAboutDlg dialog(m_prompts, this);
+    dialog.exec();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidgetItem;
+class SourceListView;
+
+// The main window: the source list, its buttons, the note and the menus. It owns
+// all state of the program; the list's rows are the store of the sources.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(qs::Prompts &prompts, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // Read-only views for tests and the entry.
+    const QString &tempDir() const { return FTempDir; }
+    const QString &configDir() const { return FConfigDir; }
+    const QString &configFile() const { return FConfigFile; }
+    const QString &lastDir() const { return FLastDir; }
+    const QStringList &addedPaths() const { return FAddedPaths; }
+
+    // Adds one row for the path unless it is listed already (letter case ignored).
+    void AddSourceFile(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Layout and start-up.
+    void buildLayout();
+    void buildMenus();
+    void FormCreate();
+    void FormClose();
+
+    // Source list commands.
+    void UpdateButtons();
+    void SwapItems(int a, int b);
+    void ButtonAddClick();
+    void ButtonRemoveClick();
+    void ButtonRemoveAllClick();
+    void ButtonMoveUpClick();
+    void ButtonMoveDownClick();
+    void ButtonCancelClick();
+    void ListViewDragOver(const QStringList &paths);
+    void ListViewSelectItem();
+    void scrollIntoView(int row);
+    int rowCount() const;
+    int selectedCount() const;
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    qsizetype addedPathIndex(const QString &path) const;
+
+    void MenuItemAboutClick();
+
+    qs::Prompts &m_prompts;
+
+    // Controls, named as in the form.
+    SourceListView *ListView = nullptr;
+    QComboBox *ComboBoxBookMarkEdit = nullptr;
+    QFrame *PanelInfo = nullptr;
+    QLabel *LabelPanelInfo = nullptr;
+    QFrame *Panel1 = nullptr;
+    QPushButton *ButtonCancel = nullptr;
+    QPushButton *ButtonAdd = nullptr;
+    QPushButton *ButtonRemove = nullptr;
+    QPushButton *ButtonRemoveAll = nullptr;
+    QPushButton *ButtonSort = nullptr;
+    QPushButton *ButtonMoveUp = nullptr;
+    QPushButton *ButtonMoveDown = nullptr;
+    QPushButton *ButtonRun = nullptr;
+
+    QMenu *TopMenuItemOptions = nullptr;
+    QAction *MenuItemFileNameAsBookMark = nullptr;
+    QAction *MenuItemPageModeBookmark = nullptr;
+    QActionGroup *assemblerGroup = nullptr;
+    QAction *MenuItemUsePdftk = nullptr;
+    QAction *MenuItemUseMuPDFTool = nullptr;
+    QAction *MenuItemExecutorSettings = nullptr;
+    QAction *MenuItemOpenResult = nullptr;
+    QAction *MenuItemStayOnTop = nullptr;
+    QMenu *TopMenuItemHelp = nullptr;
+    QAction *MenuItemAbout = nullptr;
+
+    // Working locations.
+    QString FTempDir;
+    QString FConfigDir;
+    QString FConfigFile;
+
+    // Source list state.
+    QString FLastDir;
+    QStringList FAddedPaths;
+    bool FSortDescending = true;
+
+    // True when every executor the current options need names an existing file.
+    bool FToolsReady = false;
+};

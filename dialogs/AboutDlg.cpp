@@ -1,0 +1,173 @@
+#include "dialogs/AboutDlg.h"
+
+#include "platform/Error.h"
+#include "platform/ErrorReport.h"
+#include "platform/Folders.h"
+#include "platform/Identity.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// The icon's images live in a static library, which the linker keeps only when named.
+static void initIconResources() {
+    Q_INIT_RESOURCE(quiresmith);
+}
+
+namespace {
+QIcon programIcon() {
+    initIconResources();
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        for (int size : {16, 32, 48, 256})
+            icon.addFile(QString(":/icons/quiresmith-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QPlainTextEdit *makeMemo(const char *name, QWidget *parent) {
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return memo;
+}
+} // namespace
+
+QString TFormAboutDlg::homePage() {
+    return "https://quiresmith.example.org/";
+}
+
+TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QString &appDir)
+    : QDialog(parent), m_prompts(prompts) {
+    setObjectName("FormAboutDlg");
+    setWindowTitle("About");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (!parent)
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    ImageIcon = new QLabel(this);
+    ImageIcon->setObjectName("ImageIcon");
+    ImageIcon->setFixedSize(50, 50);
+    ImageIcon->setAlignment(Qt::AlignCenter);
+    LabelAppName = new QLabel(this);
+    LabelAppName->setObjectName("LabelAppName");
+    QFont nameFont = LabelAppName->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
+    LabelAppName->setFont(nameFont);
+    LabelVersion = new QLabel("Version 0.1", this);
+    LabelVersion->setObjectName("LabelVersion");
+    LabelCopyright = new QLabel("Copyright (c) 2026", this);
+    LabelCopyright->setObjectName("LabelCopyright");
+    Label1 = new QLabel("The Quiresmith developers", this);
+    Label1->setObjectName("Label1");
+    LabelHomePage = new QLabel("Home Page:", this);
+    LabelHomePage->setObjectName("LabelHomePage");
+    LabelLink = new QLabel(homePage(), this);
+    LabelLink->setObjectName("LabelLink");
+    LabelLink->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = LabelLink->font();
+    linkFont.setUnderline(true);
+    LabelLink->setFont(linkFont);
+    QPalette linkPalette = LabelLink->palette();
+    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
+    LabelLink->setPalette(linkPalette);
+    LabelLink->installEventFilter(this);
+    Button1 = new QPushButton("OK", this);
+    Button1->setObjectName("Button1");
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    MemoReadMe = makeMemo("MemoReadMe", PageControl);
+    MemoLicense = makeMemo("MemoLicense", PageControl);
+    PageControl->addTab(MemoReadMe, "ReadMe.txt");
+    PageControl->addTab(MemoLicense, "COPYING.txt");
+    MemoReadMe->setProperty("tabSheet", "TabSheetReadMe");
+    MemoLicense->setProperty("tabSheet", "TabSheetLicense");
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this](int page) { qs::guarded(m_prompts, [&] { showPage(page); }); });
+
+    auto *header = new QGridLayout;
+    header->addWidget(ImageIcon, 0, 0, 4, 1, Qt::AlignTop);
+    header->addWidget(LabelAppName, 0, 1);
+    header->addWidget(LabelVersion, 1, 1);
+    header->addWidget(LabelCopyright, 2, 1);
+    header->addWidget(Label1, 3, 1);
+    header->addWidget(LabelHomePage, 1, 2);
+    header->addWidget(LabelLink, 2, 2);
+    header->addWidget(Button1, 0, 3, Qt::AlignTop | Qt::AlignRight);
+    header->setColumnStretch(1, 1);
+    header->setHorizontalSpacing(12);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(PageControl, 1);
+
+    FormCreate(appDir);
+    setFixedSize(577, 354);
+}
+
+void TFormAboutDlg::FormCreate(const QString &appDir) {
+    FAppDir = appDir.isEmpty() ? qs::appDir() : appDir;
+}
+
+bool TFormAboutDlg::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == LabelLink && event->type() == QEvent::MouseButtonRelease)
+        LabelLinkClick();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormAboutDlg::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormAboutDlg::FormShow() {
+    ImageIcon->setPixmap(programIcon().pixmap(48, 48));
+    setWindowTitle("About - " + qs::kAppName);
+    LabelAppName->setText(qs::kAppName);
+    LabelVersion->setText("Version " + qs::kAppVersion);
+    const int page = FShowLicense ? kLicensePage : kReadMePage;
+    if (PageControl->currentIndex() == page)
+        qs::guarded(m_prompts, [&] { showPage(page); }); // no change signal for the same page
+    else
+        PageControl->setCurrentIndex(page);
+}
+
+void TFormAboutDlg::showPage(int page) {
+    if (page == kReadMePage)
+        TabSheetReadMeShow();
+    else if (page == kLicensePage)
+        TabSheetLicenseShow();
+}
+
+void TFormAboutDlg::TabSheetReadMeShow() {
+    loadInto(MemoReadMe, "ReadMe.txt");
+}
+
+void TFormAboutDlg::TabSheetLicenseShow() {
+    loadInto(MemoLicense, "COPYING.txt");
+}
+
+void TFormAboutDlg::loadInto(QPlainTextEdit *memo, const QString &fileName) {
+    memo->clear();
+    const QString path = FAppDir + fileName;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw qs::Error(QString("Unable to open file \"%1\": %2").arg(path, file.errorString()));
+    memo->setPlainText(QString::fromUtf8(file.readAll()));
+}
+
+void TFormAboutDlg::LabelLinkClick() {
+    m_prompts.openExternally(LabelLink->text());
+}

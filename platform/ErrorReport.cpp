@@ -1,0 +1,14 @@
+#include "platform/ErrorReport.h"
+
+#include "platform/Application.h"
+
+namespace qs {
+
+void reportUnhandledError(Prompts &prompts, const QString &message) {
+    const MessageAnswer answer =
+        prompts.message(message, "Error", MessageIcon::Stop, MessageButtons::OkCancel);
+    if (answer == MessageAnswer::Cancel)
+        Application::terminate();
+}
+
+} // namespace qs

@@ -1,0 +1,93 @@
+#include "platform/WidgetPrompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+QMessageBox::Icon toQt(qs::MessageIcon icon) {
+    switch (icon) {
+    case qs::MessageIcon::Information:
+        return QMessageBox::Information;
+    case qs::MessageIcon::Question:
+        return QMessageBox::Question;
+    case qs::MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case qs::MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case qs::MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(qs::MessageButtons buttons) {
+    switch (buttons) {
+    case qs::MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case qs::MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case qs::MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+qs::MessageAnswer fromQt(int button) {
+    switch (button) {
+    case QMessageBox::Cancel:
+        return qs::MessageAnswer::Cancel;
+    case QMessageBox::Yes:
+        return qs::MessageAnswer::Yes;
+    case QMessageBox::No:
+        return qs::MessageAnswer::No;
+    default:
+        return qs::MessageAnswer::Ok;
+    }
+}
+} // namespace
+
+QWidget *WidgetPrompts::owner() const {
+    // A modal dialog that is open (the settings dialog, say) owns the box, so it stays on top.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_owner;
+}
+
+QStringList WidgetPrompts::openFiles(const QString &caption, const QString &folder,
+                                     const QString &filter) {
+    QFileDialog dialog(owner(), caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setViewMode(QFileDialog::Detail);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
+                                const QString &filter, const QString &defaultSuffix) {
+    QFileDialog dialog(owner(), caption, folder, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+qs::MessageAnswer WidgetPrompts::message(const QString &text, const QString &caption,
+                                         qs::MessageIcon icon, qs::MessageButtons buttons) {
+    // The program's texts end lines with CR LF; a label wants LF alone.
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    QMessageBox box(toQt(icon), caption, shown, toQt(buttons), owner());
+    box.setTextFormat(Qt::PlainText);
+    return fromQt(box.exec());
+}
+
+void WidgetPrompts::openExternally(const QString &pathOrUrl) {
+    const QUrl url = QUrl::fromUserInput(pathOrUrl, QString(), QUrl::AssumeLocalFile);
+    QDesktopServices::openUrl(url);
+}

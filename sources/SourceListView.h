@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeWidget>
+
+// The source list: a three-column report list that takes files dropped on it.
+// Rows are 21 pixels high, whole rows are selected, several at once.
+class SourceListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 21;
+
+    explicit SourceListView(QWidget *parent = nullptr);
+
+signals:
+    // Local files dropped on the list, in the drop's order, names whole.
+    void filesDropped(const QStringList &paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
