@@ -4,6 +4,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Folders.h"
 #include "platform/Identity.h"
+#include "platform/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,21 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-// The icon's images live in a static library, which the linker keeps only when named.
-static void initIconResources() {
-    Q_INIT_RESOURCE(quiresmith);
-}
-
 namespace {
-QIcon programIcon() {
-    initIconResources();
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        for (int size : {16, 32, 48, 256})
-            icon.addFile(QString(":/icons/quiresmith-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 QPlainTextEdit *makeMemo(const char *name, QWidget *parent) {
     auto *memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
@@ -133,7 +120,7 @@ void TFormAboutDlg::showEvent(QShowEvent *event) {
 }
 
 void TFormAboutDlg::FormShow() {
-    ImageIcon->setPixmap(programIcon().pixmap(48, 48));
+    ImageIcon->setPixmap(qs::programIcon().pixmap(48, 48));
     setWindowTitle("About - " + qs::kAppName);
     LabelAppName->setText(qs::kAppName);
     LabelVersion->setText("Version " + qs::kAppVersion);

@@ -53,7 +53,7 @@ QWidget *WidgetPrompts::owner() const {
     // A modal dialog that is open (the settings dialog, say) owns the box, so it stays on top.
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return m_owner;
+    return m_owner ? m_owner.data() : QApplication::activeWindow();
 }
 
 QStringList WidgetPrompts::openFiles(const QString &caption, const QString &folder,

@@ -9,7 +9,6 @@
 class WidgetPrompts : public qs::Prompts {
 public:
     explicit WidgetPrompts(QWidget *owner = nullptr) : m_owner(owner) {}
-    void setOwner(QWidget *owner) { m_owner = owner; }
 
     QStringList openFiles(const QString &caption, const QString &folder,
                           const QString &filter) override;

@@ -1,0 +1,44 @@
+#include "app/Entry.h"
+
+#include "app/Main.h"
+#include "dialogs/AboutDlg.h"
+#include "platform/Application.h"
+#include "platform/FileChecks.h"
+#include "platform/Folders.h"
+#include "platform/Identity.h"
+#include "platform/SingleInstance.h"
+
+namespace {
+void showAlreadyRunning(qs::Prompts &prompts) {
+    prompts.message("A instance of " + qs::kAppName +
+                        " is already running.\r\nTo avoid conflict, only one instance is allowed.",
+                    "Already Running.", qs::MessageIcon::Information, qs::MessageButtons::Ok);
+}
+
+bool isFirstRun() {
+    const QString program = qs::programName();
+    return !qs::namesExistingFile(qs::configDir(program) + program + ".cfg");
+}
+} // namespace
+
+int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder) {
+    const qs::SingleInstanceGuard guard(lockFolder);
+    if (guard.state() == qs::SingleInstanceGuard::State::TakenByOther) {
+        showAlreadyRunning(prompts);
+        return 0;
+    }
+
+    if (isFirstRun()) {
+        TFormAboutDlg welcome(prompts);
+        welcome.setShowLicense(true);
+        welcome.exec();
+        if (Application::wasTerminated())
+            return 1;
+    }
+
+    TFormMain window(prompts);
+    if (Application::wasTerminated())
+        return 1;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QString>
+
+// The program's start and end on an application object that already exists:
+// the single-instance guard, the first-run welcome, the main window and the
+// event loop. Returns the exit status.
+int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder = QString());
