@@ -4,7 +4,9 @@
 #include <QString>
 
 // The images live in a static library, which the linker keeps only when named.
-static void initIconResources() { Q_INIT_RESOURCE(quiresmith); }
+static void initIconResources() {
+    Q_INIT_RESOURCE(quiresmith);
+}
 
 namespace qs {
 

@@ -112,7 +112,8 @@ private slots:
         const QString longName = "/deep/" + QString(300, 'n') + ".pdf";
         drop({"/s/5.pdf", "/s/0.pdf", "/s/folder", "/S/1.PDF", longName},
              {QUrl("https://example.org/x.pdf")});
-        QCOMPARE(column(2), QStringList({"/s/0.pdf", "/s/1.pdf", "/s/5.pdf", "/s/folder", longName}));
+        QCOMPARE(column(2),
+                 QStringList({"/s/0.pdf", "/s/1.pdf", "/s/5.pdf", "/s/folder", longName}));
         QCOMPARE(column(0).at(3), QString("folder"));
         QVERIFY(button("ButtonRemoveAll")->isEnabled());
     }
@@ -121,7 +122,8 @@ private slots:
         QTest::addColumn<IntList>("selected");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<IntList>("selectedAfter");
-        QTest::newRow("block in the middle") << IntList{1, 2} << QStringList{"0", "3", "4"} << IntList{1};
+        QTest::newRow("block in the middle")
+            << IntList{1, 2} << QStringList{"0", "3", "4"} << IntList{1};
         QTest::newRow("two apart") << IntList{1, 3} << QStringList{"0", "2", "4"} << IntList{2};
         QTest::newRow("first") << IntList{0} << QStringList{"1", "2", "3", "4"} << IntList{0};
         QTest::newRow("last") << IntList{4} << QStringList{"0", "1", "2", "3"} << IntList{3};

@@ -1,0 +1,97 @@
+#include "ScriptedPrompts.h"
+#include "TestEnv.h"
+#include "app/Entry.h"
+#include "app/Main.h"
+#include "dialogs/AboutDlg.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+// Watches the screen while the entry runs its dialogs and event loop: records which
+// windows appear, in order, and closes each one the way a user would.
+class ScreenWatcher : public QObject {
+public:
+    QStringList seen;
+    int licencePage = -1;
+    QString licenceText;
+
+    explicit ScreenWatcher() {
+        connect(&m_timer, &QTimer::timeout, this, &ScreenWatcher::look);
+        m_timer.start(20);
+    }
+
+private:
+    void look() {
+        if (auto *about = qobject_cast<TFormAboutDlg *>(QApplication::activeModalWidget())) {
+            seen.append("about");
+            licencePage = about->findChild<QTabWidget *>("PageControl")->currentIndex();
+            licenceText = about->findChild<QPlainTextEdit *>("MemoLicense")->toPlainText();
+            about->findChild<QPushButton *>("Button1")->click();
+            return;
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<TFormMain *>(w); main && main->isVisible()) {
+                seen.append("main");
+                main->findChild<QPushButton *>("ButtonCancel")->click();
+                return;
+            }
+    }
+    QTimer m_timer;
+};
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    TestEnv env;
+
+    QString settingsFile() const {
+        return env.configHome() + "/" + qs::programName() + "/" + qs::programName() + ".cfg";
+    }
+
+private slots:
+    void secondStartShowsAlreadyRunningAndEnds() {
+        qs::SingleInstanceGuard first(env.runtimeDir());
+        ScriptedPrompts prompts;
+        ScreenWatcher watcher;
+        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        QCOMPARE(prompts.messages(),
+                 QStringList("Already Running.|A instance of Quiresmith is already running.\r\n"
+                             "To avoid conflict, only one instance is allowed."));
+        QCOMPARE(prompts.asked[0].icon, qs::MessageIcon::Information);
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY2(!QDir(env.configHome() + "/" + qs::programName()).exists(),
+                 "a second start touches no folder");
+    }
+
+    void firstRunWelcomesWithLicenceBeforeTheWindow() {
+        QVERIFY(!QFile::exists(settingsFile()));
+        ScriptedPrompts prompts;
+        ScreenWatcher watcher;
+        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        QCOMPARE(watcher.seen, QStringList({"about", "main"}));
+        QCOMPARE(watcher.licencePage, int(TFormAboutDlg::kLicensePage));
+        QVERIFY(watcher.licenceText.contains("MIT License"));
+        QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.messages().join("\n")));
+        QVERIFY(QDir(env.configHome() + "/" + qs::programName()).exists());
+        QVERIFY(QDir(qs::tempWorkDir()).exists());
+    }
+
+    void laterRunGoesStraightToTheWindow() {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        ScriptedPrompts prompts;
+        ScreenWatcher watcher;
+        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        QCOMPARE(watcher.seen, QStringList({"main"}));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
