@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -81,4 +82,9 @@ void SourceListView::dropEvent(QDropEvent *event) {
     }
     event->acceptProposedAction();
     emit filesDropped(paths);
+}
+
+void SourceListView::mouseReleaseEvent(QMouseEvent *event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    emit mouseReleased(event->position().toPoint());
 }

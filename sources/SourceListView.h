@@ -15,9 +15,12 @@ public:
 signals:
     // Local files dropped on the list, in the drop's order, names whole.
     void filesDropped(const QStringList &paths);
+    // Any mouse button released over the rows, after the list has updated its selection.
+    void mouseReleased(const QPoint &viewportPos);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 };
