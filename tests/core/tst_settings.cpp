@@ -9,6 +9,9 @@
 using qs::IniDocument;
 using qs::Settings;
 
+Q_DECLARE_METATYPE(Settings)
+Q_DECLARE_METATYPE(qs::OptionsEnabled)
+
 namespace {
 
 const QByteArray kFirstStart("[Options]\r\n"
@@ -319,9 +322,6 @@ private:
                 toolPath(env, beCy, "becy")};
     }
 };
-
-Q_DECLARE_METATYPE(Settings)
-Q_DECLARE_METATYPE(qs::OptionsEnabled)
 
 QTEST_APPLESS_MAIN(TestSettings)
 #include "tst_settings.moc"
