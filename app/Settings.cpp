@@ -1,0 +1,68 @@
+#include "app/Settings.h"
+
+#include "app/IniDocument.h"
+
+namespace qs {
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+const QString kPaths = QStringLiteral("Paths");
+
+bool readBool(const IniDocument &doc, const QString &key, bool fallback) {
+    const QString value = doc.value(kOptions, key);
+    return value.isEmpty() ? fallback : value.front() == '1';
+}
+
+int readInt(const IniDocument &doc, const QString &key, int fallback) {
+    bool ok = false;
+    const int value = doc.value(kOptions, key).toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+void writeBool(IniDocument &doc, const QString &key, bool value) {
+    doc.setValue(kOptions, key, value ? "1" : "0");
+}
+
+// Neither assembler is chosen only after a stored number other than 1 and 2 was
+// loaded; that number is kept, so the file reads back as it was. Should it have
+// gone meanwhile, "0" keeps the meaning.
+QString assemblerValue(const Settings &settings, const IniDocument &doc) {
+    if (settings.usePdftk)
+        return "1";
+    if (settings.useMuPdfTool)
+        return "2";
+    const int stored = readInt(doc, "Assembler", 1);
+    return stored == 1 || stored == 2 ? "0" : QString::number(stored);
+}
+
+} // namespace
+
+Settings readSettings(const IniDocument &doc) {
+    const Settings defaults;
+    Settings settings;
+    settings.fileNameAsBookmark = readBool(doc, "FileNameAsBookmark", defaults.fileNameAsBookmark);
+    settings.pageModeAsBookmark = readBool(doc, "PageModeAsBookmark", defaults.pageModeAsBookmark);
+    settings.openResult = readBool(doc, "OpenResult", defaults.openResult);
+    settings.stayOnTop = readBool(doc, "StayOnTop", defaults.stayOnTop);
+    const int assembler = readInt(doc, "Assembler", 1);
+    settings.usePdftk = assembler == 1;
+    settings.useMuPdfTool = assembler == 2;
+    settings.paths.pdftk = doc.value(kPaths, "pdftk");
+    settings.paths.muPdfTool = doc.value(kPaths, "MuPDFTool");
+    settings.paths.beCyPdfMetaEdit = doc.value(kPaths, "BeCyPDFMetaEdit");
+    return settings;
+}
+
+void writeSettings(const Settings &settings, IniDocument &doc) {
+    writeBool(doc, "FileNameAsBookmark", settings.fileNameAsBookmark);
+    writeBool(doc, "PageModeAsBookmark", settings.pageModeAsBookmark);
+    writeBool(doc, "OpenResult", settings.openResult);
+    writeBool(doc, "StayOnTop", settings.stayOnTop);
+    doc.setValue(kOptions, "Assembler", assemblerValue(settings, doc));
+    doc.setValue(kPaths, "pdftk", settings.paths.pdftk);
+    doc.setValue(kPaths, "MuPDFTool", settings.paths.muPdfTool);
+    doc.setValue(kPaths, "BeCyPDFMetaEdit", settings.paths.beCyPdfMetaEdit);
+}
+
+} // namespace qs

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace qs {
+
+class IniDocument;
+
+// The three executor paths, in the system's code page; empty means not set.
+struct ToolPaths {
+    QString pdftk;
+    QString muPdfTool;
+    QString beCyPdfMetaEdit;
+
+    bool operator==(const ToolPaths &) const = default;
+};
+
+// Everything the settings file holds, with the defaults a new user gets. The two
+// assembler flags mirror a radio pair that may have neither item checked.
+struct Settings {
+    bool fileNameAsBookmark = true;
+    bool pageModeAsBookmark = true;
+    bool openResult = true;
+    bool stayOnTop = false;
+    bool usePdftk = true;
+    bool useMuPdfTool = false;
+    ToolPaths paths;
+
+    bool operator==(const Settings &) const = default;
+};
+
+// The settings as the document gives them; missing or empty entries take the defaults.
+Settings readSettings(const IniDocument &doc);
+
+// Puts the settings into the document: the four options, the assembler, then the
+// three paths (an empty path removes its entry). Assembler is 1 for pdftk, else 2
+// for MuPDFTool; with neither chosen the stored number (other than 1 and 2) is kept,
+// or "0" written when there is none, so the file reads back as neither again.
+void writeSettings(const Settings &settings, IniDocument &doc);
+
+// The page mode handed to the bookmark tool: "2" shows the bookmark pane, "0" not.
+inline QString pageModeCode(bool pageModeAsBookmark) {
+    return pageModeAsBookmark ? "2" : "0";
+}
+
+} // namespace qs

@@ -1,0 +1,46 @@
+#include "app/ToolNote.h"
+
+#include "platform/FileChecks.h"
+
+namespace qs {
+
+namespace {
+QString missingLine(const QString &executable) {
+    return QString("\r\nThe Path of %1 must be given (by 'Options->Executors settings') before "
+                   "running.")
+        .arg(executable);
+}
+} // namespace
+
+ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool) {
+    const bool haveBeCy = namesExistingFile(paths.beCyPdfMetaEdit);
+    const bool havePdftk = namesExistingFile(paths.pdftk);
+    const bool haveMuPdf = namesExistingFile(paths.muPdfTool);
+    // With nothing set at all, one general line says so whatever the assembler.
+    if (!haveBeCy && !havePdftk && !haveMuPdf)
+        return {false, "NOTE:\r\nThe Path of each task's executor must be given (by "
+                       "'Options->Executors settings') before running."};
+
+    ToolNote note{true, "NOTE:"};
+    const auto require = [&note](bool present, const QString &executable) {
+        if (present)
+            return;
+        note.toolsReady = false;
+        note.text += missingLine(executable);
+    };
+    require(haveBeCy, "BeCyPDFMetaEdit.exe");
+    if (usePdftk)
+        require(havePdftk, "pdftk.exe");
+    if (useMuPdfTool)
+        require(haveMuPdf, "MuPDFTool.exe");
+    if (note.toolsReady)
+        note.text.clear();
+    return note;
+}
+
+OptionsEnabled optionsEnabled(const ToolPaths &paths) {
+    const bool haveBeCy = namesExistingFile(paths.beCyPdfMetaEdit);
+    return {haveBeCy, haveBeCy, namesExistingFile(paths.pdftk), namesExistingFile(paths.muPdfTool)};
+}
+
+} // namespace qs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QString>
+
+namespace qs {
+
+// Whether Run may go ahead and, when not, the note that says which executor path
+// is missing. The text uses CR LF between its lines and is empty when the tools
+// are ready (the window then hides the note and leaves its text as it was).
+struct ToolNote {
+    bool toolsReady = true;
+    QString text;
+};
+
+// Every executor the chosen options need must name an existing file: the bookmark
+// tool always, and the assembler whose flag is set.
+ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool);
+
+// Which Options menu items may be clicked: each follows the executor it relies on.
+struct OptionsEnabled {
+    bool fileNameAsBookmark = false;
+    bool pageModeBookmark = false;
+    bool usePdftk = false;
+    bool useMuPdfTool = false;
+
+    bool operator==(const OptionsEnabled &) const = default;
+};
+
+OptionsEnabled optionsEnabled(const ToolPaths &paths);
+
+} // namespace qs

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace qs {
+class Prompts;
+}
+
+// A one-line path field with a browse button at its right. The button asks for one
+// existing file (no caption, filter or start folder) and puts its full path in the field.
+class FileNameEdit : public QWidget {
+    Q_OBJECT
+public:
+    FileNameEdit(qs::Prompts &prompts, QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    QToolButton *browseButton() const { return m_browse; }
+
+private:
+    void browse();
+
+    qs::Prompts &m_prompts;
+    QLineEdit *m_edit;
+    QToolButton *m_browse;
+};

@@ -1,0 +1,185 @@
+#include "dialogs/toolsetting.h"
+
+#include "dialogs/FileNameEdit.h"
+#include "platform/CodePage.h"
+#include "platform/FileChecks.h"
+#include "platform/Prompts.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kIndent = 20;
+
+template <typename Widget> Widget *named(Widget *widget, const char *name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The pair is exclusive for the user, but the caller may uncheck the checked one.
+void setRadioChecked(QRadioButton *button, bool checked) {
+    if (checked || !button->isChecked()) {
+        button->setChecked(checked);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+} // namespace
+
+TDialogToolsSettings::TDialogToolsSettings(qs::Prompts &prompts, QWidget *owner)
+    : QDialog(owner), m_prompts(prompts) {
+    setObjectName("DialogToolsSettings");
+    setWindowTitle("Executors Settings");
+    // A fixed border with only the system menu: no help, minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    setFixedSize(sizeHint().expandedTo(QSize(577, 325)));
+    FormCreate();
+}
+
+void TDialogToolsSettings::buildControls() {
+    GroupboxAssembler = named(new QGroupBox("Assembler", this), "GroupboxAssembler");
+    RadioButtonUsePdftk =
+        named(new QRadioButton("Use pdftk as assembler", GroupboxAssembler), "RadioButtonUsePdftk");
+    LabelPathPdftk = named(new QLabel("Path of pdftk.exe:", GroupboxAssembler), "LabelPathPdftk");
+    FileNameEditPdftk = named(new FileNameEdit(m_prompts, GroupboxAssembler), "FileNameEditPdftk");
+    RadioButtonUseMuPdfTool =
+        named(new QRadioButton("Use MuPDFTool as assembler", GroupboxAssembler),
+              "RadioButtonUseMuPdfTool");
+    LabelPathMuPDFTool =
+        named(new QLabel("Path of MuPDFTool.exe:", GroupboxAssembler), "LabelPathMuPDFTool");
+    FileNameEditMuPDFTool =
+        named(new FileNameEdit(m_prompts, GroupboxAssembler), "FileNameEditMuPDFTool");
+    LabelPathBeCyPDFMetaEdit =
+        named(new QLabel("Path of BeCyPDFMetaEdit.exe:", this), "LabelPathBeCyPDFMetaEdit");
+    FileNameEditBeCyPDFMetaEdit =
+        named(new FileNameEdit(m_prompts, this), "FileNameEditBeCyPDFMetaEdit");
+    ButtonOk = named(new QPushButton("OK", this), "ButtonOk");
+    Button1 = named(new QPushButton("Cancel", this), "Button1");
+
+    RadioButtonUsePdftk->setChecked(true);
+    LabelPathPdftk->setBuddy(FileNameEditPdftk);
+    LabelPathMuPDFTool->setBuddy(FileNameEditMuPDFTool);
+    LabelPathBeCyPDFMetaEdit->setBuddy(FileNameEditBeCyPDFMetaEdit);
+    ButtonOk->setDefault(true);
+
+    // Column 0 only indents the path rows under their radio buttons.
+    auto *group = new QGridLayout(GroupboxAssembler);
+    group->setColumnMinimumWidth(0, kIndent);
+    group->setColumnStretch(2, 1);
+    group->addWidget(RadioButtonUsePdftk, 0, 0, 1, 3);
+    group->addWidget(LabelPathPdftk, 1, 1);
+    group->addWidget(FileNameEditPdftk, 1, 2);
+    group->addWidget(RadioButtonUseMuPdfTool, 2, 0, 1, 3);
+    group->addWidget(LabelPathMuPDFTool, 3, 1);
+    group->addWidget(FileNameEditMuPDFTool, 3, 2);
+
+    auto *beCy = new QHBoxLayout;
+    beCy->addWidget(LabelPathBeCyPDFMetaEdit);
+    beCy->addWidget(FileNameEditBeCyPDFMetaEdit, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(Button1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupboxAssembler);
+    layout->addSpacing(8);
+    layout->addLayout(beCy);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(RadioButtonUsePdftk, &QRadioButton::toggled, this,
+            &TDialogToolsSettings::RadioButtonUsePdftkChange);
+    connect(RadioButtonUseMuPdfTool, &QRadioButton::toggled, this,
+            &TDialogToolsSettings::RadioButtonUseMuPdfToolChange);
+    connect(ButtonOk, &QPushButton::clicked, this, &TDialogToolsSettings::ButtonOkClick);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The rows match the radio buttons before the caller fills the dialog.
+void TDialogToolsSettings::FormCreate() {
+    RadioButtonUseMuPdfToolChange();
+    RadioButtonUsePdftkChange();
+}
+
+void TDialogToolsSettings::RadioButtonUsePdftkChange() {
+    const bool checked = RadioButtonUsePdftk->isChecked();
+    LabelPathPdftk->setEnabled(checked);
+    FileNameEditPdftk->setEnabled(checked);
+}
+
+void TDialogToolsSettings::RadioButtonUseMuPdfToolChange() {
+    const bool checked = RadioButtonUseMuPdfTool->isChecked();
+    LabelPathMuPDFTool->setEnabled(checked);
+    FileNameEditMuPDFTool->setEnabled(checked);
+}
+
+// Only the executors in use must exist; the other assembler's path is kept as typed.
+void TDialogToolsSettings::ButtonOkClick() {
+    const auto invalid = [](const FileNameEdit *edit) {
+        return !qs::namesExistingFile(qs::utf8ToSystem(edit->text()));
+    };
+    if (RadioButtonUsePdftk->isChecked() && invalid(FileNameEditPdftk))
+        return refuse("The path of pdftk.exe is invalid.", FileNameEditPdftk);
+    if (RadioButtonUseMuPdfTool->isChecked() && invalid(FileNameEditMuPDFTool))
+        return refuse("The path of MuPDFTool.exe is invalid.", FileNameEditMuPDFTool);
+    if (invalid(FileNameEditBeCyPDFMetaEdit))
+        return refuse("The path of BeCyPDFMetaEdit.exe is invalid.", FileNameEditBeCyPDFMetaEdit);
+    accept();
+}
+
+void TDialogToolsSettings::refuse(const QString &text, FileNameEdit *edit) {
+    m_prompts.message(text, "Bad path", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
+    edit->setFocus();
+}
+
+bool TDialogToolsSettings::usePdftk() const {
+    return RadioButtonUsePdftk->isChecked();
+}
+
+bool TDialogToolsSettings::useMuPdfTool() const {
+    return RadioButtonUseMuPdfTool->isChecked();
+}
+
+void TDialogToolsSettings::setUsePdftk(bool checked) {
+    setRadioChecked(RadioButtonUsePdftk, checked);
+}
+
+void TDialogToolsSettings::setUseMuPdfTool(bool checked) {
+    setRadioChecked(RadioButtonUseMuPdfTool, checked);
+}
+
+QString TDialogToolsSettings::pdftkPath() const {
+    return FileNameEditPdftk->text();
+}
+
+QString TDialogToolsSettings::muPdfToolPath() const {
+    return FileNameEditMuPDFTool->text();
+}
+
+QString TDialogToolsSettings::beCyPdfMetaEditPath() const {
+    return FileNameEditBeCyPDFMetaEdit->text();
+}
+
+void TDialogToolsSettings::setPdftkPath(const QString &path) {
+    FileNameEditPdftk->setText(path);
+}
+
+void TDialogToolsSettings::setMuPdfToolPath(const QString &path) {
+    FileNameEditMuPDFTool->setText(path);
+}
+
+void TDialogToolsSettings::setBeCyPdfMetaEditPath(const QString &path) {
+    FileNameEditBeCyPDFMetaEdit->setText(path);
+}
