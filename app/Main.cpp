@@ -153,6 +153,7 @@ void TFormMain::buildMenus() {
     MenuItemAbout->setObjectName("MenuItemAbout");
     connect(MenuItemAbout, &QAction::triggered, this,
             [this] { qs::guarded(m_prompts, [this] { MenuItemAboutClick(); }); });
+    connectOptionsMenu();
 }
 
 void TFormMain::FormCreate() {
@@ -170,8 +171,9 @@ void TFormMain::FormCreate() {
     QDir().mkdir(FConfigDir);
     FConfigFile = FConfigDir + program + ".cfg";
 
-    // Loading the settings comes here: it sets the option check marks, the tool
-    // paths, the note and FToolsReady before the buttons are brought up to date.
+    // Sets the option check marks, the tool paths, the note and FToolsReady. A file
+    // that cannot be read or written is reported; the window still comes up whole.
+    qs::guarded(m_prompts, [this] { ReadWriteSettings(true); });
 
     UpdateButtons();
     FAddedPaths.clear();
@@ -191,7 +193,8 @@ void TFormMain::closeEvent(QCloseEvent *event) {
 }
 
 void TFormMain::FormClose() {
-    // Saving the settings comes here, before the list is released.
+    // A save that fails is reported; the window closes all the same.
+    qs::guarded(m_prompts, [this] { ReadWriteSettings(false); });
     FAddedPaths.clear();
 }
 

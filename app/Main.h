@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "platform/Prompts.h"
 
 #include <QMainWindow>
@@ -29,6 +30,9 @@ public:
     const QString &configFile() const { return FConfigFile; }
     const QString &lastDir() const { return FLastDir; }
     const QStringList &addedPaths() const { return FAddedPaths; }
+    const QString &pageModeCode() const { return FPageModeCode; }
+    bool toolsReady() const { return FToolsReady; }
+    qs::ToolPaths toolPaths() const;
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
@@ -61,6 +65,18 @@ private:
     void setRowSelected(int row, bool selected);
     qsizetype addedPathIndex(const QString &path) const;
 
+    // Settings, Options menu and note.
+    void ReadWriteSettings(bool load);
+    void UpdatePageModeCode();
+    void UpdateNote();
+    void setStayOnTop(bool onTop);
+    void connectOptionsMenu();
+    void TopMenuItemOptionsClick();
+    void MenuItemPageModeBookmarkClick();
+    void MenuItemStayOnTopClick();
+    void MenuItemUsePdftkClick();
+    void MenuItemUseMuPDFToolClick();
+    void MenuItemExecutorSettingsClick();
     void MenuItemAboutClick();
 
     qs::Prompts &m_prompts;
@@ -102,6 +118,16 @@ private:
     QStringList FAddedPaths;
     bool FSortDescending = true;
 
+    // Executor paths, in the system's code page; empty means not set.
+    QString FPdftkPath;
+    QString FMuPDFToolPath;
+    QString FBeCyPDFMetaEditPath;
+    QString FPageModeCode = "2";
+
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;
+
+    // The row the title editor edits: the current row at the last mouse-up on the list.
+    static constexpr int kNoRow = -2;
+    int FEditRow = kNoRow;
 };

@@ -1,0 +1,239 @@
+#include "ScriptedPrompts.h"
+#include "TestEnv.h"
+#include "app/Main.h"
+#include "dialogs/toolsetting.h"
+#include "platform/Folders.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+const QByteArray kFirstStartFile = "[Options]\r\nFileNameAsBookmark=1\r\nPageModeAsBookmark=1\r\n"
+                                   "OpenResult=1\r\nStayOnTop=0\r\nAssembler=1\r\n";
+const QString kGeneral = "NOTE:\r\nThe Path of each task's executor must be given (by "
+                         "'Options->Executors settings') before running.";
+const QString kBeCyLine = "\r\nThe Path of BeCyPDFMetaEdit.exe must be given (by "
+                          "'Options->Executors settings') before running.";
+const QString kPdftkLine = "\r\nThe Path of pdftk.exe must be given (by "
+                           "'Options->Executors settings') before running.";
+} // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+    TestEnv env;
+    ScriptedPrompts prompts;
+
+    QString settingsFile() const {
+        return env.configHome() + "/" + qs::programName() + "/" + qs::programName() + ".cfg";
+    }
+    void writeSettings(const QByteArray &content) {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray readSettings() const {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString tool(const QString &name) const { return env.writeScript("tools/" + name, "exit 0\n"); }
+    static QAction *action(TFormMain &w, const char *name) { return w.findChild<QAction *>(name); }
+    static QString checks(TFormMain &w) {
+        QString marks;
+        for (const char *name :
+             {"MenuItemFileNameAsBookMark", "MenuItemPageModeBookmark", "MenuItemUsePdftk",
+              "MenuItemUseMuPDFTool", "MenuItemOpenResult", "MenuItemStayOnTop"})
+            marks += action(w, name)->isChecked() ? '1' : '0';
+        return marks;
+    }
+    static QString note(TFormMain &w) {
+        return w.findChild<QFrame *>("PanelInfo")->isHidden()
+                   ? QString("hidden")
+                   : w.findChild<QLabel *>("LabelPanelInfo")->text();
+    }
+
+private slots:
+    void init() {
+        prompts = ScriptedPrompts();
+        QFile::remove(settingsFile());
+    }
+
+    void firstStartWritesTheDefaults() {
+        TFormMain window(prompts);
+        QCOMPARE(readSettings(), kFirstStartFile);
+        QCOMPARE(checks(window), QString("111010"));
+        QCOMPARE(note(window), kGeneral);
+        QCOMPARE(window.pageModeCode(), QString("2"));
+        // Nothing is set up: the items that rely on an executor cannot be clicked.
+        emit window.findChild<QMenu *>("TopMenuItemOptions")->aboutToShow();
+        for (const char *name : {"MenuItemFileNameAsBookMark", "MenuItemPageModeBookmark",
+                                 "MenuItemUsePdftk", "MenuItemUseMuPDFTool"})
+            QVERIFY2(!action(window, name)->isEnabled(), name);
+        QVERIFY(action(window, "MenuItemOpenResult")->isEnabled());
+    }
+
+    void storedValuesAreRead_data() {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("mupdf, on top") << QByteArray("Assembler=2\r\nStayOnTop=1\r\n") << "110111";
+        QTest::newRow("assembler 3") << QByteArray("Assembler=3\r\n") << "110010";
+        QTest::newRow("assembler 0") << QByteArray("Assembler=0\r\n") << "110010";
+        QTest::newRow("assembler x") << QByteArray("Assembler=x\r\n") << "111010";
+        QTest::newRow("booleans") << QByteArray(
+                                         "FileNameAsBookmark=true\r\nPageModeAsBookmark=10\r\n"
+                                         "OpenResult=yes\r\nStayOnTop=\r\n")
+                                  << "011000";
+        QTest::newRow("names in any case, quotes")
+            << QByteArray(" fileNAMEasbookmark = '0' \r\nASSEMBLER=\"2\"\r\n") << "010110";
+    }
+    void storedValuesAreRead() {
+        QFETCH(QByteArray, options);
+        QFETCH(QString, marks);
+        writeSettings("[options]\r\n" + options);
+        TFormMain window(prompts);
+        QCOMPARE(checks(window), marks);
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), marks.endsWith('1'));
+        QCOMPARE(readSettings(), "[options]\r\n" + options); // the section exists: nothing written
+    }
+
+    void handEditedFileSurvivesLoadAndSave() {
+        const QByteArray original = "; my notes\r\n[Options]\r\nAssembler=3\r\nColour=blue\r\n"
+                                    "\r\n[Extra]\r\nkey=value\r\n";
+        writeSettings(original);
+        {
+            TFormMain window(prompts);
+            window.close();
+        }
+        QCOMPARE(readSettings(), QByteArray("; my notes\r\n\r\n[Options]\r\nAssembler=3\r\n"
+                                            "Colour=blue\r\nFileNameAsBookmark=1\r\n"
+                                            "PageModeAsBookmark=1\r\nOpenResult=1\r\n"
+                                            "StayOnTop=0\r\n\r\n[Extra]\r\nkey=value\r\n"));
+        TFormMain again(prompts);
+        QCOMPARE(checks(again), QString("110010"));
+    }
+
+    void pathsOnlyFileGetsTheDefaultsAtStart() {
+        const QString pdftk = tool("pdftk");
+        writeSettings("[Paths]\r\npdftk=" + pdftk.toUtf8() + "\r\n");
+        TFormMain window(prompts);
+        QCOMPARE(readSettings(),
+                 "[Paths]\r\npdftk=" + pdftk.toUtf8() + "\r\n\r\n" + kFirstStartFile);
+        QCOMPARE(window.toolPaths().pdftk, pdftk);
+    }
+
+    void notes_data() {
+        QTest::addColumn<QString>("present"); // which tools exist: b=BeCy, p=pdftk, m=MuPDF
+        QTest::addColumn<int>("assembler");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << "" << 1 << kGeneral;
+        QTest::newRow("only bookmark tool") << "b" << 1 << "NOTE:" + kPdftkLine;
+        QTest::newRow("only mupdf, pdftk chosen") << "m" << 1 << "NOTE:" + kBeCyLine + kPdftkLine;
+        QTest::newRow("all for pdftk") << "bp" << 1 << "hidden";
+        QTest::newRow("mupdf chosen, missing")
+            << "bp" << 2
+            << "NOTE:\r\nThe Path of MuPDFTool.exe must be given (by 'Options->Executors "
+               "settings') before running.";
+        QTest::newRow("no assembler chosen") << "b" << 3 << "hidden";
+    }
+    void notes() {
+        QFETCH(QString, present);
+        QFETCH(int, assembler);
+        QFETCH(QString, expected);
+        const QString missing = env.work() + "/missing";
+        writeSettings(QString("[Options]\r\nAssembler=%1\r\n[Paths]\r\npdftk=%2\r\n"
+                              "MuPDFTool=%3\r\nBeCyPDFMetaEdit=%4\r\n")
+                          .arg(assembler)
+                          .arg(present.contains('p') ? tool("pdftk") : missing,
+                               present.contains('m') ? tool("mutool") : missing,
+                               present.contains('b') ? tool("outline") : missing)
+                          .toUtf8());
+        TFormMain window(prompts);
+        QCOMPARE(note(window), expected);
+        QCOMPARE(window.toolsReady(), expected == "hidden");
+    }
+
+    void choosingAnAssemblerRecomputesTheNote() {
+        writeSettings(("[Paths]\r\nMuPDFTool=" + tool("mutool") + "\r\n").toUtf8());
+        TFormMain window(prompts);
+        QCOMPARE(note(window), "NOTE:" + kBeCyLine + kPdftkLine);
+        action(window, "MenuItemUseMuPDFTool")->trigger();
+        QVERIFY(!action(window, "MenuItemUsePdftk")->isChecked());
+        QCOMPARE(note(window), "NOTE:" + kBeCyLine);
+        // A click on the checked item leaves it checked.
+        action(window, "MenuItemUseMuPDFTool")->trigger();
+        QVERIFY(action(window, "MenuItemUseMuPDFTool")->isChecked());
+    }
+
+    void executorsDialogOkSavesAndRunFollowsLater() {
+        const QString pdftk = tool("pdftk"), outline = tool("outline");
+        TFormMain window(prompts);
+        window.AddSourceFile("/s/a.pdf");
+        window.AddSourceFile("/s/b.pdf");
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TDialogToolsSettings *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setPdftkPath(pdftk);
+            dialog->setBeCyPdfMetaEditPath(outline);
+            dialog->findChild<QPushButton *>("ButtonOk")->click();
+        });
+        action(window, "MenuItemExecutorSettings")->trigger();
+        QCOMPARE(note(window), QString("hidden"));
+        QVERIFY(readSettings().contains("[Paths]\r\npdftk=" + pdftk.toUtf8() +
+                                        "\r\nBeCyPDFMetaEdit=" + outline.toUtf8() + "\r\n"));
+        auto *run = window.findChild<QPushButton *>("ButtonRun");
+        QVERIFY2(!run->isEnabled(), "Run follows only at the next change of the list");
+        window.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
+        QVERIFY(run->isEnabled());
+    }
+
+    void executorsDialogCancelChangesNothing() {
+        TFormMain window(prompts);
+        const QByteArray before = readSettings();
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TDialogToolsSettings *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setPdftkPath("/changed");
+            dialog->reject();
+        });
+        action(window, "MenuItemExecutorSettings")->trigger();
+        QCOMPARE(window.toolPaths().pdftk, QString());
+        QCOMPARE(readSettings(), before);
+    }
+
+    void menuOptionsActAtOnceAndAreSavedAtClose() {
+        TFormMain window(prompts);
+        action(window, "MenuItemPageModeBookmark")->trigger();
+        QCOMPARE(window.pageModeCode(), QString("0"));
+        action(window, "MenuItemStayOnTop")->trigger();
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(readSettings(), kFirstStartFile); // written only at close
+        action(window, "MenuItemStayOnTop")->trigger();
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        window.close();
+        QVERIFY(readSettings().contains("PageModeAsBookmark=0\r\n"));
+    }
+
+    void unreadableSettingsAreReportedAndTheWindowStaysUsable() {
+        QDir().mkpath(settingsFile()); // a folder in the file's place
+        TFormMain window(prompts);
+        QCOMPARE(prompts.of("message").size(), 1);
+        QCOMPARE(prompts.of("message")[0].caption, QString("Error"));
+        QVERIFY(prompts.of("message")[0].text.contains(settingsFile()));
+        window.AddSourceFile("/s/a.pdf");
+        window.AddSourceFile("/s/b.pdf");
+        window.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
+        QVERIFY(window.findChild<QPushButton *>("ButtonSort")->isEnabled());
+        window.close();
+        QCOMPARE(prompts.of("message").size(), 2); // the save at close is reported too
+        QDir(settingsFile()).removeRecursively();
+    }
+};
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"
