@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -101,6 +102,10 @@ void TFormMain::buildLayout() {
             [this] { qs::guarded(m_prompts, [this] { ButtonRemoveClick(); }); });
     connect(ButtonRemoveAll, &QPushButton::clicked, this,
             [this] { qs::guarded(m_prompts, [this] { ButtonRemoveAllClick(); }); });
+    connect(ButtonSort, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonSortClick(); }); });
+    connect(ListView->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { qs::guarded(m_prompts, [&] { ListViewColumnClick(column); }); });
     connect(ButtonMoveUp, &QPushButton::clicked, this,
             [this] { qs::guarded(m_prompts, [this] { ButtonMoveUpClick(); }); });
     connect(ButtonMoveDown, &QPushButton::clicked, this,
@@ -111,6 +116,7 @@ void TFormMain::buildLayout() {
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewSelectItem(); });
 
     setMinimumWidth(620);
+    setupTitleEditor();
 }
 
 void TFormMain::buildMenus() {

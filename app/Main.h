@@ -7,9 +7,11 @@
 #include <QStringList>
 
 class QAction;
+class QCollator;
 class QActionGroup;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -39,6 +41,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Layout and start-up.
@@ -64,6 +67,28 @@ private:
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
     qsizetype addedPathIndex(const QString &path) const;
+
+    // Column sorting.
+    void ListViewColumnClick(int column);
+    void ButtonSortClick();
+    int ListViewCompare(const QTreeWidgetItem *first, const QTreeWidgetItem *second,
+                        const QCollator &collator) const;
+    QString sortKey(const QTreeWidgetItem *row) const;
+    void sortRows();
+
+    // Bookmark title editor.
+    void setupTitleEditor();
+    void ListViewMouseUp(const QPoint &pos);
+    int currentRow() const;
+    QRect titleCellRect(int row) const;
+    void openTitleEditor(int row);
+    void placeTitleEditor(int row);
+    void followCell();
+    void setTitle(int row, const QString &title);
+    void ComboBoxBookMarkEditExit();
+    bool isInTitleEditor(const QWidget *widget) const;
+    void editorFocusChanged(QWidget *old, QWidget *now);
+    bool titleEditorKey(QKeyEvent *event);
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
@@ -117,6 +142,7 @@ private:
     QString FLastDir;
     QStringList FAddedPaths;
     bool FSortDescending = true;
+    int FSortColumn = 0; // 0 "File name", 1 "Bookmark title", 2 "Full file path"
 
     // Executor paths, in the system's code page; empty means not set.
     QString FPdftkPath;
@@ -130,4 +156,6 @@ private:
     // The row the title editor edits: the current row at the last mouse-up on the list.
     static constexpr int kNoRow = -2;
     int FEditRow = kNoRow;
+    // The editor's chosen entry: -1 none (typed text), 0 "<Same as Fille Name>", 1 "<None>".
+    int FEditorEntry = -1;
 };

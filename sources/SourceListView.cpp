@@ -36,7 +36,6 @@ SourceListView::SourceListView(QWidget *parent) : QTreeWidget(parent) {
     setColumnWidth(0, 200);
     setColumnWidth(1, 200);
     setColumnWidth(2, 250);
-    header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     setRootIsDecorated(false);
@@ -46,8 +45,10 @@ SourceListView::SourceListView(QWidget *parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The list is sorted once per command, never kept sorted.
+    // The list is sorted once per command, never kept sorted. Turning sorting off also
+    // makes the headers unclickable, so they are made clickable after it.
     setSortingEnabled(false);
+    header()->setSectionsClickable(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);

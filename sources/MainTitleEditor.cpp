@@ -1,0 +1,179 @@
+// The main window's in-place editor of bookmark titles: a combo box over the
+// "Bookmark title" cell of the row that was clicked a second time.
+#include "app/Main.h"
+
+#include "sources/FileNames.h"
+#include "sources/SourceListView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace {
+enum Column { FileNameColumn = 0, TitleColumn = 1 };
+enum Entry { NoEntry = -1, SameAsFileName = 0, NoTitle = 1 };
+} // namespace
+
+void TFormMain::setupTitleEditor() {
+    // Typed text is stored exactly as typed: no completion, no new entries on Enter.
+    ComboBoxBookMarkEdit->setCompleter(nullptr);
+    ComboBoxBookMarkEdit->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxBookMarkEdit->installEventFilter(this);
+    ComboBoxBookMarkEdit->lineEdit()->installEventFilter(this);
+    // Qt's combo picks the entry that matches the text when the field loses focus; here a
+    // typed "<None>" must stay typed text, so only a choice from the list picks an entry.
+    disconnect(ComboBoxBookMarkEdit->lineEdit(), &QLineEdit::editingFinished, ComboBoxBookMarkEdit,
+               nullptr);
+    connect(ComboBoxBookMarkEdit->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { FEditorEntry = NoEntry; });
+    connect(ComboBoxBookMarkEdit, &QComboBox::activated, this,
+            [this](int entry) { FEditorEntry = entry; });
+
+    connect(ListView, &SourceListView::mouseReleased, this,
+            [this](const QPoint &pos) { ListViewMouseUp(pos); });
+    // The editor follows its cell when a column is resized or the list scrolls.
+    connect(ListView->header(), &QHeaderView::sectionResized, this, [this] { followCell(); });
+    connect(ListView->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { followCell(); });
+    connect(ListView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { followCell(); });
+    ListView->viewport()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *old, QWidget *now) { editorFocusChanged(old, now); });
+}
+
+int TFormMain::currentRow() const {
+    QTreeWidgetItem *current = ListView->currentItem();
+    if (current && current->isSelected())
+        return ListView->indexOfTopLevelItem(current);
+    for (int row = 0; row < rowCount(); ++row)
+        if (isRowSelected(row))
+            return row;
+    return -1;
+}
+
+QRect TFormMain::titleCellRect(int row) const {
+    return ListView->visualRect(ListView->model()->index(row, TitleColumn));
+}
+
+void TFormMain::ListViewMouseUp(const QPoint &pos) {
+    const int row = currentRow();
+    bool opened = false;
+    if (row >= 0 && row == FEditRow) {
+        const QRect cell = titleCellRect(row);
+        // Edges count as inside.
+        if (pos.x() >= cell.left() && pos.x() <= cell.left() + cell.width() &&
+            pos.y() >= cell.top() && pos.y() <= cell.top() + cell.height()) {
+            openTitleEditor(row);
+            opened = true;
+        }
+    }
+    if (!opened)
+        ComboBoxBookMarkEdit->hide();
+    FEditRow = currentRow();
+}
+
+void TFormMain::openTitleEditor(int row) {
+    const QString title = ListView->topLevelItem(row)->text(TitleColumn);
+    // Setting the text selects the entry of that text, letter case ignored.
+    const int entry = ComboBoxBookMarkEdit->findText(title, Qt::MatchFixedString);
+    ComboBoxBookMarkEdit->setCurrentIndex(entry);
+    ComboBoxBookMarkEdit->setEditText(title);
+    FEditorEntry = entry;
+    ComboBoxBookMarkEdit->hide();
+    placeTitleEditor(row);
+    ComboBoxBookMarkEdit->show();
+    ComboBoxBookMarkEdit->raise();
+    ComboBoxBookMarkEdit->setFocus(Qt::MouseFocusReason);
+    ComboBoxBookMarkEdit->lineEdit()->selectAll();
+}
+
+void TFormMain::placeTitleEditor(int row) {
+    const QRect cell = titleCellRect(row);
+    const QPoint topLeft =
+        ListView->viewport()->mapTo(ComboBoxBookMarkEdit->parentWidget(), cell.topLeft());
+    ComboBoxBookMarkEdit->setGeometry(topLeft.x(), topLeft.y(), ListView->columnWidth(TitleColumn),
+                                      cell.height());
+}
+
+void TFormMain::followCell() {
+    if (ComboBoxBookMarkEdit->isHidden() || FEditRow < 0 || FEditRow >= rowCount())
+        return;
+    // Like a repaint of the cell: only a cell in view moves the editor.
+    if (titleCellRect(FEditRow).intersects(ListView->viewport()->rect()))
+        placeTitleEditor(FEditRow);
+}
+
+void TFormMain::setTitle(int row, const QString &title) {
+    if (row >= 0 && row < rowCount())
+        ListView->topLevelItem(row)->setText(TitleColumn, title);
+}
+
+void TFormMain::ComboBoxBookMarkEditExit() {
+    if (FEditRow >= 0 && FEditRow < rowCount()) {
+        switch (FEditorEntry) {
+        case SameAsFileName:
+            setTitle(FEditRow,
+                     qs::withoutExtension(ListView->topLevelItem(FEditRow)->text(FileNameColumn)));
+            break;
+        case NoTitle:
+            setTitle(FEditRow, QString());
+            break;
+        default:
+            setTitle(FEditRow, ComboBoxBookMarkEdit->currentText());
+            break;
+        }
+    }
+    ComboBoxBookMarkEdit->hide();
+}
+
+bool TFormMain::isInTitleEditor(const QWidget *widget) const {
+    if (!widget)
+        return false;
+    return widget == ComboBoxBookMarkEdit || ComboBoxBookMarkEdit->isAncestorOf(widget) ||
+           widget->window() == ComboBoxBookMarkEdit->view()->window();
+}
+
+void TFormMain::editorFocusChanged(QWidget *old, QWidget *now) {
+    // The leave event: focus goes from the editor to another control of this window.
+    if (ComboBoxBookMarkEdit->isHidden() || !isInTitleEditor(old) || isInTitleEditor(now))
+        return;
+    if (!now || now->window() != this)
+        return;
+    ComboBoxBookMarkEditExit();
+}
+
+bool TFormMain::titleEditorKey(QKeyEvent *event) {
+    const int key = event->key();
+    const bool isEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (event->type() == QEvent::KeyPress && isTab) {
+        ComboBoxBookMarkEditExit();
+        ListView->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && isEnter)
+        return true; // acted on at key up; the combo must not pick an entry for the text
+    if (event->type() == QEvent::KeyRelease && isEnter && ComboBoxBookMarkEdit->isVisible()) {
+        setTitle(FEditRow, ComboBoxBookMarkEdit->currentText());
+        ComboBoxBookMarkEditExit();
+        ListView->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
+    const bool inEditor =
+        watched == ComboBoxBookMarkEdit || watched == ComboBoxBookMarkEdit->lineEdit();
+    if (inEditor && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return titleEditorKey(static_cast<QKeyEvent *>(event));
+    if (watched == ListView->viewport() && event->type() == QEvent::Resize)
+        followCell();
+    return QMainWindow::eventFilter(watched, event);
+}
