@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Small, valid PDF files for tests: every page has its own width, so the order of
+// pages in a bound result can be read back, and an optional nested outline.
+namespace minipdf {
+
+struct Bookmark {
+    QString title;
+    int page = 1; // 1-based
+    QList<Bookmark> children;
+};
+
+// A document whose page i (0-based) is widths[i] points wide.
+QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline = {});
+
+// Writes document() to path; fails the process if it cannot.
+void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline = {});
+
+// The page widths of a PDF file in page order, read with mutool; empty if unreadable.
+QList<int> pageWidths(const QString &path);
+
+} // namespace minipdf
