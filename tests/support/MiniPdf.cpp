@@ -1,6 +1,9 @@
 #include "MiniPdf.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -121,13 +124,44 @@ void write(const QString &path, const QList<int> &widths, const QList<Bookmark> 
         qFatal("cannot write %s", qPrintable(path));
 }
 
+namespace {
+
+QByteArray outputOf(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput();
+}
+
+void addEntries(const QJsonArray &items, int depth, QList<OutlineEntry> &entries) {
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        entries.append(
+            {depth, item.value("title").toString(), item.value("destpageposfrom1").toInt(0)});
+        addEntries(item.value("kids").toArray(), depth + 1, entries);
+    }
+}
+
+} // namespace
+
+QList<OutlineEntry> outline(const QString &path) {
+    const QJsonDocument json =
+        QJsonDocument::fromJson(outputOf("qpdf", {"--json=2", "--json-key=outlines", path}));
+    QList<OutlineEntry> entries;
+    addEntries(json.object().value("outlines").toArray(), 0, entries);
+    return entries;
+}
+
+QString pageMode(const QString &path) {
+    const QString mode =
+        QString::fromUtf8(outputOf("mutool", {"show", path, "trailer/Root/PageMode"})).trimmed();
+    return mode == "null" ? QString() : mode;
+}
+
 QList<int> pageWidths(const QString &path) {
-    QProcess mutool;
-    mutool.start("mutool", {"pages", path});
-    mutool.waitForFinished(-1);
     QList<int> widths;
     static const QRegularExpression box(R"re(<MediaBox l="[^"]*" b="[^"]*" r="([0-9.]+)")re");
-    for (auto match = box.globalMatch(QString::fromUtf8(mutool.readAllStandardOutput()));
+    for (auto match = box.globalMatch(QString::fromUtf8(outputOf("mutool", {"pages", path})));
          match.hasNext();)
         widths.append(qRound(match.next().captured(1).toDouble()));
     return widths;
