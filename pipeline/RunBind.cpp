@@ -62,7 +62,7 @@ RunOutcome runBind(const RunRequest &request, Prompts &prompts, QList<qint32> &p
                                 "Choose another name for the output.")
                             .arg(outputName),
                         "Failed", MessageIcon::Stop, MessageButtons::Ok);
-        return RunOutcome::Cancelled;
+        return RunOutcome::Failed;
     }
     pageCounts.clear();
 

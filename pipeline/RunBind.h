@@ -8,8 +8,8 @@
 namespace qs {
 
 enum class RunOutcome {
-    Cancelled, // the save dialog was cancelled, or the output would overwrite a source
-    Failed,    // a stage stopped (it showed its box), or no assembler is chosen
+    Cancelled, // the save dialog was cancelled
+    Failed,    // a box told why (a stage stopped, the output is a source), or no assembler
     Succeeded
 };
 

@@ -167,7 +167,7 @@ private slots:
         QVERIFY(QFile::link(work + "/src", work + "/link"));
         QCOMPARE(::link(qPrintable(work + "/src/b.pdf"), qPrintable(work + "/out/hard.pdf")), 0);
         s.prompts.saveAnswers = {work + "/" + spelling};
-        QCOMPARE(s.run(), qs::RunOutcome::Cancelled);
+        QCOMPARE(s.run(), qs::RunOutcome::Failed);
         const QString settled = qs::settledOutputName(work + "/" + spelling);
         QCOMPARE(s.prompts.messages(),
                  QStringList{"Failed|The output file \"" + settled +
