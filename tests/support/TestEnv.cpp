@@ -5,7 +5,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-TestEnv::TestEnv() {
+namespace {
+// The temporary folder as it was before any TestEnv pointed TMPDIR into itself, so a
+// second TestEnv in the same process never lands under a folder already removed.
+QString outerTempPath() {
+    static const QString path = QDir::tempPath();
+    return path;
+}
+} // namespace
+
+TestEnv::TestEnv() : m_dir(outerTempPath() + "/qs-test-XXXXXX") {
+    if (!m_dir.isValid())
+        qFatal("cannot create a test folder: %s", qPrintable(m_dir.errorString()));
     for (const char *sub : {"home", "config", "runtime", "tmp", "work"})
         QDir(root()).mkpath(sub);
     QFile::setPermissions(runtimeDir(),

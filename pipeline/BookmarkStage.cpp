@@ -1,0 +1,193 @@
+#include "pipeline/BookmarkStage.h"
+
+#include "pipeline/OutlineText.h"
+#include "pipeline/RunTool.h"
+#include "platform/CodePage.h"
+#include "platform/Error.h"
+#include "platform/Folders.h"
+#include "platform/Identity.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qs {
+
+namespace {
+
+const QString kToolName = QStringLiteral("BeCyPDFMetaEdit");
+
+void showFailed(Prompts &prompts, const QString &text, const QString &caption = "Failed") {
+    prompts.message(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+QString conflictText(const QString &source) {
+    return "A file \"" + source + ".ini\" already exists, and " + kToolName +
+           " must use the same filename (and path) for a temporary file.\r\n"
+           "The conflict can not be solved currently, and the current job will be stoped.";
+}
+
+const QString kReadFailureText =
+    QStringLiteral("Failed in running BeCyPDFMetaEdit.\r\n"
+                   "This was maybe caused by invalid bookmarks in the source documents.");
+
+// Anything under the name that is not a folder, a dangling symlink included, is
+// someone's file and must survive.
+bool nameTaken(const QString &path) {
+    const QFileInfo info(path);
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
+// Keeps the export's name for the tool during one row: a user's file of that name
+// goes aside, and when the row is done, however it ends, the export is deleted
+// and the user's file is put back.
+class ExportName {
+public:
+    explicit ExportName(const QString &source)
+        : m_export(utf8ToSystem(exportFileName(source))),
+          m_backup(utf8ToSystem(exportBackupName(source))) {}
+    ExportName(const ExportName &) = delete;
+    ExportName &operator=(const ExportName &) = delete;
+    ~ExportName() { giveBack(); }
+
+    // False when a user's file holds the name and cannot be moved aside; then
+    // nothing has changed and nothing will be cleaned up.
+    bool take() {
+        if (nameTaken(m_export)) {
+            if (!QFile::rename(m_export, m_backup))
+                return false;
+            m_backedUp = true;
+        }
+        m_taken = true;
+        return true;
+    }
+
+    // Deletes the export and moves the user's file back; their outcome is not
+    // examined: a file that stays under the backup name shows up as a conflict
+    // on a later run instead of being lost.
+    void giveBack() {
+        if (!m_taken)
+            return;
+        m_taken = false;
+        QFile::remove(m_export);
+        if (m_backedUp)
+            QFile::rename(m_backup, m_export);
+        m_backedUp = false;
+    }
+
+    const QString &path() const { return m_export; }
+
+private:
+    QString m_export;
+    QString m_backup;
+    bool m_taken = false;
+    bool m_backedUp = false;
+};
+
+ToolRequest bookmarkRun(const ToolCommand &command, const QStringList &environment) {
+    return {command, ToolMode::WaitForExit, environment, kToolName};
+}
+
+} // namespace
+
+QString exportFileName(const QString &source) {
+    return source + ".ini";
+}
+
+QString exportBackupName(const QString &source) {
+    return source + ".ini-" + kAppGuid + ".backup";
+}
+
+// The folder already ends in a slash, so two stand in a row; the path is used in
+// this one form everywhere, command line included.
+QString mergedOutlinePath(const QString &tempDir) {
+    return tempDir + "/outline.txt.ini";
+}
+
+QStringList bookmarkToolEnvironment() {
+    return {};
+}
+
+ToolCommand bookmarkExportCommand(const QString &toolPath, const QString &source) {
+    return {toolPath,
+            {quotedArg(utf8ToSystem(source)), plainArg("-tf"), quotedArg(">"), plainArg("-tm"),
+             quotedArg("o"), plainArg("-M"), plainArg("auto"), plainArg("-q")}};
+}
+
+ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output,
+                                  QChar pageModeCode, const QString &outlinePath) {
+    return {toolPath,
+            {quotedArg(utf8ToSystem(output)), plainArg("-PM"), plainArg(QString(pageModeCode)),
+             plainArg("-tf"), quotedArg(outlinePath), plainArg("-tm"), quotedArg("o"),
+             plainArg("-q")}};
+}
+
+bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
+                    const QList<qint32> &pageCounts, Prompts &prompts) {
+    if (pageCounts.size() < request.rows.size())
+        throw Error("The page counts of the sources are missing.");
+
+    // Nothing is written into a work folder that someone else could tamper with.
+    createPrivateFolder(request.tempDir);
+    if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty()) {
+        showFailed(prompts, problem);
+        return false;
+    }
+    const QStringList environment = bookmarkToolEnvironment();
+    const QString outlinePath = mergedOutlinePath(request.tempDir);
+    QFile outlineFile(outlinePath);
+    if (!outlineFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        outlineFile.write(outlineFileStart()) != outlineFileStart().size() || !outlineFile.flush())
+        throw Error(QString("Cannot create the file \"%1\": %2")
+                        .arg(outlinePath, outlineFile.errorString()));
+
+    OutlineText outline;
+    qint64 pageOffset = 0;
+    for (qsizetype i = 0; i < request.rows.size(); ++i) {
+        const SourceRow &row = request.rows.at(i);
+        QString nestingPrefix;
+        if (!row.bookmarkTitle.isEmpty()) {
+            outline.addTitle(row.bookmarkTitle, pageOffset);
+            nestingPrefix = "\t\t";
+        }
+
+        ExportName exportName(row.fullPath);
+        if (!exportName.take()) {
+            showFailed(prompts, conflictText(row.fullPath), "File conflicts");
+            return false;
+        }
+        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, row.fullPath),
+                                 environment),
+                     prompts))
+            return false;
+        QFile exportFile(exportName.path());
+        QByteArray bytes;
+        if (exportFile.open(QIODevice::ReadOnly))
+            bytes = exportFile.readAll();
+        if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError) {
+            showFailed(prompts, kReadFailureText);
+            return false;
+        }
+        exportFile.close();
+        const QStringList exportLines = decodeExport(bytes);
+        exportName.giveBack();
+
+        outline.addExported(exportLines, pageOffset, nestingPrefix);
+        pageOffset += pageCounts.at(i);
+    }
+
+    const QByteArray text = outline.toUtf16();
+    if (outlineFile.write(text) != text.size() || !outlineFile.flush())
+        throw Error(QString("Cannot write the file \"%1\": %2")
+                        .arg(outlinePath, outlineFile.errorString()));
+    outlineFile.close();
+
+    if (!RunTool(bookmarkRun(bookmarkImportCommand(request.beCyPDFMetaEditPath, outputName,
+                                                   request.pageModeCode, outlinePath),
+                             environment),
+                 prompts))
+        return false;
+    QFile::remove(outlinePath);
+    return true;
+}
+
+} // namespace qs

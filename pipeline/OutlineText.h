@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qs {
+
+// The merged outline handed to the bookmark tool: a "[Outlines]" header, then per
+// source its title line and its own bookmarks, moved to their pages in the output.
+// Lines are held with their CR LF; the file is UTF-16 little-endian with a BOM.
+//
+// A bookmark line is 2*d tabs (d = depth), "p", the 1-based page, a blank and a rest
+// that is carried over untouched.
+class OutlineText {
+public:
+    // Begins with the header line alone.
+    OutlineText();
+
+    // "p<offset+1> x22 y0 ><title>": the source's own top-level bookmark.
+    void addTitle(const QString &title, qint64 pageOffset);
+
+    // Takes the bookmark lines of a decoded export, in order, each with its page moved
+    // by pageOffset and nestingPrefix ("\t\t" under a title, else empty) in front.
+    // Other lines are skipped. A page field that is not an integer throws qs::Error.
+    void addExported(const QStringList &exportLines, qint64 pageOffset,
+                     const QString &nestingPrefix);
+
+    const QStringList &lines() const { return m_lines; }
+
+    // Every line as UTF-16 little-endian, without the BOM (written at file creation).
+    QByteArray toUtf16() const;
+
+private:
+    QStringList m_lines;
+};
+
+// The BOM that opens the merged outline file: FF FE.
+QByteArray outlineFileStart();
+
+// A bookmark tool's export, read as UTF-16 little-endian up to the first U+0000 (an odd
+// last byte is ignored) and split at CR LF, lone CR and lone LF. A BOM is kept as the
+// first character of the first line, so that line is never taken for a bookmark.
+QStringList decodeExport(const QByteArray &bytes);
+
+// Where the page field of a bookmark line starts (after the "p" that follows an even
+// number of leading tabs), or -1 when the line is not a bookmark line.
+qsizetype bookmarkPageFieldStart(const QString &line);
+
+} // namespace qs

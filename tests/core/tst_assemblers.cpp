@@ -1,0 +1,170 @@
+#include "pipeline/Assemblers.h"
+#include "platform/Error.h"
+
+#include "support/FixtureTools.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QtTest>
+
+using Kind = FixtureTool::Kind;
+
+// Both assembler stages against stand-in tools that record their arguments.
+class TestAssemblers : public QObject {
+    Q_OBJECT
+
+    struct Setup {
+        TestEnv env;
+        FixtureTool tool;
+        qs::RunRequest request;
+        QString output;
+        QList<qint32> counts;
+        ScriptedPrompts prompts;
+
+        explicit Setup(Kind kind, const QStringList &names = {"a.pdf", "b.pdf", "c.pdf"})
+            : tool(env, kind) {
+            for (const QString &name : names)
+                request.rows.append({name, name, env.writeFile("src/" + name, "%PDF")});
+            request.pdftkPath = request.muPDFToolPath = tool.path();
+            output = env.work() + "/out/bound.pdf";
+            QDir().mkpath(env.work() + "/out");
+        }
+        bool pdftk() const { return tool.path().endsWith("/pdftk"); }
+        void answer(const QString &name, int pages) {
+            tool.setAnswer(name, pdftk()
+                                     ? QString("InfoBegin\nNumberOfPages: %1\n").arg(pages).toUtf8()
+                                     : QString("x.pdf:\n\nPages: %1\n").arg(pages).toUtf8());
+        }
+        bool assemble() {
+            return pdftk() ? qs::AssembleWithPdftk(request, output, counts, prompts)
+                           : qs::AssembleWithMuPDFTool(request, output, counts, prompts);
+        }
+        QString toolName() const { return pdftk() ? "pdftk" : "MuPDFTool"; }
+        QStringList queryArgs(int row) const {
+            const QString source = request.rows.at(row).fullPath;
+            return pdftk() ? QStringList{source, "dump_data", "output", "-"}
+                           : QStringList{"info", "-m", source};
+        }
+        QStringList concatArgs() const {
+            QStringList args = pdftk() ? QStringList{} : QStringList{"edit", "-o", output, "copy"};
+            for (const qs::SourceRow &row : request.rows)
+                args += pdftk() ? QStringList{row.fullPath} : QStringList{row.fullPath, "1-"};
+            if (pdftk())
+                args += {"cat", "output", output};
+            return args;
+        }
+    };
+
+    static void kinds() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("pdftk") << Kind::Pdftk;
+        QTest::newRow("MuPDFTool") << Kind::MuPDFTool;
+    }
+
+private slots:
+    void success_data() { kinds(); }
+    void success() {
+        QFETCH(Kind, kind);
+        Setup s(kind, {"a.pdf", QString::fromUtf8("-b \"x\" $y '\xc3\xa9'.pdf"), "c.pdf"});
+        s.answer("a.pdf", 3);
+        s.answer(QString::fromUtf8("-b \"x\" $y '\xc3\xa9'.pdf"), 12);
+        s.answer("c.pdf", 1);
+        s.counts = {99}; // the stage appends; Run empties beforehand
+        QVERIFY(s.assemble());
+        QCOMPARE(s.counts, (QList<qint32>{99, 3, 12, 1}));
+        QCOMPARE(s.tool.calls(), (QList<QStringList>{s.queryArgs(0), s.queryArgs(1), s.queryArgs(2),
+                                                     s.concatArgs()}));
+        QVERIFY(s.prompts.asked.isEmpty());
+    }
+
+    void toolPathNamesNothing_data() { kinds(); }
+    void toolPathNamesNothing() {
+        QFETCH(Kind, kind);
+        Setup s(kind);
+        s.request.pdftkPath = s.request.muPDFToolPath = s.env.work() + "/no/such/tool";
+        QVERIFY(!s.assemble());
+        QCOMPARE(s.prompts.messages(), QStringList{"Failed|Failed to run " + s.toolName()});
+        QCOMPARE(s.prompts.asked.first().icon, qs::MessageIcon::Stop);
+        QVERIFY(s.counts.isEmpty());
+        QVERIFY(!QFile::exists(s.output));
+    }
+
+    void queryEndsBadly_data() { kinds(); }
+    void queryEndsBadly() {
+        QFETCH(Kind, kind);
+        Setup s(kind);
+        s.tool.failOn("query");
+        QVERIFY(!s.assemble());
+        QCOMPARE(s.prompts.messages(),
+                 QStringList{QString("Failed|%1 failed with exit status 3. It reported:\n\nboom %2")
+                                 .arg(s.toolName(), s.queryArgs(0).join(' '))});
+        QCOMPARE(s.tool.calls().size(), 1);
+        QVERIFY(s.counts.isEmpty());
+    }
+
+    void concatenationEndsBadly_data() { kinds(); }
+    void concatenationEndsBadly() {
+        QFETCH(Kind, kind);
+        Setup s(kind);
+        s.tool.failOn("concat");
+        QVERIFY(!s.assemble());
+        QCOMPARE(s.prompts.asked.size(), 1);
+        QVERIFY(
+            s.prompts.asked.first().text.startsWith(s.toolName() + " failed with exit status 3"));
+        QCOMPARE(s.counts, (QList<qint32>{1, 1, 1}));
+    }
+
+    void outputMissingAfterwards_data() { kinds(); }
+    void outputMissingAfterwards() {
+        QFETCH(Kind, kind);
+        Setup s(kind);
+        s.tool.silentOn("concat");
+        QVERIFY(!s.assemble());
+        QCOMPARE(s.prompts.messages(),
+                 QStringList{QString("Failed|%1 did not write the output file \"%2\".")
+                                 .arg(s.toolName(), s.output)});
+    }
+
+    // The error passes through the stage: nothing more runs, the counts read so far stay.
+    void countThatIsNotAnInteger_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pdftk, blank after digits")
+            << Kind::Pdftk << QByteArray("x\nNumberOfPages: 12 \n")
+            << "\"12 \" is an invalid integer";
+        QTest::newRow("pdftk, no key")
+            << Kind::Pdftk << QByteArray("x\nPages: 2\n") << "\"\" is an invalid integer";
+        QTest::newRow("MuPDFTool, key on the first line only")
+            << Kind::MuPDFTool << QByteArray("Pages: 2\n") << "\"\" is an invalid integer";
+        QTest::newRow("MuPDFTool, letters")
+            << Kind::MuPDFTool << QByteArray("x\nPages: two\n") << "\"two\" is an invalid integer";
+    }
+    void countThatIsNotAnInteger() {
+        QFETCH(Kind, kind);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        Setup s(kind);
+        s.tool.setAnswer("b.pdf", answer);
+        try {
+            s.assemble();
+            QFAIL("no error");
+        } catch (const qs::Error &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(s.counts, QList<qint32>{1});
+        QCOMPARE(s.tool.calls().size(), 2);
+        QVERIFY(s.prompts.asked.isEmpty());
+    }
+
+    // Counts are recorded as read, even when they make no sense.
+    void zeroAndNegativeCountsKept() {
+        Setup s(Kind::Pdftk, {"a.pdf", "b.pdf"});
+        s.tool.setAnswer("a.pdf", "NumberOfPages: 0\n");
+        s.tool.setAnswer("b.pdf", "x\r\nNumberOfPages: -4\r\n");
+        QVERIFY(s.assemble());
+        QCOMPARE(s.counts, (QList<qint32>{0, -4}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAssemblers)
+#include "tst_assemblers.moc"

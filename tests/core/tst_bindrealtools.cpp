@@ -1,0 +1,97 @@
+#include "pipeline/BookmarkStage.h"
+#include "pipeline/RunBind.h"
+#include "platform/Folders.h"
+
+#include "support/MiniPdf.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+using minipdf::Bookmark;
+using minipdf::OutlineEntry;
+
+// A whole Run with the real pdftk, quiresmith-mupdf and quiresmith-outline, on sources
+// with nested outlines, one without a title and one without an outline.
+class TestBindRealTools : public QObject {
+    Q_OBJECT
+    const QString outlineTool = QS_BIN_DIR "/quiresmith-outline";
+
+private slots:
+    // The instruments of this test read back what they generate.
+    void generatedSourcesReadBack() {
+        TestEnv env;
+        const QString path = env.work() + "/s.pdf";
+        minipdf::write(path, {101, 102}, {{"A", 2, {{QString::fromUtf8("\xC3\x9C"), 1, {}}}}});
+        QCOMPARE(minipdf::pageWidths(path), (QList<int>{101, 102}));
+        QCOMPARE(minipdf::outline(path),
+                 (QList<OutlineEntry>{{0, "A", 2}, {1, QString::fromUtf8("\xC3\x9C"), 1}}));
+        QCOMPARE(minipdf::pageMode(path), QString());
+    }
+
+    void bindsPagesAndOutline_data() {
+        QTest::addColumn<qs::Assembler>("assembler");
+        QTest::addColumn<QChar>("pageMode");
+        QTest::addColumn<QString>("pageModeName");
+        QTest::newRow("pdftk, pane shown") << qs::Assembler::Pdftk << QChar('2') << "/UseOutlines";
+        QTest::newRow("MuPDFTool, no pane") << qs::Assembler::MuPDFTool << QChar('0') << "/UseNone";
+    }
+    void bindsPagesAndOutline() {
+        QFETCH(qs::Assembler, assembler);
+        QFETCH(QChar, pageMode);
+        QFETCH(QString, pageModeName);
+        if (!QFileInfo(outlineTool).isExecutable())
+            QSKIP("quiresmith-outline is not built");
+        TestEnv env;
+        const QString nonBmp = QString::fromUtf8("\xC3\x9C \xF0\x9D\x84\x9E");
+        struct Source {
+            QString name, title;
+            QList<int> widths;
+            QList<Bookmark> outline;
+        };
+        const QList<Source> sources{
+            {QString::fromUtf8("-a \"q\" $x 'é'.pdf"),
+             "Alpha",
+             {101, 102, 103},
+             {{"A1", 1, {{"A1.1", 2, {{"A1.1.1", 3, {}}}}}}, {"A2", 3, {}}}},
+            {"b.pdf", "", {201, 202}, {{"B1", 2, {{nonBmp, 1, {}}}}}},
+            {"c.pdf", QString::fromUtf8("C\xC3\xA9"), {301}, {}}};
+        qs::RunRequest request;
+        for (const Source &s : sources) {
+            const QString path = env.writeFile("src dir/" + s.name, "");
+            minipdf::write(path, s.widths, s.outline);
+            request.rows.append({s.name, s.title, path});
+        }
+        request.assembler = assembler;
+        request.pdftkPath = "/usr/bin/pdftk";
+        request.muPDFToolPath = QS_BIN_DIR "/quiresmith-mupdf";
+        request.beCyPDFMetaEditPath = outlineTool;
+        request.pageModeCode = pageMode;
+        request.tempDir = qs::tempWorkDir();
+        ScriptedPrompts prompts;
+        const QString output = env.work() + QString::fromUtf8("/out/bound ö");
+        QDir().mkpath(env.work() + "/out");
+        prompts.saveAnswers = {output};
+        QList<qint32> counts;
+
+        QCOMPARE(qs::runBind(request, prompts, counts), qs::RunOutcome::Succeeded);
+        QCOMPARE(prompts.messages(), QStringList{});
+        QCOMPARE(counts, (QList<qint32>{3, 2, 1}));
+        QCOMPARE(minipdf::pageWidths(output + ".pdf"), (QList<int>{101, 102, 103, 201, 202, 301}));
+        QCOMPARE(minipdf::outline(output + ".pdf"),
+                 (QList<OutlineEntry>{{0, "Alpha", 1},
+                                      {1, "A1", 1},
+                                      {2, "A1.1", 2},
+                                      {3, "A1.1.1", 3},
+                                      {1, "A2", 3},
+                                      {0, "B1", 5},
+                                      {1, nonBmp, 4},
+                                      {0, QString::fromUtf8("C\xC3\xA9"), 6}}));
+        QCOMPARE(minipdf::pageMode(output + ".pdf"), pageModeName);
+        QCOMPARE(QDir(env.work() + "/src dir").entryList(QDir::Files).size(), 3);
+        QVERIFY(!QFile::exists(qs::mergedOutlinePath(request.tempDir)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBindRealTools)
+#include "tst_bindrealtools.moc"

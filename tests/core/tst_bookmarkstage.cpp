@@ -1,0 +1,285 @@
+#include "pipeline/BookmarkStage.h"
+#include "platform/Error.h"
+#include "platform/Folders.h"
+#include "sources/FileNames.h"
+
+#include "support/FixtureTools.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray utf16(const QString &text) {
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// An export as the bookmark tool writes it: BOM, header, lines.
+QByteArray exportOf(const QStringList &lines) {
+    return utf16(QString(QChar(0xFEFF)) + "[Outlines]\r\n" + lines.join("\r\n") + "\r\n");
+}
+
+QByteArray mergedOf(const QStringList &lines) {
+    return QByteArray("\xFF\xFE", 2) +
+           utf16("[Outlines]\r\n" + lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n"));
+}
+
+QByteArray contentOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// A window whose boxes fail in a way no stage handles.
+class ThrowingPrompts : public ScriptedPrompts {
+public:
+    qs::MessageAnswer message(const QString &text, const QString &caption, qs::MessageIcon icon,
+                              qs::MessageButtons buttons) override {
+        ScriptedPrompts::message(text, caption, icon, buttons);
+        throw qs::Error("the box broke");
+    }
+};
+
+const QString kReadFailure = "Failed|Failed in running BeCyPDFMetaEdit.\r\n"
+                             "This was maybe caused by invalid bookmarks in the source documents.";
+
+} // namespace
+
+class TestBookmarkStage : public QObject {
+    Q_OBJECT
+
+    struct Setup {
+        TestEnv env;
+        FixtureTool tool{env, FixtureTool::Kind::BeCyPDFMetaEdit};
+        qs::RunRequest request;
+        QString output;
+        QList<qint32> counts;
+        ScriptedPrompts prompts;
+
+        // Rows "title:file" (empty title allowed); each source gets the given page count.
+        Setup(const QStringList &rows, const QList<qint32> &pageCounts) : counts(pageCounts) {
+            for (const QString &row : rows) {
+                const QString title = row.section(':', 0, 0), name = row.section(':', 1);
+                request.rows.append({name, title, env.writeFile("src/" + name, "%PDF")});
+            }
+            request.beCyPDFMetaEditPath = tool.path();
+            request.tempDir = qs::tempWorkDir();
+            output = env.writeFile("out/bound.pdf", "%PDF bound");
+        }
+        QString src() const { return env.work() + "/src"; }
+        QString outlineFile() const { return qs::mergedOutlinePath(request.tempDir); }
+        bool apply(qs::Prompts &p) { return qs::ApplyBookmarks(request, output, counts, p); }
+        bool apply() { return apply(prompts); }
+        QStringList exportArgs(int row) const {
+            return {request.rows.at(row).fullPath, "-tf", ">", "-tm", "o", "-M", "auto", "-q"};
+        }
+        QStringList importArgs(QChar mode) const {
+            return {output, "-PM", QString(mode), "-tf", outlineFile(), "-tm", "o", "-q"};
+        }
+        QString backupOf(const QString &name) const {
+            return qs::exportBackupName(src() + "/" + name);
+        }
+    };
+
+private slots:
+    // Page counts 3, 5 and 2; titles Intro, none, Annex.
+    void mergesUnderTitlesWithMovedPages() {
+        Setup s({"Intro:a.pdf", ":b.pdf", "Annex:c.pdf"}, {3, 5, 2});
+        s.tool.setExport("a.pdf", exportOf({"p1 x22 y0 >One", "\t\tp3 x22 y0 >One.1"}));
+        s.tool.setExport("b.pdf", exportOf({"p1 x22 y0 >Loose", "\t\tp5 x22 y0 >Loose.1"}));
+        s.tool.setExport("c.pdf", exportOf({"p2 x22 y0 >Last"}));
+        QVERIFY(s.apply());
+
+        QCOMPARE(s.tool.calls(), (QList<QStringList>{s.exportArgs(0), s.exportArgs(1),
+                                                     s.exportArgs(2), s.importArgs('2')}));
+        QCOMPARE(s.tool.imported(),
+                 mergedOf({"p1 x22 y0 >Intro", "\t\tp1 x22 y0 >One", "\t\t\t\tp3 x22 y0 >One.1",
+                           "p4 x22 y0 >Loose", "\t\tp8 x22 y0 >Loose.1", "p9 x22 y0 >Annex",
+                           "\t\tp10 x22 y0 >Last"}));
+        QVERIFY(s.prompts.asked.isEmpty());
+        QVERIFY(!QFile::exists(s.outlineFile()));
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "b.pdf", "c.pdf"}));
+        QCOMPARE(contentOf(s.output), QByteArray("%PDF bound"));
+    }
+
+    void pageModeZeroAndNoRows() {
+        Setup s({}, {});
+        s.request.pageModeCode = '0';
+        QVERIFY(s.apply());
+        QCOMPARE(s.tool.calls(), QList<QStringList>{s.importArgs('0')});
+        QCOMPARE(s.tool.imported().size(), 26);
+    }
+
+    // A source with no bookmarks exports a header alone; an 8-bit export yields nothing.
+    void sourcesWithoutBookmarks() {
+        Setup s({"A:a.pdf", "B:b.pdf"}, {1, 1});
+        s.tool.setExport("a.pdf", exportOf({}).left(2 + 24));
+        s.tool.setExport("b.pdf", "[Outlines]\r\np1 x22 y0 >eight bit\r\n");
+        QVERIFY(s.apply());
+        QCOMPARE(s.tool.imported(), mergedOf({"p1 x22 y0 >A", "p2 x22 y0 >B"}));
+    }
+
+    void usersFileMovedAsideAndBack() {
+        Setup s({"A:a.pdf", "B:b.pdf"}, {1, 1});
+        s.env.writeFile("src/a.pdf.ini", "mine");
+        QVERIFY(QFile::link(s.src() + "/nowhere", s.src() + "/b.pdf.ini"));
+        s.tool.setExport("a.pdf", exportOf({"p1 x22 y0 >from a"}));
+        s.tool.setExport("b.pdf", exportOf({"p1 x22 y0 >from b"}));
+        QVERIFY(s.apply());
+        // The exports were read, not the user's files, and the user's files are back.
+        QCOMPARE(s.tool.imported(), mergedOf({"p1 x22 y0 >A", "\t\tp1 x22 y0 >from a",
+                                              "p2 x22 y0 >B", "\t\tp2 x22 y0 >from b"}));
+        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
+        QCOMPARE(QFileInfo(s.src() + "/b.pdf.ini").symLinkTarget(), s.src() + "/nowhere");
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini", "b.pdf", "b.pdf.ini"}));
+    }
+
+    void conflictLeavesTheFolderAlone() {
+        Setup s({"A:a.pdf", "B:b.pdf", "C:c.pdf"}, {1, 1, 1});
+        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
+        s.env.writeFile("src/b.pdf.ini", "mine");
+        const QString backup =
+            s.env.writeFile("src/" + qs::fileNamePart(s.backupOf("b.pdf")), "older");
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.messages(),
+                 QStringList{"File conflicts|A file \"" + s.src() +
+                             "/b.pdf.ini\" already exists, and BeCyPDFMetaEdit must use the "
+                             "same filename (and path) for a temporary file.\r\nThe conflict can "
+                             "not be solved currently, and the current job will be stoped."});
+        QCOMPARE(s.prompts.asked.first().icon, qs::MessageIcon::Stop);
+        QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine"));
+        QCOMPARE(contentOf(backup), QByteArray("older"));
+        QVERIFY(!QFile::exists(s.src() + "/a.pdf.ini"));
+        QCOMPARE(s.tool.calls(), QList<QStringList>{s.exportArgs(0)});
+        QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
+    }
+
+    void toolPathNamesNothing() {
+        Setup s({"A:a.pdf", "B:b.pdf"}, {1, 1});
+        s.env.writeFile("src/a.pdf.ini", "mine");
+        s.request.beCyPDFMetaEditPath = s.env.work() + "/no/such/tool";
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.messages(), QStringList{"Failed|Failed to run BeCyPDFMetaEdit"});
+        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini", "b.pdf"}));
+        QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
+    }
+
+    void missingExport() {
+        Setup s({"A:a.pdf", "B:b.pdf", "C:c.pdf"}, {1, 1, 1});
+        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
+        s.env.writeFile("src/b.pdf.ini", "mine");
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.messages(), QStringList{kReadFailure});
+        QCOMPARE(s.tool.calls(), (QList<QStringList>{s.exportArgs(0), s.exportArgs(1)}));
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "b.pdf", "b.pdf.ini", "c.pdf"}));
+        QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine"));
+        QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
+    }
+
+    // A failed export is reported as such, not as a success, and cleaned up.
+    void exportEndsBadly() {
+        Setup s({"A:a.pdf"}, {1});
+        s.env.writeFile("src/a.pdf.ini", "mine");
+        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
+        s.tool.failOn("export");
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.messages(),
+                 QStringList{"Failed|BeCyPDFMetaEdit failed with exit status 3. It reported:\n\n"
+                             "boom " +
+                             s.exportArgs(0).join(' ')});
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini"}));
+        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
+    }
+
+    void importCannotStart() {
+        Setup s({"A:a.pdf"}, {4});
+        s.tool.setExport("a.pdf", exportOf({"p2 x"}));
+        // The tool goes missing after the export.
+        QFile::rename(s.tool.path(), s.tool.path() + ".real");
+        s.request.beCyPDFMetaEditPath = s.env.writeScript(
+            "tools-BeCyPDFMetaEdit/once",
+            QString("\"%1.real\" \"$@\"; rm \"$0\"\n").arg(s.tool.path()).toUtf8());
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.messages(), QStringList{"Failed|Failed to run BeCyPDFMetaEdit"});
+        QCOMPARE(contentOf(s.outlineFile()), mergedOf({"p1 x22 y0 >A", "\t\tp2 x"}));
+        QCOMPARE(filesIn(s.src()), QStringList{"a.pdf"});
+    }
+
+    void importEndsBadlyThenNextRunSucceeds() {
+        Setup s({"A:a.pdf"}, {1});
+        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
+        s.tool.failOn("import");
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.asked.size(), 1);
+        QVERIFY(
+            s.prompts.asked.first().text.startsWith("BeCyPDFMetaEdit failed with exit status 3"));
+        QCOMPARE(contentOf(s.outlineFile()), mergedOf({"p1 x22 y0 >A", "\t\tp1 x"}));
+
+        QFile::remove(s.tool.dir() + "/fail.import");
+        QVERIFY(s.apply());
+        QVERIFY(!QFile::exists(s.outlineFile()));
+    }
+
+    // Errors the stage does not handle still put the user's file back.
+    void unhandledErrorInARow() {
+        Setup s({"A:a.pdf"}, {1});
+        s.env.writeFile("src/a.pdf.ini", "mine");
+        ThrowingPrompts throwing;
+        QVERIFY_THROWS_EXCEPTION(qs::Error, s.apply(throwing)); // at the read-failure box
+        QCOMPARE(throwing.messages(), QStringList{kReadFailure});
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini"}));
+        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
+    }
+
+    void pageFieldNotAnInteger() {
+        Setup s({"A:a.pdf"}, {1});
+        s.env.writeFile("src/a.pdf.ini", "mine");
+        s.tool.setExport("a.pdf", exportOf({"p1 fine", "\t\tp2x bad"}));
+        try {
+            s.apply();
+            QFAIL("no error");
+        } catch (const qs::Error &e) {
+            QCOMPARE(e.message(), QString("\"2x\" is an invalid integer"));
+        }
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini"}));
+        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
+    }
+
+    void workFolderNotPrivate_data() {
+        QTest::addColumn<bool>("symlink");
+        QTest::newRow("symlink") << true;
+        QTest::newRow("writable by others") << false;
+    }
+    void workFolderNotPrivate() {
+        QFETCH(bool, symlink);
+        Setup s({"A:a.pdf"}, {1});
+        const QString folder = s.request.tempDir.chopped(1);
+        const QString elsewhere = s.env.root() + "/elsewhere";
+        QDir().mkpath(elsewhere);
+        if (symlink) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else {
+            QDir().mkpath(folder);
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+        }
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.asked.size(), 1);
+        QCOMPARE(s.prompts.asked.first().caption, QString("Failed"));
+        QVERIFY(s.prompts.asked.first().text.contains('"' + folder + '"'));
+        QVERIFY(s.tool.calls().isEmpty());
+        QVERIFY(filesIn(folder).isEmpty());
+        QVERIFY(filesIn(elsewhere).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookmarkStage)
+#include "tst_bookmarkstage.moc"

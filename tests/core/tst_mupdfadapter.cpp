@@ -1,0 +1,96 @@
+#include "pipeline/PageCountAnswer.h"
+#include "pipeline/RunTool.h"
+
+#include "support/MiniPdf.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+// quiresmith-mupdf against the real mutool.
+class TestMuPDFAdapter : public QObject {
+    Q_OBJECT
+    TestEnv env;
+    const QString adapter = QS_BIN_DIR "/quiresmith-mupdf";
+
+    struct Run {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList &args, const QString &folder = QString()) {
+        QProcess process;
+        process.setWorkingDirectory(folder.isEmpty() ? env.work() : folder);
+        process.start(adapter, args);
+        process.waitForFinished(-1);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    QString pdf(const QString &name, const QList<int> &widths) {
+        const QString path = env.work() + "/" + name;
+        minipdf::write(path, widths);
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(QFileInfo(adapter).isExecutable()); }
+
+    void info() {
+        const QString path = pdf(QString::fromUtf8("in fo \"q\" $x 'é'.pdf"), {101, 102, 103});
+        const Run r = run({"info", "-m", path});
+        QCOMPARE(r.status, 0);
+        const QString answer = qs::withCrLfLineEnds(r.out);
+        QVERIFY(!answer.startsWith("Pages: "));
+        QCOMPARE(qs::muPDFToolPageCountValue(answer), QString("3"));
+    }
+
+    // "1-" is every page, names are taken as names, not as options or ranges.
+    void copyEveryPageInOrder() {
+        const QString a = pdf("a.pdf", {101, 102, 103});
+        pdf("-b.pdf", {201});
+        pdf("1-2", {301, 302});
+        const QString d = pdf(QString::fromUtf8("d \"q\" $x 'é'.pdf"), {401, 402});
+        const Run r =
+            run({"edit", "-o", "-out.pdf", "copy", a, "1-", "-b.pdf", "1-", "1-2", "1-", d, "1-"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(minipdf::pageWidths(env.work() + "/-out.pdf"),
+                 (QList<int>{101, 102, 103, 201, 301, 302, 401, 402}));
+    }
+
+    void unreadableSource() {
+        const QString a = pdf("ok.pdf", {101});
+        const QString bad = env.writeFile("bad.pdf", "not a pdf");
+        const QString out = env.work() + "/bad-out.pdf";
+        const Run r = run({"edit", "-o", out, "copy", a, "1-", bad, "1-"});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(bad.toUtf8()));
+        QVERIFY(!QFile::exists(out));
+
+        QVERIFY(run({"info", "-m", bad}).status != 0);
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown verb") << QStringList{"merge", "-o", "x.pdf", "a.pdf"};
+        QTest::newRow("info without -m") << QStringList{"info", "a.pdf"};
+        QTest::newRow("info, extra") << QStringList{"info", "-m", "a.pdf", "b.pdf"};
+        QTest::newRow("edit, no source") << QStringList{"edit", "-o", "x.pdf", "copy"};
+        QTest::newRow("edit, other range")
+            << QStringList{"edit", "-o", "x.pdf", "copy", "a.pdf", "2-"};
+        QTest::newRow("edit, range missing")
+            << QStringList{"edit", "-o", "x.pdf", "copy", "a.pdf", "1-", "a.pdf"};
+        QTest::newRow("edit, not copy")
+            << QStringList{"edit", "-o", "x.pdf", "move", "a.pdf", "1-"};
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        pdf("a.pdf", {101});
+        const Run r = run(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.startsWith("usage: quiresmith-mupdf"));
+        QVERIFY(!QFile::exists(env.work() + "/x.pdf"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMuPDFAdapter)
+#include "tst_mupdfadapter.moc"

@@ -1,0 +1,157 @@
+#include "pipeline/RunTool.h"
+
+#include "support/ScriptedPrompts.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+namespace {
+
+qs::ToolRequest request(const QString &program, const QStringList &args = {},
+                        qs::ToolMode mode = qs::ToolMode::CaptureOutput) {
+    qs::ToolRequest r;
+    r.command.program = program;
+    for (const QString &arg : args)
+        r.command.args.append(qs::plainArg(arg));
+    r.mode = mode;
+    r.toolName = "pdftk";
+    return r;
+}
+
+} // namespace
+
+class TestRunTool : public QObject {
+    Q_OBJECT
+    TestEnv env;
+
+    QString run(const QByteArray &script, const QStringList &args = {}) {
+        ScriptedPrompts prompts;
+        QString output = "unset";
+        const bool ok =
+            qs::RunTool(request(env.writeScript("tool", script), args), prompts, &output);
+        if (!ok || !prompts.asked.isEmpty())
+            qWarning() << prompts.messages();
+        return ok ? output : QString("failed");
+    }
+
+private slots:
+    void capture_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("CR LF") << QByteArray(R"(printf 'a\r\nb\r\n')") << "a\r\nb\r\n";
+        QTest::newRow("LF") << QByteArray(R"(printf 'a\nb\n')") << "a\r\nb\r\n";
+        QTest::newRow("CR") << QByteArray(R"(printf 'a\rb\r')") << "a\r\nb\r\n";
+        QTest::newRow("mixed, blank lines")
+            << QByteArray(R"(printf 'a\n\r\nb\r\rc')") << "a\r\n\r\nb\r\n\r\nc\r\n";
+        QTest::newRow("no last line end") << QByteArray("printf 'a'") << "a\r\n";
+        QTest::newRow("nothing") << QByteArray("true") << "";
+        QTest::newRow("standard error only") << QByteArray("echo oops >&2") << "";
+        QTest::newRow("written after a pause")
+            << QByteArray("echo a; sleep 0.3; echo b") << "a\r\nb\r\n";
+        QTest::newRow("UTF-8") << QByteArray("printf '\xc3\xa9\\n'")
+                               << QString::fromUtf8("\xc3\xa9\r\n");
+    }
+    void capture() {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, output);
+        QCOMPARE(run(script), output);
+    }
+
+    void longOutputWholeAndInOrder() {
+        QString expected;
+        for (int i = 1; i <= 3000; ++i)
+            expected += QString("line %1\r\n").arg(i);
+        QCOMPARE(run("i=1; while [ $i -le 3000 ]; do echo \"line $i\"; i=$((i+1)); done"),
+                 expected);
+    }
+
+    // A tool that floods standard error must not stall; only its tail is kept.
+    void floodOfStandardErrorDoesNotStall() {
+        QCOMPARE(run("head -c 3000000 /dev/zero | tr '\\0' 'e' >&2; echo done"),
+                 QString("done\r\n"));
+        ScriptedPrompts prompts;
+        QVERIFY(!qs::RunTool(request(env.writeScript("flood", "i=0; while [ $i -lt 20000 ]; do "
+                                                              "echo \"complaint $i\"; i=$((i+1)); "
+                                                              "done >&2; exit 1")),
+                             prompts));
+        const QString text = prompts.asked.value(0).text;
+        QVERIFY(text.endsWith("complaint 19999"));
+        QVERIFY(!text.contains("complaint 19900"));
+    }
+
+    void argumentsArriveWhole() {
+        const QStringList args{
+            "-q", "a b",   "\"q\"", "$HOME", "'", "*", QString::fromUtf8("\xc3\xa9"),
+            "",   "x;y|z", "`id`"};
+        QString expected;
+        for (const QString &arg : args)
+            expected += "[" + arg + "]\r\n";
+        QCOMPARE(run("for a do printf '[%s]\\n' \"$a\"; done", args), expected);
+    }
+
+    void inputIsEmpty() { QCOMPARE(run("cat; echo end"), QString("end\r\n")); }
+
+    void environment() {
+        ScriptedPrompts prompts;
+        const QString tool = env.writeScript("env", "/usr/bin/env");
+        qs::ToolRequest r = request(tool);
+        QString output;
+        QVERIFY(qs::RunTool(r, prompts, &output));
+        QVERIFY(output.contains("HOME=" + env.home() + "\r\n"));
+
+        r.environment = {"__COMPAT_LAYER=RunAsInvoker"};
+        QVERIFY(qs::RunTool(r, prompts, &output));
+        QVERIFY(output.contains("__COMPAT_LAYER=RunAsInvoker\r\n"));
+        QVERIFY(!output.contains("HOME="));
+    }
+
+    void waitForExitReturnsNothing() {
+        ScriptedPrompts prompts;
+        QString output = "untouched";
+        QVERIFY(qs::RunTool(request(env.writeScript("big", "head -c 2000000 /dev/zero"), {},
+                                    qs::ToolMode::WaitForExit),
+                            prompts, &output));
+        QVERIFY(output.isEmpty());
+        QVERIFY(prompts.asked.isEmpty());
+    }
+
+    void cannotStart_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("no such file") << env.work() + "/missing/pdftk";
+        QTest::newRow("a folder") << env.work();
+        QTest::newRow("not executable") << env.writeFile("plain", "echo hi\n");
+        QTest::newRow("empty path") << QString();
+    }
+    void cannotStart() {
+        QFETCH(QString, program);
+        ScriptedPrompts prompts;
+        QString output;
+        QVERIFY(!qs::RunTool(request(program), prompts, &output));
+        QCOMPARE(prompts.messages(), QStringList{"Failed|Failed to run pdftk"});
+        QCOMPARE(prompts.asked.first().icon, qs::MessageIcon::Stop);
+        QCOMPARE(prompts.asked.first().buttons, qs::MessageButtons::Ok);
+    }
+
+    void endsBadly_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exit status")
+            << QByteArray("echo out; echo 'first' >&2; echo 'cannot open /d/a.pdf' >&2; exit 3")
+            << "pdftk failed with exit status 3. It reported:\n\nfirst\ncannot open /d/a.pdf";
+        QTest::newRow("silent failure")
+            << QByteArray("exit 1") << "pdftk failed with exit status 1. It reported nothing.";
+        QTest::newRow("crash") << QByteArray("echo dying >&2; kill -SEGV $$")
+                               << "pdftk stopped abnormally. It reported:\n\ndying";
+    }
+    void endsBadly() {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, text);
+        ScriptedPrompts prompts;
+        QVERIFY(!qs::RunTool(request(env.writeScript("bad", script)), prompts));
+        QCOMPARE(prompts.messages(), QStringList{"Failed|" + text});
+        QCOMPARE(prompts.asked.first().icon, qs::MessageIcon::Stop);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunTool)
+#include "tst_runtool.moc"

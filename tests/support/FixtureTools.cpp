@@ -1,0 +1,101 @@
+#include "FixtureTools.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Logs the call (arguments separated by 0x1F, one call a line), then finds its verb.
+const QByteArray kPrologue = R"sh(dir=$(dirname "$0")
+for a do printf '%s\037' "$a"; done >> "$dir/calls.log"
+printf '\n' >> "$dir/calls.log"
+answer() { if [ -f "$dir/answer.$(basename "$1")" ]; then cat "$dir/answer.$(basename "$1")"; else printf '%s' "$2"; fi; }
+knobs() {
+  if [ -f "$dir/fail.$verb" ]; then echo "boom $*" >&2; exit 3; fi
+  if [ -f "$dir/silent.$verb" ]; then exit 0; fi
+}
+)sh";
+
+const QByteArray kPdftk = R"sh(
+if [ "$2" = dump_data ]; then verb=query; else verb=concat; fi
+knobs "$@"
+if [ $verb = query ]; then answer "$1" 'InfoBegin
+NumberOfPages: 1
+'; exit 0; fi
+for last do :; done
+printf 'assembled by pdftk' > "$last"
+)sh";
+
+const QByteArray kMuPDFTool = R"sh(
+if [ "$1" = info ]; then verb=query; else verb=concat; fi
+knobs "$@"
+if [ $verb = query ]; then answer "$3" 'file:
+Pages: 1
+'; exit 0; fi
+printf 'assembled by MuPDFTool' > "$3"
+)sh";
+
+const QByteArray kBeCyPDFMetaEdit = R"sh(
+if [ "$2" = -tf ]; then verb=export; else verb=import; fi
+knobs "$@"
+if [ $verb = export ]; then
+  name=$(basename "$1")
+  if [ -f "$dir/export.$name" ]; then cp "$dir/export.$name" "$1.ini"; fi
+else
+  cp "$5" "$dir/imported.ini"
+fi
+)sh";
+
+} // namespace
+
+FixtureTool::FixtureTool(const TestEnv &env, Kind kind) {
+    const char *name = kind == Kind::Pdftk       ? "pdftk"
+                       : kind == Kind::MuPDFTool ? "MuPDFTool"
+                                                 : "BeCyPDFMetaEdit";
+    const QByteArray body = kind == Kind::Pdftk       ? kPdftk
+                            : kind == Kind::MuPDFTool ? kMuPDFTool
+                                                      : kBeCyPDFMetaEdit;
+    m_path = env.writeScript(QString("tools-%1/%1").arg(name), kPrologue + body);
+    m_dir = QDir(env.work()).filePath(QString("tools-%1").arg(name));
+}
+
+QList<QStringList> FixtureTool::calls() const {
+    QFile log(m_dir + "/calls.log");
+    QList<QStringList> calls;
+    if (!log.open(QIODevice::ReadOnly))
+        return calls;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList args = QString::fromUtf8(line).split(QChar(0x1F));
+        args.removeLast(); // after the last separator
+        calls.append(args);
+    }
+    return calls;
+}
+
+void FixtureTool::put(const QString &name, const QByteArray &content) const {
+    QFile file(m_dir + "/" + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+}
+
+void FixtureTool::setAnswer(const QString &sourceFileName, const QByteArray &answer) const {
+    put("answer." + sourceFileName, answer);
+}
+
+void FixtureTool::setExport(const QString &sourceFileName, const QByteArray &exportBytes) const {
+    put("export." + sourceFileName, exportBytes);
+}
+
+void FixtureTool::failOn(const QString &verb) const {
+    put("fail." + verb, {});
+}
+void FixtureTool::silentOn(const QString &verb) const {
+    put("silent." + verb, {});
+}
+
+QByteArray FixtureTool::imported() const {
+    QFile file(m_dir + "/imported.ini");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TestEnv.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stand-ins for the outside tools: tiny shell scripts in a folder of their own that
+// append each call's arguments to calls.log there and answer from files that the
+// test puts beside them. Each tool lives in its own folder, so their logs and
+// answers never mix.
+class FixtureTool {
+public:
+    // pdftk: "SRC dump_data output -" prints answer.<file name of SRC>, else
+    //   "NumberOfPages: 1"; "SRC... cat output OUT" writes OUT.
+    // MuPDFTool: "info -m SRC" prints answer.<file name>, else "x\nPages: 1";
+    //   "edit -o OUT copy SRC 1- ..." writes OUT.
+    // BeCyPDFMetaEdit: "SRC -tf > -tm o -M auto -q" copies export.<file name of SRC>
+    //   to SRC.ini when it exists (else writes none); "OUT -PM c -tf FILE -tm o -q"
+    //   copies FILE to imported.ini.
+    // Any of them: when the file fail.<verb> exists (verb: query, concat, export,
+    // import), that call prints "boom <args>" to stderr and exits with status 3;
+    // when the file silent.<verb> exists, it does nothing and ends well.
+    enum class Kind { Pdftk, MuPDFTool, BeCyPDFMetaEdit };
+
+    FixtureTool(const TestEnv &env, Kind kind);
+
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir; }
+
+    // Each call's arguments, in call order.
+    QList<QStringList> calls() const;
+
+    void setAnswer(const QString &sourceFileName, const QByteArray &answer) const;
+    void setExport(const QString &sourceFileName, const QByteArray &exportBytes) const;
+    void failOn(const QString &verb) const;
+    void silentOn(const QString &verb) const;
+    // What the last import was handed, or empty.
+    QByteArray imported() const;
+
+private:
+    void put(const QString &name, const QByteArray &content) const;
+    QString m_dir;
+    QString m_path;
+};

@@ -1,0 +1,170 @@
+#include "MiniPdf.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace minipdf {
+
+namespace {
+
+// A text string as UTF-16BE with its BOM, in hex, so any title survives.
+QByteArray textString(const QString &text) {
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+    return hex + ">";
+}
+
+class Builder {
+public:
+    // Reserves an object number; its body is set later.
+    int reserve() {
+        m_bodies.append(QByteArray());
+        return int(m_bodies.size());
+    }
+    void set(int number, const QByteArray &body) { m_bodies[number - 1] = body; }
+
+    QByteArray file(int root) const {
+        QByteArray out = "%PDF-1.4\n";
+        QList<qsizetype> offsets;
+        for (qsizetype i = 0; i < m_bodies.size(); ++i) {
+            offsets.append(out.size());
+            out += QByteArray::number(i + 1) + " 0 obj\n" + m_bodies.at(i) + "\nendobj\n";
+        }
+        const qsizetype xref = out.size();
+        out += "xref\n0 " + QByteArray::number(m_bodies.size() + 1) + "\n0000000000 65535 f \n";
+        for (qsizetype offset : offsets)
+            out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<< /Size " + QByteArray::number(m_bodies.size() + 1) + " /Root " +
+               QByteArray::number(root) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) +
+               "\n%%EOF\n";
+        return out;
+    }
+
+private:
+    QList<QByteArray> m_bodies;
+};
+
+QByteArray ref(int number) {
+    return QByteArray::number(number) + " 0 R";
+}
+
+// Writes the items under parent; returns {first, last, visible count}.
+struct Span {
+    int first = 0;
+    int last = 0;
+    int count = 0;
+};
+
+Span addItems(Builder &b, const QList<Bookmark> &items, int parent, const QList<int> &pages) {
+    Span span;
+    QList<int> numbers;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        numbers.append(b.reserve());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Bookmark &item = items.at(i);
+        const int page = pages.value(qBound(0, item.page - 1, int(pages.size()) - 1));
+        QByteArray body = "<< /Title " + textString(item.title) + " /Parent " + ref(parent) +
+                          " /Dest [" + ref(page) + " /Fit]";
+        if (i > 0)
+            body += " /Prev " + ref(numbers.at(i - 1));
+        if (i + 1 < items.size())
+            body += " /Next " + ref(numbers.at(i + 1));
+        const Span children = addItems(b, item.children, numbers.at(i), pages);
+        if (!item.children.isEmpty())
+            body += " /First " + ref(children.first) + " /Last " + ref(children.last) + " /Count " +
+                    QByteArray::number(children.count);
+        b.set(numbers.at(i), body + " >>");
+        span.count += 1 + children.count;
+    }
+    if (!numbers.isEmpty()) {
+        span.first = numbers.first();
+        span.last = numbers.last();
+    }
+    return span;
+}
+
+} // namespace
+
+QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline) {
+    Builder b;
+    const int catalog = b.reserve();
+    const int pageTree = b.reserve();
+    QList<int> pages;
+    QByteArray kids;
+    for (int width : widths) {
+        const int page = b.reserve();
+        b.set(page, "<< /Type /Page /Parent " + ref(pageTree) + " /MediaBox [0 0 " +
+                        QByteArray::number(width) + " 200] >>");
+        pages.append(page);
+        kids += ref(page) + " ";
+    }
+    b.set(pageTree, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
+                        QByteArray::number(widths.size()) + " >>");
+    QByteArray catalogBody = "<< /Type /Catalog /Pages " + ref(pageTree);
+    if (!outline.isEmpty()) {
+        const int outlines = b.reserve();
+        const Span top = addItems(b, outline, outlines, pages);
+        b.set(outlines, "<< /Type /Outlines /First " + ref(top.first) + " /Last " + ref(top.last) +
+                            " /Count " + QByteArray::number(top.count) + " >>");
+        catalogBody += " /Outlines " + ref(outlines);
+    }
+    b.set(catalog, catalogBody + " >>");
+    return b.file(catalog);
+}
+
+void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline) {
+    QFile file(path);
+    const QByteArray bytes = document(widths, outline);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+namespace {
+
+QByteArray outputOf(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput();
+}
+
+void addEntries(const QJsonArray &items, int depth, QList<OutlineEntry> &entries) {
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        entries.append(
+            {depth, item.value("title").toString(), item.value("destpageposfrom1").toInt(0)});
+        addEntries(item.value("kids").toArray(), depth + 1, entries);
+    }
+}
+
+} // namespace
+
+QList<OutlineEntry> outline(const QString &path) {
+    const QJsonDocument json =
+        QJsonDocument::fromJson(outputOf("qpdf", {"--json=2", "--json-key=outlines", path}));
+    QList<OutlineEntry> entries;
+    addEntries(json.object().value("outlines").toArray(), 0, entries);
+    return entries;
+}
+
+QString pageMode(const QString &path) {
+    const QString mode =
+        QString::fromUtf8(outputOf("mutool", {"show", path, "trailer/Root/PageMode"})).trimmed();
+    return mode == "null" ? QString() : mode;
+}
+
+QList<int> pageWidths(const QString &path) {
+    QList<int> widths;
+    static const QRegularExpression box(R"re(<MediaBox l="[^"]*" b="[^"]*" r="([0-9.]+)")re");
+    for (auto match = box.globalMatch(QString::fromUtf8(outputOf("mutool", {"pages", path})));
+         match.hasNext();)
+        widths.append(qRound(match.next().captured(1).toDouble()));
+    return widths;
+}
+
+} // namespace minipdf

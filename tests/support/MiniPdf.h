@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDebug>
+#include <QList>
+#include <QString>
+
+// Small, valid PDF files for tests: every page has its own width, so the order of
+// pages in a bound result can be read back, and an optional nested outline.
+namespace minipdf {
+
+struct Bookmark {
+    QString title;
+    int page = 1; // 1-based
+    QList<Bookmark> children;
+};
+
+// A document whose page i (0-based) is widths[i] points wide.
+QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline = {});
+
+// Writes document() to path; fails the process if it cannot.
+void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline = {});
+
+// The page widths of a PDF file in page order, read with mutool; empty if unreadable.
+QList<int> pageWidths(const QString &path);
+
+// One outline item as read back: depth (0 = top level), title, 1-based target page
+// (0 when it has none).
+struct OutlineEntry {
+    int depth = 0;
+    QString title;
+    int page = 0;
+    bool operator==(const OutlineEntry &) const = default;
+};
+
+// The outline of a PDF file in document order, read with qpdf.
+QList<OutlineEntry> outline(const QString &path);
+
+// The catalog's /PageMode ("/UseOutlines", "/UseNone", ...), read with mutool;
+// empty when it has none.
+QString pageMode(const QString &path);
+
+inline QDebug operator<<(QDebug debug, const OutlineEntry &e) {
+    return debug << e.depth << e.title << e.page;
+}
+
+} // namespace minipdf
