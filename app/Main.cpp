@@ -102,6 +102,8 @@ void TFormMain::buildLayout() {
             [this] { qs::guarded(m_prompts, [this] { ButtonRemoveClick(); }); });
     connect(ButtonRemoveAll, &QPushButton::clicked, this,
             [this] { qs::guarded(m_prompts, [this] { ButtonRemoveAllClick(); }); });
+    connect(ButtonRun, &QPushButton::clicked, this,
+            [this] { qs::guarded(m_prompts, [this] { ButtonRunClick(); }); });
     connect(ButtonSort, &QPushButton::clicked, this,
             [this] { qs::guarded(m_prompts, [this] { ButtonSortClick(); }); });
     connect(ListView->header(), &QHeaderView::sectionClicked, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "pipeline/RunRequest.h"
 #include "platform/Prompts.h"
 
 #include <QMainWindow>
@@ -35,6 +36,7 @@ public:
     const QString &pageModeCode() const { return FPageModeCode; }
     bool toolsReady() const { return FToolsReady; }
     qs::ToolPaths toolPaths() const;
+    const QList<qint32> &pageCounts() const { return FPageCounts; }
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
@@ -89,6 +91,10 @@ private:
     bool isInTitleEditor(const QWidget *widget) const;
     void editorFocusChanged(QWidget *old, QWidget *now);
     bool titleEditorKey(QKeyEvent *event);
+
+    // Run.
+    qs::RunRequest runRequest() const;
+    void ButtonRunClick();
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
@@ -152,6 +158,9 @@ private:
 
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;
+
+    // One page count per source, in list order, as the last Run's assembler read them.
+    QList<qint32> FPageCounts;
 
     // The row the title editor edits: the current row at the last mouse-up on the list.
     static constexpr int kNoRow = -2;

@@ -1,0 +1,32 @@
+// The main window's Run command: hands the list and the options to the binding run.
+#include "app/Main.h"
+
+#include "pipeline/RunBind.h"
+#include "sources/SourceListView.h"
+
+#include <QAction>
+
+qs::RunRequest TFormMain::runRequest() const {
+    qs::RunRequest request;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTreeWidgetItem *item = ListView->topLevelItem(row);
+        request.rows.append({item->text(0), item->text(1), item->text(2)});
+    }
+    // The pdftk item is asked first; with neither checked no assembler runs.
+    if (MenuItemUsePdftk->isChecked())
+        request.assembler = qs::Assembler::Pdftk;
+    else if (MenuItemUseMuPDFTool->isChecked())
+        request.assembler = qs::Assembler::MuPDFTool;
+    request.pdftkPath = FPdftkPath;
+    request.muPDFToolPath = FMuPDFToolPath;
+    request.beCyPDFMetaEditPath = FBeCyPDFMetaEditPath;
+    request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
+    request.openResult = MenuItemOpenResult->isChecked();
+    request.tempDir = FTempDir;
+    request.lastDir = FLastDir;
+    return request;
+}
+
+void TFormMain::ButtonRunClick() {
+    qs::runBind(runRequest(), m_prompts, FPageCounts);
+}
