@@ -1,0 +1,86 @@
+// quiresmith-bind: the binding run of the window, for scripts and batch use.
+#include "app/IniDocument.h"
+#include "app/Settings.h"
+#include "cli/BindArguments.h"
+#include "cli/StderrPrompts.h"
+#include "pipeline/RunBind.h"
+#include "platform/Error.h"
+#include "platform/FileChecks.h"
+#include "platform/Folders.h"
+#include "platform/Identity.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+int fail(const QString &message, int status) {
+    std::fprintf(stderr, "quiresmith-bind: %s\n", qPrintable(message));
+    return status;
+}
+
+// The window's settings, when there are any: the same tools and options by default.
+qs::Settings windowSettings() {
+    const QString file = qs::configDir("quiresmith") + "quiresmith.cfg";
+    if (!qs::namesExistingFile(file))
+        return qs::Settings();
+    return qs::readSettings(qs::IniDocument::load(file));
+}
+
+QString pick(const QString &given, const QString &stored, const QString &fallback) {
+    if (!given.isEmpty())
+        return given;
+    return qs::namesExistingFile(stored) ? stored : fallback;
+}
+
+qs::RunRequest requestFor(const BindArguments &args) {
+    const qs::Settings settings = windowSettings();
+    qs::RunRequest request;
+    request.rows = args.sources;
+    request.assembler = args.assembler.value_or(settings.useMuPdfTool && !settings.usePdftk
+                                                    ? qs::Assembler::MuPDFTool
+                                                    : qs::Assembler::Pdftk);
+    request.pdftkPath = pick(args.pdftkPath, settings.paths.pdftk, "/usr/bin/pdftk");
+    request.muPDFToolPath =
+        pick(args.muPDFToolPath, settings.paths.muPdfTool, qs::appDir() + "quiresmith-mupdf");
+    request.beCyPDFMetaEditPath =
+        pick(args.outlinePath, settings.paths.beCyPdfMetaEdit, qs::appDir() + "quiresmith-outline");
+    request.pageModeCode =
+        args.pageModeCode.value_or(qs::pageModeCode(settings.pageModeAsBookmark).front());
+    request.openResult = false;
+    request.tempDir = qs::tempWorkDir();
+    return request;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    BindArguments args;
+    try {
+        args = parseBindArguments(app.arguments().mid(1));
+    } catch (const qs::Error &e) {
+        return fail(e.message() + "\n" + bindUsage(), 2);
+    }
+    if (args.help) {
+        std::fputs(qPrintable(bindUsage()), stdout);
+        return 0;
+    }
+    if (args.version) {
+        std::printf("quiresmith-bind %s\n", qPrintable(qs::kAppVersion));
+        return 0;
+    }
+    const QString output = qs::settledOutputName(args.output);
+    if (QFileInfo::exists(output) && !args.force)
+        return fail(QString("\"%1\" exists; give --force to replace it").arg(output), 1);
+
+    try {
+        StderrPrompts prompts(output);
+        QList<qint32> pageCounts;
+        if (qs::runBind(requestFor(args), prompts, pageCounts) != qs::RunOutcome::Succeeded)
+            return 1;
+    } catch (const std::exception &e) {
+        return fail(qs::messageOf(e), 1);
+    }
+    std::printf("%s\n", qPrintable(output));
+    return 0;
+}
