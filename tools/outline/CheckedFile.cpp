@@ -92,10 +92,6 @@ void CheckedPipeline::write(unsigned char const *data, size_t len) {
     }
 }
 
-void CheckedPipeline::finish() {
-    flush();
-}
-
 void CheckedPipeline::flush() noexcept {
     std::size_t done = 0;
     while (!m_error && done < m_buffer.size()) {
@@ -131,7 +127,7 @@ void replaceFile(const std::string &path, bool followSymlink,
     CheckedPipeline pipeline(temp.fd());
     try {
         produce(pipeline);
-        pipeline.finish();
+        pipeline.flush();
     } catch (const WriteFailed &e) {
         throw failed(e.what());
     }

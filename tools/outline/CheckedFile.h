@@ -10,18 +10,18 @@ namespace qs::outline {
 
 // A pipeline onto a file descriptor that checks every write, unlike qpdf's stdio output,
 // which lets a full disk pass unnoticed. write() throws WriteFailed once anything has
-// failed; finish() never throws (qpdf calls it from places that must not throw) and
-// leaves the failure in error().
+// failed. qpdf calls finish() after every stream, from places that must not throw, so
+// finish() does nothing: the owner calls flush() once at the end and reads error().
 class CheckedPipeline : public Pipeline {
 public:
     explicit CheckedPipeline(int fd);
     void write(unsigned char const *data, size_t len) override;
-    void finish() override;
+    void finish() override {}
+    // Writes what is buffered; never throws, a failure stays in error().
+    void flush() noexcept;
     const std::optional<std::string> &error() const { return m_error; }
 
 private:
-    void flush() noexcept;
-
     int m_fd;
     std::string m_buffer;
     std::optional<std::string> m_error;

@@ -21,8 +21,7 @@ QPDFObjectHandle numberOrNull(const std::optional<double> &value) {
     return value ? number(*value) : QPDFObjectHandle::newNull();
 }
 
-QPDFObjectHandle destination(QPDFObjectHandle page, const View &view) {
-    const double top = cropBoxTop(page);
+QPDFObjectHandle destination(QPDFObjectHandle page, double top, const View &view) {
     auto above = [&](const std::optional<double> &y) {
         return y ? number(top - *y) : QPDFObjectHandle::newNull();
     };
@@ -132,6 +131,8 @@ void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode)
 
     const std::size_t n = entries.size();
     const Tree tree = treeOf(entries);
+    // Looked up once per page: finding an inherited crop box walks up the page tree.
+    std::vector<std::optional<double>> pageTops(pages.size());
     QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     std::vector<QPDFObjectHandle> items;
     items.reserve(n);
@@ -158,8 +159,10 @@ void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode)
             const long long count = tree.visible[i];
             item.replaceKey("/Count", QPDFObjectHandle::newInteger(entry.open ? count : -count));
         }
-        item.replaceKey("/Dest",
-                        destination(pages[static_cast<std::size_t>(entry.page - 1)], entry.view));
+        const auto pageIndex = static_cast<std::size_t>(entry.page - 1);
+        if (!pageTops[pageIndex])
+            pageTops[pageIndex] = cropBoxTop(pages[pageIndex]);
+        item.replaceKey("/Dest", destination(pages[pageIndex], *pageTops[pageIndex], entry.view));
         const int flags = (entry.italic ? 1 : 0) | (entry.bold ? 2 : 0);
         if (flags != 0)
             item.replaceKey("/F", QPDFObjectHandle::newInteger(flags));
