@@ -1,7 +1,6 @@
 #include "OutlineReader.h"
 
 #include "Destinations.h"
-#include "Utf16.h"
 
 #include <set>
 #include <utility>
@@ -21,13 +20,9 @@ struct Found {
     bool openCount = false; // /Count > 0
 };
 
+// PDFDocEncoding, UTF-16BE or LE with their mark, UTF-8 with its mark: qpdf reads them all.
 std::string titleOf(QPDFObjectHandle title) {
-    if (!title.isString())
-        return {};
-    const std::string raw = title.getStringValue();
-    if (raw.rfind("\xEF\xBB\xBF", 0) == 0) // UTF-8 with its mark, as PDF 2.0 allows
-        return utf16ToUtf8(utf8ToUtf16Le(raw.substr(3)), false);
-    return title.getUTF8Value();
+    return title.isString() ? title.getUTF8Value() : "";
 }
 
 Found readItem(QPDFObjectHandle item, int depth, Destinations &destinations) {
@@ -111,7 +106,8 @@ std::vector<Entry> readOutline(QPDF &pdf, const Warn &warn) {
             continue;
         if (item.isIndirect() && !visited.insert(item.getObjGen()).second) {
             if (warn && !warned)
-                warn("the outline loops back to an item it already holds; each loop ends there");
+                warn("the outline reaches an item it already holds (a loop); that branch ends "
+                     "there");
             warned = true;
             continue;
         }
