@@ -221,6 +221,30 @@ private slots:
         QCOMPARE(entries.size(), std::size_t(2));
         QCOMPARE(entries[1].depth, 1);
     }
+
+    // An import replaces the whole outline, so a file that is not an outline file must
+    // not pass for an empty outline.
+    void fileNeedsItsHeader_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << "f: not an outline file: no \"[Outlines]\" line";
+        QTest::newRow("mark alone")
+            << QByteArray("\xFF\xFE") << "f: not an outline file: no \"[Outlines]\" line";
+        QTest::newRow("bookmark before it")
+            << QByteArray("p1 >a\n[Outlines]\n")
+            << "f: not an outline file: no \"[Outlines]\" line before line 1";
+    }
+    void fileNeedsItsHeader() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        try {
+            parseFile(str(file), "f", {});
+            QFAIL("accepted");
+        } catch (const ToolError &e) {
+            QCOMPARE(QString(e.what()), message);
+        }
+        QVERIFY(parseFile("\xFF\xFE" + utf8ToUtf16Le("[Outlines]\r\n"), "f", {}).empty());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestOutlineText)

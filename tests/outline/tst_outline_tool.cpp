@@ -425,6 +425,7 @@ private slots:
         QTest::newRow("page not a number")
             << outlineFile({"px >a"}) << "merged.ini: line 2: page \"x\" is not a page number";
         QTest::newRow("no outline file") << QByteArray() << "missing.ini: not found";
+        QTest::newRow("empty outline file") << QByteArray("") << "merged.ini: not an outline file";
     }
     void importErrorsKeepThePdf() {
         QFETCH(QByteArray, outline);

@@ -281,11 +281,18 @@ std::vector<Entry> parseFile(const std::string &bytes, const std::string &fileNa
                              const Warn &warn) {
     std::vector<Entry> entries;
     const std::vector<std::string> lines = decodeLines(bytes);
+    bool header = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         const std::string where = "line " + std::to_string(i + 1);
+        header = header || line == "[Outlines]";
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '[' || line[0] == ';')
             continue;
+        // An import replaces the whole outline: a file that is not an outline file (an
+        // empty or truncated one, or the wrong file) must not wipe it.
+        if (!header)
+            throw ToolError(fileName,
+                            "not an outline file: no \"[Outlines]\" line before " + where);
         try {
             entries.push_back(parseLine(line, [&](const std::string &message) {
                 if (warn)
@@ -295,6 +302,8 @@ std::vector<Entry> parseFile(const std::string &bytes, const std::string &fileNa
             throw ToolError(fileName, where + ": " + e.what());
         }
     }
+    if (!header)
+        throw ToolError(fileName, "not an outline file: no \"[Outlines]\" line");
     return entries;
 }
 

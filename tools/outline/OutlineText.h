@@ -27,9 +27,9 @@ std::string encodeFile(const std::vector<Entry> &entries);
 // Lines end at CR LF, a lone CR or a lone LF.
 std::vector<std::string> decodeLines(const std::string &bytes);
 
-// Every bookmark of the file. Blank lines, section headers ("[...]") and comments (";")
-// are skipped; any other line that is not a bookmark line throws ToolError naming
-// fileName and the line number.
+// Every bookmark of the file. The file must have its "[Outlines]" line before the first
+// bookmark. Blank lines, section headers ("[...]") and comments (";") are skipped; any
+// other line that is not a bookmark line throws ToolError naming fileName and the line.
 std::vector<Entry> parseFile(const std::string &bytes, const std::string &fileName,
                              const Warn &warn);
 
