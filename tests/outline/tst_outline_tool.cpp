@@ -1,0 +1,642 @@
+#include "OutlineChecks.h"
+#include "PdfFixture.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+#include <functional>
+
+#include <qpdf/QPDFPageLabelDocumentHelper.hh>
+
+namespace {
+
+using Build = std::function<void(PdfFixture &)>;
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An outline file as the binder writes it: UTF-16LE, byte-order mark, CR LF.
+QByteArray outlineFile(const QStringList &lines) {
+    const QString text =
+        "[Outlines]\r\n" + (lines.isEmpty() ? QString() : lines.join("\r\n") + "\r\n");
+    return QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+std::map<std::string, QPDFObjectHandle> dest(QPDFObjectHandle destination) {
+    return {{"/Dest", destination}};
+}
+
+QPDFObjectHandle goTo(QPDFObjectHandle destination) {
+    QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+    action.replaceKey("/S", pdfName("/GoTo"));
+    action.replaceKey("/D", destination);
+    return action;
+}
+
+// Exports pdf and checks the file's bytes; returns the bookmark lines.
+QStringList exported(const QString &pdf, QString *problem) {
+    const ToolRun run = exportOutline(pdf);
+    if (run.exitCode != 0) {
+        *problem = "export failed: " + run.err;
+        return {};
+    }
+    return exportLines(pdf + ".ini", problem);
+}
+
+} // namespace
+
+class TestOutlineTool : public QObject {
+    Q_OBJECT
+
+    TestEnv env;
+    int serial = 0;
+
+    // A fresh path in the work folder for one PDF.
+    QString newPdf() { return env.work() + QString("/doc%1.pdf").arg(++serial); }
+
+    // The export matches mutool's reading of the same file, and importing it into a copy
+    // and exporting again gives the same bytes. mutool leaves some destinations unresolved
+    // (names in an unsorted tree) and rejects a file with a page number beyond the last;
+    // mutoolReadsSource false skips the first comparison, and the imported copy, which has
+    // only explicit destinations, is always compared in full.
+    void checkAgainstMutoolAndRoundTrip(const QString &pdf, const QStringList &lines,
+                                        bool mutoolReadsSource = true) {
+        QString why;
+        const QList<SeenItem> ours = itemsOfLines(lines);
+        if (mutoolReadsSource) {
+            QList<SeenItem> theirs = mutoolOutline(pdf);
+            for (int i = 0; i < qMin(ours.size(), theirs.size()); ++i) {
+                if (theirs[i].page == 0)
+                    theirs[i].page = ours[i].page;
+            }
+            QVERIFY2(sameOutline(ours, theirs, &why), qPrintable(why));
+        }
+        const QString copy = pdf + ".copy.pdf";
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(pdf, copy));
+        const ToolRun run = importOutline(copy, pdf + ".ini");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(sameOutline(mutoolOutline(copy), itemsOfLines(lines), &why), qPrintable(why));
+        QVERIFY(exportOutline(copy).exitCode == 0);
+        QCOMPARE(readAll(copy + ".ini"), readAll(pdf + ".ini"));
+    }
+
+private slots:
+    void exports_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("mutoolReadsSource");
+
+        QTest::newRow("views, open state, style, colour")
+            << 4 << Build([](PdfFixture &f) {
+                   auto a = f.add(
+                       {}, "A",
+                       dest(pdfDest(f.page(1), "/XYZ", {pdfNumber(10), pdfNumber(700), pdfNull()})),
+                       false);
+                   f.add(a, "A1", dest(pdfDest(f.page(2), "/Fit")));
+                   f.add(a, "A2",
+                         {{"/Dest", pdfDest(f.page(0), "/FitH", {pdfNumber(500)})},
+                          {"/F", pdfNumber(3)},
+                          {"/C", pdfArray({pdfNumber(1), pdfNumber(0), pdfNumber(0)})}});
+                   f.add(
+                       a, "A3",
+                       dest(pdfDest(f.page(2), "/FitR",
+                                    {pdfNumber(1), pdfNumber(2), pdfNumber(300), pdfNumber(400)})));
+                   f.add(a, "A4",
+                         {{"/Dest",
+                           pdfDest(f.page(3), "/XYZ", {pdfNull(), pdfNull(), pdfNumber(1.5)})},
+                          {"/F", pdfNumber(2)}});
+                   f.add(a, "A5",
+                         {{"/Dest", pdfDest(f.page(3), "/FitBV", {pdfNumber(72)})},
+                          {"/C", pdfArray({pdfNumber(0), pdfNumber(0.5), pdfNumber(1)})}});
+                   auto b = f.add({}, "B",
+                                  dest(pdfDest(f.page(0), "/XYZ",
+                                               {pdfNumber(0), pdfNumber(792), pdfNumber(0)})));
+                   f.add(b, "B1",
+                         {{"/Dest", pdfDest(f.page(1), "/FitV", {pdfNumber(36)})},
+                          {"/F", pdfNumber(1)}});
+                   f.add(b, "B2", dest(pdfDest(f.page(1), "/FitBH", {pdfNumber(100)})));
+                   f.add(b, "B3", dest(pdfDest(f.page(1), "/FitB")));
+               })
+            << QStringList{"p2 x10 y92 >A",
+                           "\t\tp3 vFit >A1",
+                           "\t\tp1 vFitH y292 sbi cff0000 >A2",
+                           "\t\tp3 vFitR x1 y392 r300 b790 >A3",
+                           "\t\tp4 z1.5 sb >A4",
+                           "\t\tp4 vFitBV x72 c0080ff >A5",
+                           "p1 x0 y0 z0 o >B",
+                           "\t\tp2 vFitV x36 si >B1",
+                           "\t\tp2 vFitBH y692 >B2",
+                           "\t\tp2 vFitB >B3"}
+            << true;
+
+        QTest::newRow("named destinations: unsorted tree, /D dictionaries, old /Dests")
+            << 4 << Build([](PdfFixture &f) {
+                   QPDF &pdf = f.pdf();
+                   auto withD = QPDFObjectHandle::newDictionary();
+                   withD.replaceKey(
+                       "/D", pdfDest(f.page(1), "/XYZ", {pdfNumber(0), pdfNumber(792), pdfNull()}));
+                   auto kid1 = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                   kid1.replaceKey("/Names",
+                                   pdfArray({pdfString("zeta"), pdfDest(f.page(2), "/Fit"),
+                                             pdfString("alpha"), withD}));
+                   auto kid2 = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                   kid2.replaceKey(
+                       "/Names",
+                       pdfArray({pdfString("mid"), pdfDest(f.page(3), "/FitH", {pdfNumber(792)})}));
+                   auto tree = QPDFObjectHandle::newDictionary();
+                   tree.replaceKey("/Kids", pdfArray({kid1, kid2}));
+                   auto names = QPDFObjectHandle::newDictionary();
+                   names.replaceKey("/Dests", tree);
+                   pdf.getRoot().replaceKey("/Names", names);
+                   auto oldDests = QPDFObjectHandle::newDictionary();
+                   oldDests.replaceKey("/old", pdfDest(f.page(0), "/Fit"));
+                   pdf.getRoot().replaceKey("/Dests", oldDests);
+
+                   f.add({}, "alpha", dest(pdfString("alpha")));
+                   f.add({}, "zeta", dest(pdfString("zeta")));
+                   f.add({}, "mid by GoTo", {{"/A", goTo(pdfString("mid"))}});
+                   f.add({}, "old name", dest(pdfName("/old")));
+                   f.add({}, "missing name", dest(pdfString("nowhere")));
+               })
+            << QStringList{"p2 x0 y0 >alpha", "p3 vFit >zeta", "p4 vFitH y0 >mid by GoTo",
+                           "p1 vFit >old name", "p1 >missing name"}
+            << true;
+
+        QTest::newRow("GoTo actions, page numbers, items without a destination")
+            << 3 << Build([](PdfFixture &f) {
+                   f.add({}, "goto", {{"/A", goTo(pdfDest(f.page(2), "/Fit"))}});
+                   f.add({}, "page number", dest(pdfDest(pdfNumber(1), "/Fit")));
+                   f.add({}, "page number out of range", dest(pdfDest(pdfNumber(9), "/Fit")));
+                   auto uri = QPDFObjectHandle::newDictionary();
+                   uri.replaceKey("/S", pdfName("/URI"));
+                   uri.replaceKey("/URI", pdfString("https://example.org/"));
+                   auto x = f.add({}, "X", {{"/A", uri}});
+                   auto y = f.add(x, "Y");
+                   f.add(y, "Z", dest(pdfDest(f.page(2), "/Fit")));
+                   f.add(x, "Y2", dest(pdfDest(f.page(1), "/Fit")));
+                   f.add({}, "W");
+                   f.add({}, "not a page", dest(pdfArray({f.pdf().getRoot(), pdfName("/Fit")})));
+               })
+            << QStringList{"p3 vFit >goto",
+                           "p2 vFit >page number",
+                           "p1 >page number out of range",
+                           "p3 o >X",
+                           "\t\tp3 o >Y",
+                           "\t\t\t\tp3 vFit >Z",
+                           "\t\tp2 vFit >Y2",
+                           "p1 >W",
+                           "p1 >not a page"}
+            << false;
+
+        QTest::newRow("titles: encodings and control characters")
+            << 1 << Build([](PdfFixture &f) {
+                   auto d = dest(pdfDest(f.page(0), "/Fit"));
+                   f.add({}, std::string("\xFE\xFF\x01\x24\x00\xE9\xD8\x3D\xDE\x00", 10), d);
+                   f.add({}, std::string("\xFF\xFE\xE9\x00\x3D\xD8\x00\xDE", 8), d);
+                   f.add({}, "\xEF\xBB\xBF\xC3\xA9 utf8", d);
+                   f.add({}, "\x80 bullet \xE9", d);
+                   f.add({}, "a\rb\nc\td", d);
+                   f.add({},
+                         std::string("\xFE\xFF\x00"
+                                     "a\x00\x0b\x00"
+                                     "b\x20\x28",
+                                     10),
+                         d);
+                   f.add({}, "x > y  ", d);
+               })
+            << QStringList{"p1 vFit >\u0124\u00e9\U0001F600",
+                           "p1 vFit >\u00e9\U0001F600",
+                           "p1 vFit >\u00e9 utf8",
+                           "p1 vFit >\u2022 bullet \u00e9",
+                           "p1 vFit >a b c d",
+                           "p1 vFit >a b ",
+                           "p1 vFit >x > y  "}
+            << true;
+
+        QTest::newRow("no outline") << 2 << Build([](PdfFixture &) {}) << QStringList{} << true;
+        QTest::newRow("outline without items")
+            << 2 << Build([](PdfFixture &f) { f.outlines(); }) << QStringList{} << true;
+    }
+    void exports() {
+        QFETCH(int, pages);
+        QFETCH(Build, build);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, mutoolReadsSource);
+        PdfFixture fixture(pages);
+        build(fixture);
+        const QString pdf = newPdf();
+        fixture.save(pdf.toStdString());
+        QString problem;
+        const QStringList got = exported(pdf, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(got, lines);
+        checkAgainstMutoolAndRoundTrip(pdf, got, mutoolReadsSource);
+    }
+
+    // A /Next loop among children and a /First back to an ancestor end at the repeated
+    // item, with a warning unless -q.
+    void loopsEnd() {
+        PdfFixture f(2);
+        f.add({}, "A", dest(pdfDest(f.page(0), "/Fit")));
+        auto p = f.add({}, "P", dest(pdfDest(f.page(1), "/Fit")));
+        auto c1 = f.add(p, "c1", dest(pdfDest(f.page(1), "/Fit")));
+        auto c2 = f.add(p, "c2", dest(pdfDest(f.page(0), "/Fit")));
+        c2.replaceKey("/Next", c1);
+        c1.replaceKey("/First", p);
+        c1.replaceKey("/Last", p);
+        const QString pdf = newPdf();
+        f.save(pdf.toStdString());
+
+        const ToolRun loud = runOutlineTool({pdf, "-tf", ">", "-tm", "o", "-M", "auto"});
+        QCOMPARE(loud.exitCode, 0);
+        QVERIFY2(loud.err.contains("warning") && loud.err.contains(pdf), qPrintable(loud.err));
+        const ToolRun quiet = exportOutline(pdf);
+        QCOMPARE(quiet.exitCode, 0);
+        QCOMPARE(quiet.err, QString());
+        QString problem;
+        QCOMPARE(exportLines(pdf + ".ini", &problem),
+                 (QStringList{"p1 vFit >A", "p2 vFit o >P", "\t\tp2 vFit >c1", "\t\tp1 vFit >c2"}));
+    }
+
+    void largeOutlines_data() {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("10,000 levels deep") << 10000 << true;
+        QTest::newRow("100,000 items") << 100000 << false;
+    }
+    void largeOutlines() {
+        QFETCH(int, items);
+        QFETCH(bool, nested);
+        PdfFixture f(3);
+        QPDFObjectHandle parent;
+        for (int i = 0; i < items; ++i) {
+            auto item = f.add(nested ? parent : QPDFObjectHandle(), "T" + std::to_string(i),
+                              dest(pdfDest(f.page(i % 3), "/Fit")));
+            parent = item;
+        }
+        const QString pdf = newPdf();
+        f.save(pdf.toStdString());
+        QString problem;
+        const QStringList lines = exported(pdf, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(lines.size(), items);
+        const int last = items - 1;
+        const QString tabs = nested ? QString(2 * last, '\t') : QString();
+        QCOMPARE(lines.last(), tabs + QString("p%1 vFit %2>T%3")
+                                          .arg(last % 3 + 1)
+                                          .arg(nested && last + 1 < items ? "o " : "")
+                                          .arg(last));
+        if (nested)
+            QCOMPARE(lines[1], QString("\t\tp2 vFit o >T1"));
+        checkAgainstMutoolAndRoundTrip(pdf, lines);
+    }
+
+    // The binder's merged file replaces the whole outline of pdftk's output: old items go,
+    // the tree follows the depths, /Count follows open states, everything else stays.
+    void importReplacesTheOutline() {
+        PdfFixture f(12);
+        QPDF &pdf = f.pdf();
+        f.add({}, "old flat 1", dest(pdfDest(f.page(0), "/Fit")));
+        f.add({}, "old flat 2", dest(pdfDest(f.page(5), "/Fit")));
+        auto names = QPDFObjectHandle::newDictionary();
+        auto tree = QPDFObjectHandle::newDictionary();
+        tree.replaceKey("/Names", pdfArray({pdfString("kept"), pdfDest(f.page(3), "/Fit")}));
+        names.replaceKey("/Dests", tree);
+        pdf.getRoot().replaceKey("/Names", names);
+        auto labels = QPDFObjectHandle::newDictionary();
+        auto roman = QPDFObjectHandle::newDictionary();
+        roman.replaceKey("/S", pdfName("/r"));
+        labels.replaceKey("/Nums", pdfArray({pdfNumber(0), roman}));
+        pdf.getRoot().replaceKey("/PageLabels", labels);
+        auto link = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        link.replaceKey("/Type", pdfName("/Annot"));
+        link.replaceKey("/Subtype", pdfName("/Link"));
+        link.replaceKey("/Rect",
+                        pdfArray({pdfNumber(0), pdfNumber(0), pdfNumber(10), pdfNumber(10)}));
+        link.replaceKey("/Dest", pdfString("kept"));
+        f.page(1).replaceKey("/Annots", pdfArray({link}));
+        auto info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        info.replaceKey("/Title", pdfString("Kept title"));
+        pdf.getTrailer().replaceKey("/Info", info);
+        const QString out = newPdf();
+        f.save(out.toStdString(), PdfFixture::Encryption::None, qpdf_o_generate);
+
+        const QString merged =
+            env.writeFile("merged.ini", outlineFile({
+                                            "p1 x22 y0 o >A",
+                                            "\t\tp2 x90 y72 o >A1",
+                                            "\t\t\t\tp3 >A11",
+                                            "\t\t\t\tp4 vFit >A12",
+                                            "\t\tp5 >A2",
+                                            "p6 x22 y0 >B",
+                                            "\t\tp7 >B1",
+                                            "\t\tp8 o >B2",
+                                            "\t\t\t\tp9 >B21",
+                                            "p12 x22 y0 >Introduction",
+                                            "\t\t\t\tp10 >jump from depth 0 to 2 makes a child",
+                                        }));
+        const ToolRun run = importOutline(out, merged, "2");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+        QString why;
+        QVERIFY2(sameOutline(mutoolOutline(out),
+                             {{0, "A", 1, '-'},
+                              {1, "A1", 2, '-'},
+                              {2, "A11", 3, '|'},
+                              {2, "A12", 4, '|'},
+                              {1, "A2", 5, '|'},
+                              {0, "B", 6, '+'},
+                              {1, "B1", 7, '|'},
+                              {1, "B2", 8, '-'},
+                              {2, "B21", 9, '|'},
+                              {0, "Introduction", 12, '+'},
+                              {1, "jump from depth 0 to 2 makes a child", 10, '|'}},
+                             &why),
+                 qPrintable(why));
+
+        QPDF result;
+        result.processFile(out.toLocal8Bit().constData());
+        QPDFObjectHandle root = result.getRoot();
+        QPDFObjectHandle outlines = root.getKey("/Outlines");
+        QCOMPARE(outlines.getKey("/Count").getIntValue(),
+                 7LL); // A, A1, A11, A12, A2, B, Introduction
+        QPDFObjectHandle a = outlines.getKey("/First");
+        QCOMPARE(a.getKey("/Count").getIntValue(), 4LL);
+        QPDFObjectHandle b = a.getKey("/Next");
+        QCOMPARE(b.getKey("/Count").getIntValue(), -3LL);
+        QCOMPARE(b.getKey("/Prev").getObjGen(), a.getObjGen());
+        QCOMPARE(b.getKey("/Parent").getObjGen(), outlines.getObjGen());
+        QCOMPARE(b.getKey("/Last").getKey("/Count").getIntValue(), 1LL);
+        QPDFObjectHandle intro = outlines.getKey("/Last");
+        QCOMPARE(intro.getKey("/Count").getIntValue(), -1LL);
+        QPDFObjectHandle introDest = intro.getKey("/Dest");
+        QCOMPARE(introDest.unparse(), pdfDest(result.getAllPages()[11], "/XYZ",
+                                              {pdfNumber(22), pdfNumber(792), pdfNull()})
+                                          .unparse());
+        QCOMPARE(root.getKey("/PageMode").getName(), std::string("/UseOutlines"));
+        QVERIFY(root.getKey("/PageLabels").isDictionary());
+        QVERIFY(root.getKey("/Names").getKey("/Dests").isDictionary());
+        QPDFObjectHandle page2 = result.getAllPages()[1];
+        QCOMPARE(page2.getKey("/Annots").getArrayItem(0).getKey("/Dest").getStringValue(),
+                 std::string("kept"));
+        QCOMPARE(result.getTrailer().getKey("/Info").getKey("/Title").getStringValue(),
+                 std::string("Kept title"));
+        QVERIFY2(readAll(out).contains("/ObjStm"), "object streams kept");
+    }
+
+    void importPageModeAndEmptyOutline_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("pageMode");
+        QTest::newRow("2") << "2"
+                           << "/UseOutlines";
+        QTest::newRow("0") << "0"
+                           << "/UseNone";
+    }
+    void importPageModeAndEmptyOutline() {
+        QFETCH(QString, code);
+        QFETCH(QString, pageMode);
+        PdfFixture f(2);
+        f.add({}, "old", dest(pdfDest(f.page(0), "/Fit")));
+        const QString out = newPdf();
+        f.save(out.toStdString());
+        const ToolRun run = importOutline(out, env.writeFile("empty.ini", outlineFile({})), code);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QPDF result;
+        result.processFile(out.toLocal8Bit().constData());
+        QCOMPARE(QString::fromStdString(result.getRoot().getKey("/PageMode").getName()), pageMode);
+        QVERIFY(!result.getRoot().hasKey("/Outlines"));
+    }
+
+    // Every failure exits 1 with one line naming the file and the reason, and the PDF
+    // keeps every byte.
+    void importErrorsKeepThePdf_data() {
+        QTest::addColumn<QByteArray>("outline");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("page beyond the last")
+            << outlineFile({"p1 >a", "p4 >b"})
+            << "merged.ini: bookmark 2 (\"b\") points at page 4, but the document has 3 pages";
+        QTest::newRow("odd tabs") << outlineFile({"p1 >a", "\tp2 >b"})
+                                  << "merged.ini: line 3: an odd number of tabs";
+        QTest::newRow("page not a number")
+            << outlineFile({"px >a"}) << "merged.ini: line 2: page \"x\" is not a page number";
+        QTest::newRow("no outline file") << QByteArray() << "missing.ini: not found";
+        QTest::newRow("empty outline file") << QByteArray("") << "merged.ini: not an outline file";
+    }
+    void importErrorsKeepThePdf() {
+        QFETCH(QByteArray, outline);
+        QFETCH(QString, message);
+        PdfFixture f(3);
+        f.add({}, "old", dest(pdfDest(f.page(0), "/Fit")));
+        const QString out = newPdf();
+        f.save(out.toStdString());
+        const QByteArray before = readAll(out);
+        const QString file =
+            outline.isNull() ? env.work() + "/missing.ini" : env.writeFile("merged.ini", outline);
+        const ToolRun run = importOutline(out, file);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message) && run.err.count('\n') == 1, qPrintable(run.err));
+        QCOMPARE(readAll(out), before);
+    }
+
+    // Failures of the PDF itself, for both command lines.
+    void pdfErrors_data() {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::addColumn<int>("encryption");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not found") << QByteArray() << 0 << "not found";
+        QTest::newRow("not a PDF") << QByteArray("hello\n") << 0 << "not a PDF";
+        QTest::newRow("empty") << QByteArray("") << 0 << "not a PDF";
+        QTest::newRow("damaged beyond repair")
+            << QByteArray("%PDF-1.4\ngarbage\n") << 0 << "damaged beyond repair";
+        QTest::newRow("user password")
+            << QByteArray("-") << int(PdfFixture::Encryption::UserPassword) << "needs a password";
+    }
+    void pdfErrors() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, encryption);
+        QFETCH(QString, reason);
+        const QString pdf = newPdf();
+        if (encryption) {
+            PdfFixture f(1);
+            f.add({}, "x", dest(pdfDest(f.page(0), "/Fit")));
+            f.save(pdf.toStdString(), PdfFixture::Encryption(encryption));
+        } else if (!content.isNull()) {
+            env.writeFile(QFileInfo(pdf).fileName(), content);
+        }
+        const QByteArray before = readAll(pdf);
+        const ToolRun exportRun = exportOutline(pdf);
+        QCOMPARE(exportRun.exitCode, 1);
+        QCOMPARE(exportRun.err,
+                 "quiresmith-outline: " + pdf + ": " + reason +
+                     (exportRun.err.contains('(') ? exportRun.err.mid(exportRun.err.indexOf(" ("))
+                                                  : "\n"));
+        QVERIFY(!QFile::exists(pdf + ".ini"));
+        const ToolRun importRun =
+            importOutline(pdf, env.writeFile("one.ini", outlineFile({"p1 >x"})));
+        QCOMPARE(importRun.exitCode, 1);
+        QVERIFY2(importRun.err.startsWith("quiresmith-outline: " + pdf + ": " + reason),
+                 qPrintable(importRun.err));
+        QCOMPARE(readAll(pdf), before);
+    }
+
+    // Damage that qpdf repairs: the tool works, with qpdf's warnings unless -q.
+    void repairedDamage() {
+        PdfFixture f(2);
+        f.add({}, "x", dest(pdfDest(f.page(1), "/Fit")));
+        const QString pdf = newPdf();
+        f.save(pdf.toStdString());
+        QByteArray bytes = readAll(pdf);
+        bytes.replace(bytes.lastIndexOf("startxref"), 12, "startxref\n9");
+        env.writeFile(QFileInfo(pdf).fileName(), bytes);
+        const ToolRun loud = runOutlineTool({pdf, "-tf", ">"});
+        QCOMPARE(loud.exitCode, 0);
+        QVERIFY2(loud.err.contains("WARNING"), qPrintable(loud.err));
+        const ToolRun quiet = exportOutline(pdf);
+        QCOMPARE(quiet.exitCode, 0);
+        QCOMPARE(quiet.err, QString());
+        QString problem;
+        QCOMPARE(exportLines(pdf + ".ini", &problem), QStringList{"p2 vFit >x"});
+        const ToolRun import = importOutline(pdf, pdf + ".ini");
+        QVERIFY2(import.exitCode == 0, qPrintable(import.err));
+        QCOMPARE(mutoolOutline(pdf).size(), 1);
+    }
+
+    // An owner password alone opens the file; the result keeps its encryption.
+    void encryptionKept() {
+        PdfFixture f(2);
+        f.add({}, "x", dest(pdfDest(f.page(1), "/Fit")));
+        const QString pdf = newPdf();
+        f.save(pdf.toStdString(), PdfFixture::Encryption::OwnerPasswordOnly);
+        QString problem;
+        const QStringList lines = exported(pdf, &problem);
+        QCOMPARE(lines, QStringList{"p2 vFit >x"});
+        const ToolRun run = importOutline(pdf, env.writeFile("enc.ini", outlineFile({"p1 >new"})));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QPDF result;
+        result.processFile(pdf.toLocal8Bit().constData());
+        QVERIFY(result.isEncrypted());
+        QCOMPARE(mutoolOutline(pdf), (QList<SeenItem>{{0, "new", 1, '|'}}));
+    }
+
+    // A write that fails (here: past a file-size limit) leaves the file as it was.
+    void failedWriteKeepsTheFile() {
+        PdfFixture f(1);
+        f.add({}, "x", dest(pdfDest(f.page(0), "/Fit")));
+        std::string noise(300000, '\0');
+        unsigned state = 1;
+        for (char &c : noise) // incompressible, so the file stays large
+            c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+        f.page(0).replaceKey("/Contents", f.pdf().newStream(noise));
+        const QString out = newPdf();
+        f.save(out.toStdString());
+        const QByteArray before = readAll(out);
+        QVERIFY(before.size() > 100 * 512);
+        const QString merged = env.writeFile("limit.ini", outlineFile({"p1 >new"}));
+        const QStringList args{out, "-PM", "2", "-tf", merged, "-tm", "o", "-q"};
+        const ToolRun run = runOutlineTool(args, 100);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.startsWith("quiresmith-outline: " + out + ": cannot write: File too large"),
+            qPrintable(run.err));
+        QCOMPARE(readAll(out), before);
+
+        const ToolRun exportRun =
+            runOutlineTool({out, "-tf", ">", "-tm", "o", "-M", "auto", "-q"}, 0);
+        QCOMPARE(exportRun.exitCode, 1);
+        QVERIFY2(exportRun.err.startsWith("quiresmith-outline: " + out +
+                                          ".ini: cannot write: File too large"),
+                 qPrintable(exportRun.err));
+        QVERIFY(!QFile::exists(out + ".ini"));
+        QVERIFY(QDir(env.work())
+                    .entryList(QStringList{".quiresmith-outline-*"}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+    }
+
+    // A symlinked OUT: its target gets the new file, the link stays, the mode is kept.
+    void symlinkAndModeKept() {
+        PdfFixture f(1);
+        f.add({}, "x", dest(pdfDest(f.page(0), "/Fit")));
+        const QString target = newPdf();
+        f.save(target.toStdString());
+        QVERIFY(
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QString link = env.work() + "/link.pdf";
+        QVERIFY(QFile::link(target, link));
+        const ToolRun run = importOutline(link, env.writeFile("sym.ini", outlineFile({"p1 >new"})));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(QFileInfo(link).isSymLink());
+        const auto ownerGroupOther = QFile::permissions(target) & QFileDevice::Permissions(0x7077);
+        QCOMPARE(ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(mutoolOutline(target), (QList<SeenItem>{{0, "new", 1, '|'}}));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << "quiresmith-outline 0.1 (libqpdf 11."
+                                 << "";
+        QTest::newRow("nothing") << QStringList{} << 2 << ""
+                                 << "no PDF file named";
+        QTest::newRow("no -tf") << QStringList{"a.pdf", "-q"} << 2 << ""
+                                << "-tf is missing";
+        QTest::newRow("unknown option") << QStringList{"a.pdf", "-tf", ">", "-x"} << 2 << ""
+                                        << "unknown option -x";
+        QTest::newRow("-PM 3") << QStringList{"a.pdf", "-PM", "3", "-tf", "f.ini"} << 2 << ""
+                               << "-PM takes 2";
+        QTest::newRow("-PM on export") << QStringList{"a.pdf", "-PM", "2", "-tf", ">"} << 2 << ""
+                                       << "-PM belongs to an import";
+        QTest::newRow("-tm other") << QStringList{"a.pdf", "-tf", ">", "-tm", "x"} << 2 << ""
+                                   << "-tm takes only";
+        QTest::newRow("two PDFs") << QStringList{"a.pdf", "b.pdf", "-tf", ">"} << 2 << ""
+                                  << "more than one PDF";
+        QTest::newRow("value missing") << QStringList{"a.pdf", "-tf"} << 2 << ""
+                                       << "-tf needs a value";
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const ToolRun run = runOutlineTool(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        if (exitCode == 2)
+            QVERIFY2(run.err.contains("Usage:"), qPrintable(run.err));
+        else
+            QCOMPARE(run.err, QString());
+    }
+
+    // Two small documentation PDFs that Debian ships, as real producers wrote them.
+    void realDocuments_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("libtasn1-doc") << "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+        QTest::newRow("shared-mime-info")
+            << "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
+    }
+    void realDocuments() {
+        QFETCH(QString, path);
+        QVERIFY2(QFile::exists(path),
+                 qPrintable(path + " is missing: scripts/install-deps installs it"));
+        const QString pdf = newPdf();
+        QVERIFY(QFile::copy(path, pdf));
+        QString problem;
+        const QStringList lines = exported(pdf, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(lines.size() > 10);
+        checkAgainstMutoolAndRoundTrip(pdf, lines);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutlineTool)
+#include "tst_outline_tool.moc"

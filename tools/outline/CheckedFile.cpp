@@ -1,0 +1,153 @@
+#include "CheckedFile.h"
+
+#include "ToolError.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qs::outline {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+
+std::string folderOf(const std::string &path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string resolvedTarget(const std::string &path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        throw ToolError(path,
+                        std::string("cannot write: the link's target: ") + std::strerror(errno));
+    return resolved;
+}
+
+mode_t currentUmask() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The temporary file: removed unless committed.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string &folder, const std::string &pathForMessages) {
+        m_name = folder + "/.quiresmith-outline-XXXXXX";
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            throw ToolError(pathForMessages, std::string("cannot write: a file in its folder: ") +
+                                                 std::strerror(errno));
+    }
+    ~TemporaryFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed)
+            ::unlink(m_name.c_str());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int fd() const { return m_fd; }
+    const std::string &name() const { return m_name; }
+    // Closes the descriptor; false (with errno) when close reports a failed write.
+    bool close() {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+    void commit() { m_committed = true; }
+
+private:
+    std::string m_name;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace
+
+CheckedPipeline::CheckedPipeline(int fd) : Pipeline("checked file", nullptr), m_fd(fd) {
+    m_buffer.reserve(kBufferSize);
+}
+
+void CheckedPipeline::write(unsigned char const *data, size_t len) {
+    if (m_error)
+        throw WriteFailed(*m_error);
+    m_buffer.append(reinterpret_cast<const char *>(data), len);
+    if (m_buffer.size() >= kBufferSize) {
+        flush();
+        if (m_error)
+            throw WriteFailed(*m_error);
+    }
+}
+
+void CheckedPipeline::flush() noexcept {
+    std::size_t done = 0;
+    while (!m_error && done < m_buffer.size()) {
+        ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            m_error = std::strerror(errno);
+        else if (n == 0)
+            m_error = "the system wrote nothing";
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    m_buffer.clear();
+}
+
+void replaceFile(const std::string &path, bool followSymlink,
+                 const std::function<void(Pipeline &)> &produce) {
+    const std::string target = followSymlink ? resolvedTarget(path) : path;
+    auto failed = [&](const std::string &reason) {
+        return ToolError(path, "cannot write: " + reason);
+    };
+
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    TemporaryFile temp(folderOf(target), path);
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(temp.fd(), mode) != 0)
+        throw failed(std::strerror(errno));
+    if (exists && ::geteuid() == 0 && ::fchown(temp.fd(), existing.st_uid, existing.st_gid) != 0)
+        throw failed(std::strerror(errno));
+
+    CheckedPipeline pipeline(temp.fd());
+    try {
+        produce(pipeline);
+        pipeline.flush();
+    } catch (const WriteFailed &e) {
+        throw failed(e.what());
+    }
+    if (pipeline.error())
+        throw failed(*pipeline.error());
+    if (::fsync(temp.fd()) != 0)
+        throw failed(std::strerror(errno));
+    if (!temp.close())
+        throw failed(std::strerror(errno));
+    if (::rename(temp.name().c_str(), target.c_str()) != 0)
+        throw failed(std::strerror(errno));
+    temp.commit();
+
+    // Makes the rename itself durable; the new content is already safe, so a failure
+    // here changes nothing the user could act on.
+    int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+} // namespace qs::outline

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <qpdf/Pipeline.hh>
+
+namespace qs::outline {
+
+// A pipeline onto a file descriptor that checks every write, unlike qpdf's stdio output,
+// which lets a full disk pass unnoticed. write() throws WriteFailed once anything has
+// failed. qpdf calls finish() after every stream, from places that must not throw, so
+// finish() does nothing: the owner calls flush() once at the end and reads error().
+class CheckedPipeline : public Pipeline {
+public:
+    explicit CheckedPipeline(int fd);
+    void write(unsigned char const *data, size_t len) override;
+    void finish() override {}
+    // Writes what is buffered; never throws, a failure stays in error().
+    void flush() noexcept;
+    const std::optional<std::string> &error() const { return m_error; }
+
+private:
+    int m_fd;
+    std::string m_buffer;
+    std::optional<std::string> m_error;
+};
+
+class WriteFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Replaces the file at path with what produce writes into the pipeline, or leaves it
+// untouched: the bytes go to a temporary file in the same folder, which is flushed,
+// synced and closed, each step checked, and only then renamed over the file. The file's
+// mode is kept. With followSymlink, a symlink at path is resolved and its target replaced.
+// Throws ToolError(path, "cannot write: ...") on any failure; produce's own exceptions
+// pass through after the temporary file is removed.
+void replaceFile(const std::string &path, bool followSymlink,
+                 const std::function<void(Pipeline &)> &produce);
+
+} // namespace qs::outline

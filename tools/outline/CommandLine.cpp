@@ -1,0 +1,102 @@
+#include "CommandLine.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace qs::outline {
+
+namespace {
+
+const char *const kOptionsWithValue[] = {"-tf", "-tm", "-M", "-PM"};
+
+bool takesValue(const std::string &arg) {
+    for (const char *option : kOptionsWithValue) {
+        if (arg == option)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Command parseCommandLine(const std::vector<std::string> &args) {
+    Command command;
+    if (args.size() == 1 && args[0] == "--help")
+        return command;
+    if (args.size() == 1 && args[0] == "--version") {
+        command.kind = Command::Kind::Version;
+        return command;
+    }
+
+    std::map<std::string, std::string> values;
+    bool havePdf = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-q") {
+            command.quiet = true;
+        } else if (takesValue(arg)) {
+            if (i + 1 == args.size())
+                throw std::invalid_argument(arg + " needs a value");
+            if (!values.emplace(arg, args[++i]).second)
+                throw std::invalid_argument(arg + " is given twice");
+        } else if (!arg.empty() && arg[0] == '-') {
+            throw std::invalid_argument("unknown option " + arg);
+        } else if (havePdf) {
+            throw std::invalid_argument("more than one PDF file: " + command.pdf + " and " + arg);
+        } else {
+            command.pdf = arg;
+            havePdf = true;
+        }
+    }
+    if (!havePdf || command.pdf.empty())
+        throw std::invalid_argument("no PDF file named");
+    auto tf = values.find("-tf");
+    if (tf == values.end() || tf->second.empty())
+        throw std::invalid_argument("-tf is missing: \">\" to export, or the file to import");
+    if (auto tm = values.find("-tm"); tm != values.end() && tm->second != "o")
+        throw std::invalid_argument("-tm takes only \"o\" (the outline)");
+
+    const bool exporting = tf->second == ">";
+    command.kind = exporting ? Command::Kind::Export : Command::Kind::Import;
+    if (exporting) {
+        if (values.count("-PM"))
+            throw std::invalid_argument("-PM belongs to an import, not an export");
+        if (auto m = values.find("-M"); m != values.end() && m->second != "auto")
+            throw std::invalid_argument("-M takes only \"auto\"");
+    } else {
+        command.outlineFile = tf->second;
+        if (values.count("-M"))
+            throw std::invalid_argument("-M belongs to an export, not an import");
+        if (auto pm = values.find("-PM"); pm != values.end()) {
+            if (pm->second == "2")
+                command.pageMode = PageMode::UseOutlines;
+            else if (pm->second == "0")
+                command.pageMode = PageMode::UseNone;
+            else
+                throw std::invalid_argument("-PM takes 2 (show the bookmarks) or 0 (do not)");
+        }
+    }
+    return command;
+}
+
+std::string usageText() {
+    return "Usage:\n"
+           "  quiresmith-outline SRC -tf \">\" [-tm o] [-M auto] [-q]\n"
+           "      writes SRC's outline to SRC.ini (SRC's full name with .ini appended)\n"
+           "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [-q]\n"
+           "      makes FILE's bookmarks OUT's whole outline; -PM 2 opens OUT with the\n"
+           "      bookmarks shown, -PM 0 without\n"
+           "  quiresmith-outline --help | --version\n"
+           "\n"
+           "  -q  no warnings (errors are always shown)\n"
+           "\n"
+           "The outline file is UTF-16LE text: \"[Outlines]\", then one line per bookmark,\n"
+           "2 tabs per level, \"p\" and the page, a space, fields, \">\" and the title, e.g.\n"
+           "  p12 x22 y0 >Introduction\n"
+           "Fields: x<left> y<below the top> z<zoom> r<right> b<bottom below the top>\n"
+           "        v<Fit|FitH|FitV|FitR|FitB|FitBH|FitBV> (else XYZ), o (open),\n"
+           "        s<b|i|bi> (bold, italic), c<rrggbb> (colour).\n"
+           "Exit status: 0 done, 1 nothing written (the reason is on stderr), 2 wrong usage.\n";
+}
+
+} // namespace qs::outline

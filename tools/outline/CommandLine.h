@@ -1,0 +1,30 @@
+#pragma once
+
+#include "OutlineBuilder.h"
+
+#include <string>
+#include <vector>
+
+namespace qs::outline {
+
+// What one run of the tool is asked to do.
+struct Command {
+    enum class Kind { Help, Version, Export, Import };
+    Kind kind = Kind::Help;
+    std::string pdf;         // SRC for an export, OUT for an import
+    std::string outlineFile; // the file an import reads
+    PageMode pageMode = PageMode::Keep;
+    bool quiet = false;
+};
+
+// Reads the arguments after the program name:
+//   SRC -tf ">" [-tm o] [-M auto] [-q]            export to SRC.ini
+//   OUT -tf FILE [-PM 2|0] [-tm o] [-q]            import FILE into OUT
+//   --help | --version
+// Options may come in any order. Throws std::invalid_argument saying what is wrong.
+Command parseCommandLine(const std::vector<std::string> &args);
+
+// The usage text for --help and, with the problem above it, for wrong arguments.
+std::string usageText();
+
+} // namespace qs::outline

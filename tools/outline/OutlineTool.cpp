@@ -1,0 +1,108 @@
+#include "OutlineTool.h"
+
+#include "CheckedFile.h"
+#include "CommandLine.h"
+#include "OutlineReader.h"
+#include "OutlineText.h"
+#include "PdfFile.h"
+
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+
+#include <ostream>
+#include <stdexcept>
+
+namespace qs::outline {
+
+namespace {
+
+const char *const kProgram = "quiresmith-outline";
+
+// Runs work on an open PDF, turning qpdf's late complaints (it reads objects only when
+// they are used) into one message naming the file.
+template <typename Work> auto onPdf(const std::string &path, Work work) {
+    try {
+        return work();
+    } catch (const ToolError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw ToolError(path, damagedReason(e));
+    }
+}
+
+} // namespace
+
+void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn) {
+    PdfFile pdf(pdfPath, quiet);
+    auto prefixed = [&](const std::string &message) {
+        if (warn)
+            warn(pdfPath + ": " + message);
+    };
+    const std::string bytes =
+        encodeFile(onPdf(pdfPath, [&] { return readOutline(pdf.qpdf(), prefixed); }));
+    replaceFile(pdfPath + ".ini", false, [&](Pipeline &out) {
+        out.write(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    });
+}
+
+void importOutline(const std::string &pdfPath, const std::string &outlineFile, PageMode mode,
+                   bool quiet, const Warn &warn) {
+    const std::vector<Entry> entries = parseFile(readWholeFile(outlineFile), outlineFile, warn);
+    PdfFile pdf(pdfPath, quiet);
+    onPdf(pdfPath, [&] {
+        try {
+            replaceOutline(pdf.qpdf(), entries, mode);
+        } catch (const std::out_of_range &e) {
+            throw ToolError(outlineFile, e.what());
+        }
+    });
+    onPdf(pdfPath, [&] {
+        replaceFile(pdfPath, true, [&](Pipeline &out) {
+            QPDFWriter writer(pdf.qpdf());
+            writer.setOutputPipeline(&out);
+            // Everything but the outline stays as it was: object streams, encryption,
+            // and stream data, which is copied without decoding.
+            writer.setObjectStreamMode(qpdf_o_preserve);
+            writer.setStreamDataMode(qpdf_s_preserve);
+            writer.write();
+        });
+    });
+}
+
+int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    Command command;
+    try {
+        command = parseCommandLine(args);
+    } catch (const std::invalid_argument &e) {
+        err << kProgram << ": " << e.what() << "\n" << usageText();
+        return 2;
+    }
+    Warn warn;
+    if (!command.quiet)
+        warn = [&err](const std::string &message) {
+            err << kProgram << ": warning: " << message << "\n";
+        };
+    try {
+        switch (command.kind) {
+        case Command::Kind::Help:
+            out << usageText();
+            return 0;
+        case Command::Kind::Version:
+            out << kProgram << " " << QS_OUTLINE_VERSION << " (libqpdf " << QPDF::QPDFVersion()
+                << ")\n";
+            return 0;
+        case Command::Kind::Export:
+            exportOutline(command.pdf, command.quiet, warn);
+            return 0;
+        case Command::Kind::Import:
+            importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn);
+            return 0;
+        }
+    } catch (const std::exception &e) {
+        err << kProgram << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 1;
+}
+
+} // namespace qs::outline

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "OutlineBuilder.h"
+#include "ToolError.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qs::outline {
+
+// Writes the PDF's outline to pdfPath + ".ini". Throws ToolError naming the file.
+// quiet silences qpdf's warnings; warn (may be empty) gets the tool's own.
+void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn);
+
+// Makes the outline file's bookmarks the PDF's whole outline and sets its page mode.
+// The PDF is replaced only by a complete, synced new file. Throws ToolError.
+void importOutline(const std::string &pdfPath, const std::string &outlineFile, PageMode mode,
+                   bool quiet, const Warn &warn);
+
+// The whole tool: arguments after the program name in, exit status out
+// (0 done, 1 nothing written, 2 wrong usage). Help and version go to out, the rest to err.
+int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+} // namespace qs::outline
