@@ -28,7 +28,7 @@ TFormMain::TFormMain(qs::Prompts &prompts, QWidget *parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() { disconnect(m_focusWatch); }
 
 void TFormMain::buildLayout() {
     setWindowTitle("QSM");

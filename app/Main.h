@@ -111,6 +111,7 @@ private:
     void MenuItemAboutClick();
 
     qs::Prompts &m_prompts;
+    QMetaObject::Connection m_focusWatch;
 
     // Controls, named as in the form.
     SourceListView *ListView = nullptr;

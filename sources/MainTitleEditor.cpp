@@ -43,8 +43,10 @@ void TFormMain::setupTitleEditor() {
     connect(ListView->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { followCell(); });
     ListView->viewport()->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *old, QWidget *now) { editorFocusChanged(old, now); });
+    // Held so the window can let go of it first thing when it is destroyed: QWidget's
+    // own destructor moves the focus, long after this window stopped being one.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *old, QWidget *now) { editorFocusChanged(old, now); });
 }
 
 int TFormMain::currentRow() const {
