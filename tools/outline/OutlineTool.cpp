@@ -9,6 +9,7 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,6 +26,8 @@ template <typename Work> auto onPdf(const std::string &path, Work work) {
         return work();
     } catch (const ToolError &) {
         throw;
+    } catch (const std::bad_alloc &) {
+        throw ToolError(path, "not enough memory");
     } catch (const std::exception &e) {
         throw ToolError(path, damagedReason(e));
     }
@@ -98,6 +101,9 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn);
             return 0;
         }
+    } catch (const std::bad_alloc &) {
+        err << kProgram << ": " << command.pdf << ": not enough memory\n";
+        return 1;
     } catch (const std::exception &e) {
         err << kProgram << ": " << e.what() << "\n";
         return 1;
