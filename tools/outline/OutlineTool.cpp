@@ -7,7 +7,6 @@
 #include "PdfFile.h"
 
 #include <qpdf/QPDFWriter.hh>
-#include <qpdf/QUtil.hh>
 
 #include <new>
 #include <ostream>
@@ -55,7 +54,7 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
     onPdf(pdfPath, [&] {
         try {
             replaceOutline(pdf.qpdf(), entries, mode);
-        } catch (const std::out_of_range &e) {
+        } catch (const PageBeyondEnd &e) {
             throw ToolError(outlineFile, e.what());
         }
     });
