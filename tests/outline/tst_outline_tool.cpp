@@ -285,12 +285,10 @@ private slots:
         const QStringList lines = exported(pdf, &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(lines.size(), items);
+        // The last item is the deepest (or the last sibling): a leaf on page items % 3.
         const int last = items - 1;
         const QString tabs = nested ? QString(2 * last, '\t') : QString();
-        QCOMPARE(lines.last(), tabs + QString("p%1 vFit %2>T%3")
-                                          .arg(last % 3 + 1)
-                                          .arg(nested && last + 1 < items ? "o " : "")
-                                          .arg(last));
+        QCOMPARE(lines.last(), tabs + QString("p%1 vFit >T%2").arg(last % 3 + 1).arg(last));
         if (nested)
             QCOMPARE(lines[1], QString("\t\tp2 vFit o >T1"));
         checkAgainstMutoolAndRoundTrip(pdf, lines);
@@ -469,17 +467,17 @@ private slots:
             env.writeFile(QFileInfo(pdf).fileName(), content);
         }
         const QByteArray before = readAll(pdf);
+        // One line: the file, the reason, and for damage qpdf's words in parentheses.
+        const QString expected = "quiresmith-outline: " + pdf + ": " + reason;
         const ToolRun exportRun = exportOutline(pdf);
         QCOMPARE(exportRun.exitCode, 1);
-        QCOMPARE(exportRun.err,
-                 "quiresmith-outline: " + pdf + ": " + reason +
-                     (exportRun.err.contains('(') ? exportRun.err.mid(exportRun.err.indexOf(" ("))
-                                                  : "\n"));
+        QVERIFY2(exportRun.err.startsWith(expected) && exportRun.err.count('\n') == 1,
+                 qPrintable(exportRun.err));
         QVERIFY(!QFile::exists(pdf + ".ini"));
         const ToolRun importRun =
             importOutline(pdf, env.writeFile("one.ini", outlineFile({"p1 >x"})));
         QCOMPARE(importRun.exitCode, 1);
-        QVERIFY2(importRun.err.startsWith("quiresmith-outline: " + pdf + ": " + reason),
+        QVERIFY2(importRun.err.startsWith(expected) && importRun.err.count('\n') == 1,
                  qPrintable(importRun.err));
         QCOMPARE(readAll(pdf), before);
     }

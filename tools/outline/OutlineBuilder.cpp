@@ -69,10 +69,9 @@ QPDFObjectHandle destination(QPDFObjectHandle page, double top, const View &view
 void checkPages(const std::vector<Entry> &entries, std::size_t pageCount) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].page < 1 || static_cast<std::size_t>(entries[i].page) > pageCount)
-            throw std::out_of_range("bookmark " + std::to_string(i + 1) + " (\"" +
-                                    entries[i].title + "\") points at page " +
-                                    std::to_string(entries[i].page) + ", but the document has " +
-                                    std::to_string(pageCount) + " pages");
+            throw PageBeyondEnd("bookmark " + std::to_string(i + 1) + " (\"" + entries[i].title +
+                                "\") points at page " + std::to_string(entries[i].page) +
+                                ", but the document has " + std::to_string(pageCount) + " pages");
     }
 }
 
@@ -117,7 +116,7 @@ Tree treeOf(const std::vector<Entry> &entries) {
 } // namespace
 
 void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode) {
-    const std::vector<QPDFObjectHandle> &pages = pdf.getAllPages();
+    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
     checkPages(entries, pages.size());
     QPDFObjectHandle catalog = pdf.getRoot();
     if (mode == PageMode::UseOutlines)

@@ -2,6 +2,7 @@
 
 #include "Entry.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -12,10 +13,15 @@ namespace qs::outline {
 // or left as the document has it.
 enum class PageMode { Keep, UseOutlines, UseNone };
 
+// A bookmark's page is beyond the document's last page; the message names the bookmark.
+class PageBeyondEnd : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
 // Makes entries the document's whole outline; nothing of the old one survives, and no
 // entries means no /Outlines at all. An entry's parent is the nearest earlier entry of
-// smaller depth. Throws std::out_of_range, naming the bookmark, when a page is beyond
-// the document's last page.
+// smaller depth. Throws PageBeyondEnd before changing anything.
 void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode);
 
 } // namespace qs::outline

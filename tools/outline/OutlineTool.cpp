@@ -7,8 +7,8 @@
 #include "PdfFile.h"
 
 #include <qpdf/QPDFWriter.hh>
-#include <qpdf/QUtil.hh>
 
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,6 +25,8 @@ template <typename Work> auto onPdf(const std::string &path, Work work) {
         return work();
     } catch (const ToolError &) {
         throw;
+    } catch (const std::bad_alloc &) {
+        throw ToolError(path, "not enough memory");
     } catch (const std::exception &e) {
         throw ToolError(path, damagedReason(e));
     }
@@ -52,7 +54,7 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
     onPdf(pdfPath, [&] {
         try {
             replaceOutline(pdf.qpdf(), entries, mode);
-        } catch (const std::out_of_range &e) {
+        } catch (const PageBeyondEnd &e) {
             throw ToolError(outlineFile, e.what());
         }
     });
@@ -98,6 +100,9 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn);
             return 0;
         }
+    } catch (const std::bad_alloc &) {
+        err << kProgram << ": " << command.pdf << ": not enough memory\n";
+        return 1;
     } catch (const std::exception &e) {
         err << kProgram << ": " << e.what() << "\n";
         return 1;

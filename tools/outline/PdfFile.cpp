@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +41,8 @@ private:
 } // namespace
 
 std::string readWholeFile(const std::string &path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a named pipe cannot hold the open; the check below refuses it.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             throw ToolError(path, "not found");
@@ -51,9 +53,11 @@ std::string readWholeFile(const std::string &path) {
         throw ToolError(path, std::string("cannot read: ") + std::strerror(errno));
     if (S_ISDIR(info.st_mode))
         throw ToolError(path, "is a folder, not a file");
+    // A pipe or a device could feed us forever.
+    if (!S_ISREG(info.st_mode))
+        throw ToolError(path, "is not a regular file");
     std::string bytes;
-    if (S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -81,6 +85,8 @@ PdfFile::PdfFile(const std::string &path, bool quiet) : m_path(path), m_bytes(re
         if (e.getErrorCode() == qpdf_e_password)
             throw ToolError(path, "needs a password");
         throw ToolError(path, damagedReason(e));
+    } catch (const std::bad_alloc &) {
+        throw ToolError(path, "not enough memory");
     } catch (const std::exception &e) {
         throw ToolError(path, damagedReason(e));
     }
