@@ -37,8 +37,6 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     setWindowTitle("About");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (!parent)
-        setWindowFlag(Qt::WindowStaysOnTopHint);
 
     ImageIcon = new QLabel(this);
     ImageIcon->setObjectName("ImageIcon");
