@@ -275,7 +275,10 @@ private slots:
         PdfFixture f(3);
         QPDFObjectHandle parent;
         for (int i = 0; i < items; ++i) {
-            auto item = f.add(nested ? parent : QPDFObjectHandle(), "T" + std::to_string(i),
+            // Built with append: GCC 12 warns falsely (-Wrestrict) on "T" + std::to_string(i).
+            std::string title = "T";
+            title.append(std::to_string(i));
+            auto item = f.add(nested ? parent : QPDFObjectHandle(), title,
                               dest(pdfDest(f.page(i % 3), "/Fit")));
             parent = item;
         }
