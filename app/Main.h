@@ -28,9 +28,6 @@ public:
     ~TFormMain() override;
 
     // Read-only views for tests and the entry.
-    const QString &tempDir() const { return FTempDir; }
-    const QString &configDir() const { return FConfigDir; }
-    const QString &configFile() const { return FConfigFile; }
     const QString &lastDir() const { return FLastDir; }
     const QStringList &addedPaths() const { return FAddedPaths; }
     const QString &pageModeCode() const { return FPageModeCode; }

@@ -6,27 +6,20 @@
 #include "support/FixtureTools.h"
 #include "support/ScriptedPrompts.h"
 
+#include "support/Utf16Le.h"
+
 #include <QtTest>
 
 namespace {
 
-QByteArray utf16(const QString &text) {
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 // An export as the bookmark tool writes it: BOM, header, lines.
 QByteArray exportOf(const QStringList &lines) {
-    return utf16(QString(QChar(0xFEFF)) + "[Outlines]\r\n" + lines.join("\r\n") + "\r\n");
+    return utf16le(QString(QChar(0xFEFF)) + "[Outlines]\r\n" + lines.join("\r\n") + "\r\n");
 }
 
 QByteArray mergedOf(const QStringList &lines) {
     return QByteArray("\xFF\xFE", 2) +
-           utf16("[Outlines]\r\n" + lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n"));
+           utf16le("[Outlines]\r\n" + lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n"));
 }
 
 QByteArray contentOf(const QString &path) {

@@ -1,18 +1,11 @@
 #include "pipeline/OutlineText.h"
 #include "platform/Error.h"
 
+#include "support/Utf16Le.h"
+
 #include <QtTest>
 
 namespace {
-
-QByteArray utf16(const QString &text) {
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
 
 const QByteArray kBom("\xFF\xFE", 2);
 
@@ -24,7 +17,7 @@ private slots:
     void emptyOutlineIs26Bytes() {
         const QByteArray file = qs::outlineFileStart() + qs::OutlineText().toUtf16();
         QCOMPARE(file.size(), 26);
-        QCOMPARE(file, kBom + utf16("[Outlines]\r\n"));
+        QCOMPARE(file, kBom + utf16le("[Outlines]\r\n"));
     }
 
     // Page counts 3, 5 and 2; titles Intro, none, Annex.
@@ -39,7 +32,7 @@ private slots:
                  (QStringList{"[Outlines]\r\n", "p1 x22 y0 >Intro\r\n", "\t\tp1 a\r\n",
                               "\t\t\t\tp2 b\r\n", "p4 c x22\r\n", "\t\tp5 d\r\n",
                               "p9 x22 y0 >Annex\r\n", "\t\tp9 e\r\n", "\t\t\t\tp10 f\r\n"}));
-        QCOMPARE(outline.toUtf16(), utf16(outline.lines().join(QString())));
+        QCOMPARE(outline.toUtf16(), utf16le(outline.lines().join(QString())));
     }
 
     void titles_data() {
@@ -60,7 +53,7 @@ private slots:
         qs::OutlineText outline;
         outline.addTitle(title, offset);
         QCOMPARE(outline.lines().last(), line);
-        QCOMPARE(outline.toUtf16().mid(24), utf16(line));
+        QCOMPARE(outline.toUtf16().mid(24), utf16le(line));
     }
 
     void nonBmpIsASurrogatePair() {
@@ -156,15 +149,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("BOM stays on the first line")
-            << kBom + utf16("[Outlines]\r\np1 a\r\n")
+            << kBom + utf16le("[Outlines]\r\np1 a\r\n")
             << QStringList{QString(QChar(0xFEFF)) + "[Outlines]", "p1 a"};
         QTest::newRow("CR, LF and CR LF")
-            << utf16("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("blank lines kept") << utf16("a\r\n\r\nb\n") << QStringList{"a", "", "b"};
+            << utf16le("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("blank lines kept") << utf16le("a\r\n\r\nb\n") << QStringList{"a", "", "b"};
         QTest::newRow("stops at U+0000")
-            << utf16("p1 a\r\n") + QByteArray(2, '\0') + utf16("p2 b\r\n") << QStringList{"p1 a"};
-        QTest::newRow("odd last byte ignored") << utf16("p1 a") + "p" << QStringList{"p1 a"};
-        QTest::newRow("non-BMP") << utf16(QString::fromUtf8("p1 \xF0\x9D\x84\x9E"))
+            << utf16le("p1 a\r\n") + QByteArray(2, '\0') + utf16le("p2 b\r\n")
+            << QStringList{"p1 a"};
+        QTest::newRow("odd last byte ignored") << utf16le("p1 a") + "p" << QStringList{"p1 a"};
+        QTest::newRow("non-BMP") << utf16le(QString::fromUtf8("p1 \xF0\x9D\x84\x9E"))
                                  << QStringList{QString::fromUtf8("p1 \xF0\x9D\x84\x9E")};
         QTest::newRow("empty") << QByteArray() << QStringList{};
         QTest::newRow("one byte") << QByteArray("p") << QStringList{};
@@ -187,7 +181,7 @@ private slots:
     void roundTrip() {
         const QString line = QString::fromUtf8("\t\tp3 x22 y0 >\xC3\xA9t\xC3\xA9 \xF0\x9F\x93\x96");
         qs::OutlineText outline;
-        outline.addExported(qs::decodeExport(kBom + utf16("[Outlines]\r\n" + line + "\r\n")), 1,
+        outline.addExported(qs::decodeExport(kBom + utf16le("[Outlines]\r\n" + line + "\r\n")), 1,
                             "");
         QCOMPARE(outline.lines().last(),
                  QString::fromUtf8("\t\tp4 x22 y0 >\xC3\xA9t\xC3\xA9 \xF0\x9F\x93\x96\r\n"));

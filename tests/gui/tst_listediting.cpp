@@ -1,3 +1,4 @@
+#include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "app/Main.h"
@@ -46,24 +47,13 @@ class TestListEditing : public QObject {
         QTRY_VERIFY(editor()->isVisible());
         QTRY_VERIFY(editor()->lineEdit()->hasFocus());
     }
-    QStringList column(int c) const {
-        QStringList texts;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            texts.append(list()->topLevelItem(i)->text(c));
-        return texts;
-    }
+    QStringList column(int c) const { return columnTexts(list(), c); }
     QString title(int row) const { return list()->topLevelItem(row)->text(1); }
     void add(const QStringList &paths) {
         prompts.openAnswers.append(paths);
         button("ButtonAdd")->click();
     }
-    IntList selectedRows() const {
-        IntList rows;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            if (list()->topLevelItem(i)->isSelected())
-                rows.append(i);
-        return rows;
-    }
+    IntList selectedRows() const { return ::selectedRows(list()); }
 
 private slots:
     void init() {

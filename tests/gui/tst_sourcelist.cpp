@@ -1,3 +1,4 @@
+#include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "app/Main.h"
@@ -22,19 +23,8 @@ class TestSourceList : public QObject {
     QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
 
-    QStringList column(int c) const {
-        QStringList texts;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            texts.append(list()->topLevelItem(i)->text(c));
-        return texts;
-    }
-    IntList selectedRows() const {
-        IntList rows;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            if (list()->topLevelItem(i)->isSelected())
-                rows.append(i);
-        return rows;
-    }
+    QStringList column(int c) const { return columnTexts(list(), c); }
+    IntList selectedRows() const { return ::selectedRows(list()); }
     void select(const IntList &rows) {
         list()->clearSelection();
         for (int row : rows)

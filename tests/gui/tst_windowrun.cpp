@@ -2,6 +2,7 @@
 #include "MiniPdf.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
+#include "Utf16Le.h"
 #include "app/Main.h"
 #include "platform/Folders.h"
 
@@ -66,9 +67,7 @@ private slots:
                  QStringList({a, b, "cat", "output", env.work() + "/out/bound.pdf"}));
         QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
         const QString merged = "[Outlines]\r\np1 x22 y0 >a\r\np2 x22 y0 >b\r\n";
-        QCOMPARE(meta.imported(),
-                 QByteArray("\xFF\xFE", 2) +
-                     QByteArray(reinterpret_cast<const char *>(merged.utf16()), merged.size() * 2));
+        QCOMPARE(meta.imported(), QByteArray("\xFF\xFE", 2) + utf16le(merged));
         QCOMPARE(prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));
         QCOMPARE(prompts.of("openExternally").size(), 1);
         QCOMPARE(prompts.of("openExternally")[0].text, env.work() + "/out/bound.pdf");
