@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pipeline/RunRequest.h"
+#include "core/pipeline/RunRequest.h"
 
 #include <QStringList>
 #include <optional>

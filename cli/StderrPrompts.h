@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Prompts.h"
+#include "core/platform/Prompts.h"
 
 // Prompts for a run without a window: the output name is known beforehand, every
 // message goes to standard error, and nothing is opened.

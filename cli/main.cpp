@@ -1,13 +1,13 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
-#include "app/IniDocument.h"
-#include "app/Settings.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/Settings.h"
 #include "cli/BindArguments.h"
 #include "cli/StderrPrompts.h"
-#include "pipeline/RunBind.h"
-#include "platform/Error.h"
-#include "platform/FileChecks.h"
-#include "platform/Folders.h"
-#include "platform/Identity.h"
+#include "core/pipeline/RunBind.h"
+#include "core/platform/Error.h"
+#include "core/platform/FileChecks.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

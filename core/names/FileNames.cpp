@@ -1,4 +1,4 @@
-#include "sources/FileNames.h"
+#include "core/names/FileNames.h"
 
 namespace qs {
 

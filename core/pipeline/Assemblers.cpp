@@ -1,9 +1,9 @@
-#include "pipeline/Assemblers.h"
+#include "core/pipeline/Assemblers.h"
 
-#include "pipeline/PageCountAnswer.h"
-#include "pipeline/RunTool.h"
-#include "platform/CodePage.h"
-#include "platform/FileChecks.h"
+#include "core/pipeline/PageCountAnswer.h"
+#include "core/pipeline/RunTool.h"
+#include "core/platform/CodePage.h"
+#include "core/platform/FileChecks.h"
 
 namespace qs {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pipeline/RunRequest.h"
-#include "pipeline/ToolCommand.h"
-#include "platform/Prompts.h"
+#include "core/pipeline/RunRequest.h"
+#include "core/pipeline/ToolCommand.h"
+#include "core/platform/Prompts.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "pipeline/BookmarkStage.h"
+#include "core/pipeline/BookmarkStage.h"
 
-#include "pipeline/OutlineText.h"
-#include "pipeline/RunTool.h"
-#include "platform/CodePage.h"
-#include "platform/Error.h"
-#include "platform/Folders.h"
-#include "platform/Identity.h"
+#include "core/pipeline/MergedOutline.h"
+#include "core/pipeline/RunTool.h"
+#include "core/platform/CodePage.h"
+#include "core/platform/Error.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "pipeline/OutlineText.h"
+#include "core/pipeline/MergedOutline.h"
 
-#include "pipeline/PageCountAnswer.h"
+#include "core/pipeline/PageCountAnswer.h"
 
 #include <QtEndian>
 

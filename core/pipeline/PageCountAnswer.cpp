@@ -1,6 +1,6 @@
-#include "pipeline/PageCountAnswer.h"
+#include "core/pipeline/PageCountAnswer.h"
 
-#include "platform/Error.h"
+#include "core/platform/Error.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
-#include "pipeline/RunBind.h"
+#include "core/pipeline/RunBind.h"
 
-#include "pipeline/Assemblers.h"
-#include "pipeline/BookmarkStage.h"
-#include "platform/CodePage.h"
+#include "core/pipeline/Assemblers.h"
+#include "core/pipeline/BookmarkStage.h"
+#include "core/platform/CodePage.h"
 
 #include <QFile>
 

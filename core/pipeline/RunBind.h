@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pipeline/RunRequest.h"
-#include "platform/Prompts.h"
+#include "core/pipeline/RunRequest.h"
+#include "core/platform/Prompts.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "pipeline/RunTool.h"
+#include "core/pipeline/RunTool.h"
 
-#include "platform/CodePage.h"
+#include "core/platform/CodePage.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pipeline/ToolCommand.h"
-#include "platform/Prompts.h"
+#include "core/pipeline/ToolCommand.h"
+#include "core/platform/Prompts.h"
 
 #include <QString>
 #include <QStringList>

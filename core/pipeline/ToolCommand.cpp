@@ -1,4 +1,4 @@
-#include "pipeline/ToolCommand.h"
+#include "core/pipeline/ToolCommand.h"
 
 namespace qs {
 

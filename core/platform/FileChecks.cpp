@@ -1,4 +1,4 @@
-#include "platform/FileChecks.h"
+#include "core/platform/FileChecks.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "platform/Folders.h"
+#include "core/platform/Folders.h"
 
-#include "platform/Identity.h"
+#include "core/platform/Identity.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/SingleInstance.h"
+#include "core/platform/SingleInstance.h"
 
-#include "platform/Identity.h"
+#include "core/platform/Identity.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "app/IniDocument.h"
+#include "core/settings/IniDocument.h"
 
-#include "platform/Error.h"
+#include "core/platform/Error.h"
 
 #include <QFile>
 #include <QFileInfo>

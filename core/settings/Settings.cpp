@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
-#include "app/IniDocument.h"
+#include "core/settings/IniDocument.h"
 
 namespace qs {
 

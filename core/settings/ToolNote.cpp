@@ -1,6 +1,6 @@
-#include "app/ToolNote.h"
+#include "core/settings/ToolNote.h"
 
-#include "platform/FileChecks.h"
+#include "core/platform/FileChecks.h"
 
 namespace qs {
 

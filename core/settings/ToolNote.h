@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "core/settings/Settings.h"
 
 #include <QString>
 

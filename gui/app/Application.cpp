@@ -1,6 +1,6 @@
-#include "platform/Application.h"
+#include "gui/app/Application.h"
 
-#include "platform/ErrorReport.h"
+#include "gui/app/ErrorReport.h"
 
 namespace {
 const char *const kTerminated = "qsTerminated";

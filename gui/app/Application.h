@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WidgetPrompts.h"
+#include "gui/app/WidgetPrompts.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "platform/ErrorReport.h"
+#include "gui/app/ErrorReport.h"
 
-#include "platform/Application.h"
+#include "gui/app/Application.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Error.h"
-#include "platform/Prompts.h"
+#include "core/platform/Error.h"
+#include "core/platform/Prompts.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "platform/ProgramIcon.h"
+#include "gui/app/ProgramIcon.h"
 
 #include <QSize>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "app/Entry.h"
+#include "gui/app/Startup.h"
 
-#include "app/Main.h"
-#include "dialogs/AboutDlg.h"
-#include "platform/Application.h"
-#include "platform/FileChecks.h"
-#include "platform/Folders.h"
-#include "platform/Identity.h"
-#include "platform/SingleInstance.h"
+#include "gui/window/Main.h"
+#include "gui/dialogs/AboutDlg.h"
+#include "gui/app/Application.h"
+#include "core/platform/FileChecks.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
+#include "core/platform/SingleInstance.h"
 
 namespace {
 void showAlreadyRunning(qs::Prompts &prompts) {

@@ -1,4 +1,4 @@
-#include "platform/WidgetPrompts.h"
+#include "gui/app/WidgetPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

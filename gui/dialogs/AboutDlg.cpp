@@ -1,10 +1,10 @@
-#include "dialogs/AboutDlg.h"
+#include "gui/dialogs/AboutDlg.h"
 
-#include "platform/Error.h"
-#include "platform/ErrorReport.h"
-#include "platform/Folders.h"
-#include "platform/Identity.h"
-#include "platform/ProgramIcon.h"
+#include "core/platform/Error.h"
+#include "gui/app/ErrorReport.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
+#include "gui/app/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "dialogs/FileNameEdit.h"
+#include "gui/dialogs/FileNameEdit.h"
 
-#include "platform/Prompts.h"
+#include "core/platform/Prompts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
-#include "dialogs/AboutDlg.h"
-#include "platform/ErrorReport.h"
-#include "platform/Folders.h"
-#include "platform/Identity.h"
-#include "sources/SourceListView.h"
+#include "gui/dialogs/AboutDlg.h"
+#include "gui/app/ErrorReport.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
+#include "gui/window/SourceListView.h"
 
 #include <QAction>
 #include <QActionGroup>

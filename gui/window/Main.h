@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Settings.h"
-#include "pipeline/RunRequest.h"
-#include "platform/Prompts.h"
+#include "core/settings/Settings.h"
+#include "core/pipeline/RunRequest.h"
+#include "core/platform/Prompts.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The main window's Run command: hands the list and the options to the binding run.
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
-#include "pipeline/RunBind.h"
-#include "sources/SourceListView.h"
+#include "core/pipeline/RunBind.h"
+#include "gui/window/SourceListView.h"
 
 #include <QAction>
 

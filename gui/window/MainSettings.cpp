@@ -1,12 +1,12 @@
 // The main window's settings, Options menu and tool-readiness note.
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
-#include "app/IniDocument.h"
-#include "app/Settings.h"
-#include "app/ToolNote.h"
-#include "dialogs/toolsetting.h"
-#include "platform/CodePage.h"
-#include "platform/ErrorReport.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/Settings.h"
+#include "core/settings/ToolNote.h"
+#include "gui/dialogs/toolsetting.h"
+#include "core/platform/CodePage.h"
+#include "gui/app/ErrorReport.h"
 
 #include <QAction>
 #include <QFrame>

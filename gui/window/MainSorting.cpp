@@ -1,7 +1,7 @@
 // The main window's column sorting: a one-time reorder of the rows by one column.
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
-#include "sources/SourceListView.h"
+#include "gui/window/SourceListView.h"
 
 #include <QCollator>
 #include <QPushButton>

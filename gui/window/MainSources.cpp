@@ -1,9 +1,9 @@
 // The main window's source-list commands: adding, dropping, removing and moving rows.
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
-#include "platform/CodePage.h"
-#include "sources/FileNames.h"
-#include "sources/SourceListView.h"
+#include "core/platform/CodePage.h"
+#include "core/names/FileNames.h"
+#include "gui/window/SourceListView.h"
 
 #include <QAction>
 #include <QCollator>

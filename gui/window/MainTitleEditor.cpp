@@ -1,9 +1,9 @@
 // The main window's in-place editor of bookmark titles: a combo box over the
 // "Bookmark title" cell of the row that was clicked a second time.
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
-#include "sources/FileNames.h"
-#include "sources/SourceListView.h"
+#include "core/names/FileNames.h"
+#include "gui/window/SourceListView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "sources/SourceListView.h"
+#include "gui/window/SourceListView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,5 +1,5 @@
-#include "pipeline/Assemblers.h"
-#include "platform/Error.h"
+#include "core/pipeline/Assemblers.h"
+#include "core/platform/Error.h"
 
 #include "support/FixtureTools.h"
 #include "support/ScriptedPrompts.h"

@@ -1,6 +1,6 @@
-#include "pipeline/BookmarkStage.h"
-#include "pipeline/RunBind.h"
-#include "platform/Folders.h"
+#include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/RunBind.h"
+#include "core/platform/Folders.h"
 
 #include "support/MiniPdf.h"
 #include "support/ScriptedPrompts.h"

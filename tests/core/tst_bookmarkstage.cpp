@@ -1,7 +1,7 @@
-#include "pipeline/BookmarkStage.h"
-#include "platform/Error.h"
-#include "platform/Folders.h"
-#include "sources/FileNames.h"
+#include "core/pipeline/BookmarkStage.h"
+#include "core/platform/Error.h"
+#include "core/platform/Folders.h"
+#include "core/names/FileNames.h"
 
 #include "support/FixtureTools.h"
 #include "support/ScriptedPrompts.h"

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
-#include "platform/Folders.h"
-#include "platform/Identity.h"
-#include "platform/SingleInstance.h"
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
+#include "core/platform/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

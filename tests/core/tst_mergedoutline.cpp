@@ -1,5 +1,5 @@
-#include "pipeline/OutlineText.h"
-#include "platform/Error.h"
+#include "core/pipeline/MergedOutline.h"
+#include "core/platform/Error.h"
 
 #include "support/Utf16Le.h"
 
@@ -11,7 +11,7 @@ const QByteArray kBom("\xFF\xFE", 2);
 
 } // namespace
 
-class TestOutlineText : public QObject {
+class TestMergedOutline : public QObject {
     Q_OBJECT
 private slots:
     void emptyOutlineIs26Bytes() {
@@ -188,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOutlineText)
-#include "tst_outlinetext.moc"
+QTEST_APPLESS_MAIN(TestMergedOutline)
+#include "tst_mergedoutline.moc"

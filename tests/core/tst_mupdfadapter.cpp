@@ -1,5 +1,5 @@
-#include "pipeline/PageCountAnswer.h"
-#include "pipeline/RunTool.h"
+#include "core/pipeline/PageCountAnswer.h"
+#include "core/pipeline/RunTool.h"
 
 #include "support/MiniPdf.h"
 #include "support/TestEnv.h"

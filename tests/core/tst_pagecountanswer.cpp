@@ -1,5 +1,5 @@
-#include "pipeline/PageCountAnswer.h"
-#include "platform/Error.h"
+#include "core/pipeline/PageCountAnswer.h"
+#include "core/platform/Error.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "pipeline/Assemblers.h"
+#include "core/pipeline/Assemblers.h"
 
 #include "support/MiniPdf.h"
 #include "support/ScriptedPrompts.h"

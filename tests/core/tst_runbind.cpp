@@ -1,5 +1,5 @@
-#include "pipeline/RunBind.h"
-#include "platform/Folders.h"
+#include "core/pipeline/RunBind.h"
+#include "core/platform/Folders.h"
 
 #include "support/FixtureTools.h"
 #include "support/ScriptedPrompts.h"

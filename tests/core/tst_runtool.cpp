@@ -1,4 +1,4 @@
-#include "pipeline/RunTool.h"
+#include "core/pipeline/RunTool.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"

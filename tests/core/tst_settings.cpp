@@ -1,6 +1,6 @@
-#include "app/IniDocument.h"
-#include "app/Settings.h"
-#include "app/ToolNote.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/Settings.h"
+#include "core/settings/ToolNote.h"
 
 #include "support/TestEnv.h"
 

@@ -1,5 +1,5 @@
-#include "pipeline/Assemblers.h"
-#include "pipeline/BookmarkStage.h"
+#include "core/pipeline/Assemblers.h"
+#include "core/pipeline/BookmarkStage.h"
 
 #include <QtTest>
 

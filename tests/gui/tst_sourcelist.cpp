@@ -1,7 +1,7 @@
 #include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "app/Main.h"
+#include "gui/window/Main.h"
 
 #include <QAction>
 #include <QMimeData>

@@ -1,10 +1,10 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "app/Entry.h"
-#include "app/Main.h"
-#include "dialogs/AboutDlg.h"
-#include "platform/Folders.h"
-#include "platform/SingleInstance.h"
+#include "gui/app/Startup.h"
+#include "gui/window/Main.h"
+#include "gui/dialogs/AboutDlg.h"
+#include "core/platform/Folders.h"
+#include "core/platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

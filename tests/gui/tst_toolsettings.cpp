@@ -1,5 +1,5 @@
-#include "dialogs/FileNameEdit.h"
-#include "dialogs/toolsetting.h"
+#include "gui/dialogs/FileNameEdit.h"
+#include "gui/dialogs/toolsetting.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"

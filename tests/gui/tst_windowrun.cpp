@@ -3,8 +3,8 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "Utf16Le.h"
-#include "app/Main.h"
-#include "platform/Folders.h"
+#include "gui/window/Main.h"
+#include "core/platform/Folders.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Entry.h"
+#include "Bookmark.h"
 
 #include <map>
 #include <optional>
