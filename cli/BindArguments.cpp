@@ -1,7 +1,7 @@
 #include "cli/BindArguments.h"
 
-#include "core/platform/Error.h"
 #include "core/names/FileNames.h"
+#include "core/platform/Error.h"
 
 #include <QDir>
 

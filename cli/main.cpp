@@ -1,6 +1,4 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
-#include "core/settings/IniDocument.h"
-#include "core/settings/Settings.h"
 #include "cli/BindArguments.h"
 #include "cli/StderrPrompts.h"
 #include "core/pipeline/RunBind.h"
@@ -8,6 +6,8 @@
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ int fail(const QString &message, int status) {
 
 // The window's settings, when there are any: the same tools and options by default.
 qs::Settings windowSettings() {
-    const QString file = qs::configDir("quiresmith") + "quiresmith.cfg";
+    const QString file = qs::settingsFile(qs::kWindowProgramName);
     if (!qs::namesExistingFile(file))
         return qs::Settings();
     return qs::readSettings(qs::IniDocument::load(file));

@@ -4,15 +4,18 @@
 
 namespace qs {
 
-// The text after the last backslash, slash or colon of a path.
+// On this platform only "/" separates folders: a backslash or a colon is an ordinary
+// character of a file name ("Ch 1: Intro.pdf").
+
+// The text after the last "/" of a path.
 QString fileNamePart(const QString &path);
 
 // A file name without its last extension: scanning from the end, cut at the first
-// "." met; a backslash met first, or no "." at all, leaves the name whole.
+// "." met; a "/" met first, or no "." at all, leaves the name whole.
 QString withoutExtension(const QString &fileName);
 
-// The folder of a path: up to its last backslash, slash or colon, without that
-// delimiter unless it follows another delimiter or is the drive's own ("C:\" stays).
+// The folder of a path: up to its last "/", without that "/" unless the folder is the
+// root ("/") or the "/" follows another one.
 QString folderPart(const QString &path);
 
 } // namespace qs

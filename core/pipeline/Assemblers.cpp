@@ -23,15 +23,12 @@ bool assemble(const AssemblerTool &tool, const RunRequest &request, const QStrin
     for (const SourceRow &row : request.rows) {
         sources.append(row.fullPath);
         QString answer;
-        if (!RunTool(
-                {tool.query(tool.path, row.fullPath), ToolMode::CaptureOutput, {}, tool.toolName},
-                prompts, &answer))
+        if (!RunTool({tool.query(tool.path, row.fullPath), ToolMode::CaptureOutput, tool.toolName},
+                     prompts, &answer))
             return false;
         pageCounts.append(toInt32(tool.pageCountValue(answer)));
     }
-    if (!RunTool({tool.concatenate(tool.path, sources, outputName),
-                  ToolMode::WaitForExit,
-                  {},
+    if (!RunTool({tool.concatenate(tool.path, sources, outputName), ToolMode::WaitForExit,
                   tool.toolName},
                  prompts))
         return false;

@@ -83,8 +83,10 @@ private:
     bool m_backedUp = false;
 };
 
-ToolRequest bookmarkRun(const ToolCommand &command, const QStringList &environment) {
-    return {command, ToolMode::WaitForExit, environment, kToolName};
+// The tool inherits our environment: the compatibility entry that one Windows version
+// needs has no meaning here.
+ToolRequest bookmarkRun(const ToolCommand &command) {
+    return {command, ToolMode::WaitForExit, kToolName};
 }
 
 } // namespace
@@ -101,10 +103,6 @@ QString exportBackupName(const QString &source) {
 // this one form everywhere, command line included.
 QString mergedOutlinePath(const QString &tempDir) {
     return tempDir + "/outline.txt.ini";
-}
-
-QStringList bookmarkToolEnvironment() {
-    return {};
 }
 
 ToolCommand bookmarkExportCommand(const QString &toolPath, const QString &source) {
@@ -132,7 +130,6 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         showFailed(prompts, problem);
         return false;
     }
-    const QStringList environment = bookmarkToolEnvironment();
     const QString outlinePath = mergedOutlinePath(request.tempDir);
     QFile outlineFile(outlinePath);
     if (!outlineFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -155,8 +152,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             showFailed(prompts, conflictText(row.fullPath), "File conflicts");
             return false;
         }
-        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, row.fullPath),
-                                 environment),
+        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, row.fullPath)),
                      prompts))
             return false;
         QFile exportFile(exportName.path());
@@ -182,8 +178,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     outlineFile.close();
 
     if (!RunTool(bookmarkRun(bookmarkImportCommand(request.beCyPDFMetaEditPath, outputName,
-                                                   request.pageModeCode, outlinePath),
-                             environment),
+                                                   request.pageModeCode, outlinePath)),
                  prompts))
         return false;
     QFile::remove(outlinePath);

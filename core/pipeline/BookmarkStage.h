@@ -16,10 +16,6 @@ QString exportBackupName(const QString &source);
 // The merged outline file in the temp work folder (which ends in a slash).
 QString mergedOutlinePath(const QString &tempDir);
 
-// The bookmark tool's environment: empty, so it inherits ours. Only on Windows of
-// major version 6 would it be the single entry "__COMPAT_LAYER=RunAsInvoker".
-QStringList bookmarkToolEnvironment();
-
 ToolCommand bookmarkExportCommand(const QString &toolPath, const QString &source);
 ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output,
                                   QChar pageModeCode, const QString &outlinePath);

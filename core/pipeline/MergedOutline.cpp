@@ -1,6 +1,7 @@
 #include "core/pipeline/MergedOutline.h"
 
 #include "core/pipeline/PageCountAnswer.h"
+#include "core/platform/LineSplit.h"
 
 #include <QtEndian>
 
@@ -57,20 +58,7 @@ QStringList decodeExport(const QByteArray &bytes) {
             break;
         text.append(QChar(unit));
     }
-    QStringList lines;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(text.mid(lineStart, i - lineStart));
-        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
-            ++i;
-        lineStart = i + 1;
-    }
-    if (lineStart < text.size())
-        lines.append(text.mid(lineStart));
-    return lines;
+    return splitAtLineEnds(text);
 }
 
 qsizetype bookmarkPageFieldStart(const QString &line) {

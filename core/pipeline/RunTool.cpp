@@ -1,9 +1,9 @@
 #include "core/pipeline/RunTool.h"
 
 #include "core/platform/CodePage.h"
+#include "core/platform/LineSplit.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
 namespace qs {
 
@@ -13,16 +13,6 @@ constexpr qsizetype kErrorTailBytes = 4096;
 constexpr qsizetype kErrorTailLines = 12;
 // How long one wait lasts before the pipes are emptied again.
 constexpr int kPollMs = 25;
-
-QProcessEnvironment environmentFrom(const QStringList &entries) {
-    QProcessEnvironment env;
-    for (const QString &entry : entries) {
-        const qsizetype eq = entry.indexOf('=');
-        if (eq > 0)
-            env.insert(entry.left(eq), entry.mid(eq + 1));
-    }
-    return env;
-}
 
 // Keeps the last bytes of a stream that may be endless.
 class Tail {
@@ -59,29 +49,14 @@ QString withCrLfLineEnds(const QByteArray &bytes) {
     const QString text = systemToUtf8(QString::fromUtf8(bytes));
     QString result;
     result.reserve(text.size() + text.size() / 16 + 2);
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        result += QStringView(text).sliced(lineStart, i - lineStart);
-        result += QLatin1String("\r\n");
-        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
-            ++i;
-        lineStart = i + 1;
-    }
-    if (lineStart < text.size()) {
-        result += QStringView(text).sliced(lineStart);
-        result += QLatin1String("\r\n");
-    }
+    for (const QString &line : splitAtLineEnds(text))
+        result += line + QLatin1String("\r\n");
     return result;
 }
 
 ToolResult executeTool(const ToolRequest &request) {
     ToolResult result;
     QProcess process;
-    if (!request.environment.isEmpty())
-        process.setProcessEnvironment(environmentFrom(request.environment));
     const bool capture = request.mode == ToolMode::CaptureOutput;
     if (!capture)
         process.setStandardOutputFile(QProcess::nullDevice());

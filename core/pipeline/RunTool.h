@@ -16,9 +16,6 @@ enum class ToolMode {
 struct ToolRequest {
     ToolCommand command;
     ToolMode mode = ToolMode::WaitForExit;
-    // Entries NAME=value. Empty: the tool inherits our environment; otherwise these
-    // entries are its whole environment.
-    QStringList environment;
     // The name the user knows the tool by: "pdftk", "MuPDFTool", "BeCyPDFMetaEdit".
     QString toolName;
 };

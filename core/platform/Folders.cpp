@@ -51,6 +51,10 @@ QString configDir(const QString &programName) {
     return withSlash(base) + programName + "/";
 }
 
+QString settingsFile(const QString &programName) {
+    return configDir(programName) + programName + ".cfg";
+}
+
 QString programName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }

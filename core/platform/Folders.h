@@ -15,6 +15,10 @@ QString tempWorkDir();
 // none), then the program name; ends in a slash.
 QString configDir(const QString &programName);
 
+// The settings file of the named program: its settings folder, then the program name
+// and ".cfg".
+QString settingsFile(const QString &programName);
+
 // The running executable's file name without folder and extension.
 QString programName();
 

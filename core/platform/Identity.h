@@ -9,6 +9,10 @@ namespace qs {
 inline const QString kAppGuid = QStringLiteral("4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4");
 
 inline const QString kAppName = QStringLiteral("Quiresmith");
-inline const QString kAppVersion = QStringLiteral("0.1 Beta1");
+// Set once, in the top CMakeLists.txt.
+inline const QString kAppVersion = QStringLiteral(QS_VERSION_TEXT);
+
+// The window's executable, whose settings quiresmith-bind also reads.
+inline const QString kWindowProgramName = QStringLiteral("quiresmith");
 
 } // namespace qs

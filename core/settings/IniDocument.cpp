@@ -1,6 +1,7 @@
 #include "core/settings/IniDocument.h"
 
 #include "core/platform/Error.h"
+#include "core/platform/LineSplit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,28 +46,11 @@ QByteArray storedForm(const QByteArray &value) {
     return needsQuotes ? '"' + value + '"' : value;
 }
 
-// Splits at CR LF, LF or CR; the last line needs no line end.
-QList<QByteArray> splitLines(const QByteArray &bytes) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n')
-            continue;
-        lines.append(bytes.mid(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines.append(bytes.mid(start));
-    return lines;
-}
-
 } // namespace
 
 IniDocument IniDocument::parse(const QByteArray &bytes) {
     IniDocument doc;
-    for (const QByteArray &raw : splitLines(bytes)) {
+    for (const QByteArray &raw : splitAtLineEnds(bytes)) {
         const QByteArray line = trimmed(raw);
         if (line.isEmpty())
             continue;

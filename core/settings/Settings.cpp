@@ -65,4 +65,12 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
     doc.setValue(kPaths, "BeCyPDFMetaEdit", settings.paths.beCyPdfMetaEdit);
 }
 
+Settings settingsAtStart(IniDocument &doc, bool &changed) {
+    const Settings settings = readSettings(doc);
+    changed = !doc.hasSection("Options");
+    if (changed)
+        writeSettings(settings, doc);
+    return settings;
+}
+
 } // namespace qs

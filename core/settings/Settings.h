@@ -38,6 +38,11 @@ Settings readSettings(const IniDocument &doc);
 // or "0" written when there is none, so the file reads back as neither again.
 void writeSettings(const Settings &settings, IniDocument &doc);
 
+// What a start does with the settings file: read the settings and, when the file has
+// no "Options" section yet, put them into the document. Returns the settings; `changed`
+// tells whether the document must be written back.
+Settings settingsAtStart(IniDocument &doc, bool &changed);
+
 // The page mode handed to the bookmark tool: "2" shows the bookmark pane, "0" not.
 inline QString pageModeCode(bool pageModeAsBookmark) {
     return pageModeAsBookmark ? "2" : "0";

@@ -1,12 +1,12 @@
 #include "gui/app/Startup.h"
 
-#include "gui/window/Main.h"
-#include "gui/dialogs/AboutDlg.h"
-#include "gui/app/Application.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 #include "core/platform/SingleInstance.h"
+#include "gui/app/Application.h"
+#include "gui/dialogs/AboutDlg.h"
+#include "gui/window/Main.h"
 
 namespace {
 void showAlreadyRunning(qs::Prompts &prompts) {
@@ -16,8 +16,7 @@ void showAlreadyRunning(qs::Prompts &prompts) {
 }
 
 bool isFirstRun() {
-    const QString program = qs::programName();
-    return !qs::namesExistingFile(qs::configDir(program) + program + ".cfg");
+    return !qs::namesExistingFile(qs::settingsFile(qs::programName()));
 }
 } // namespace
 

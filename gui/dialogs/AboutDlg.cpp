@@ -1,9 +1,9 @@
 #include "gui/dialogs/AboutDlg.h"
 
 #include "core/platform/Error.h"
-#include "gui/app/ErrorReport.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "gui/app/ErrorReport.h"
 #include "gui/app/ProgramIcon.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
     LabelAppName->setFont(nameFont);
-    LabelVersion = new QLabel("Version 0.1", this);
+    LabelVersion = new QLabel("Version " + qs::kAppVersion, this);
     LabelVersion->setObjectName("LabelVersion");
     LabelCopyright = new QLabel("Copyright (c) 2026", this);
     LabelCopyright->setObjectName("LabelCopyright");

@@ -19,9 +19,6 @@ public:
     QString text() const;
     void setText(const QString &text);
 
-    QLineEdit *lineEdit() const { return m_edit; }
-    QToolButton *browseButton() const { return m_browse; }
-
 private:
     void browse();
 

@@ -1,9 +1,9 @@
 #include "gui/dialogs/toolsetting.h"
 
-#include "gui/dialogs/FileNameEdit.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Prompts.h"
+#include "gui/dialogs/FileNameEdit.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "gui/window/Main.h"
 
-#include "gui/dialogs/AboutDlg.h"
-#include "gui/app/ErrorReport.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "gui/app/ErrorReport.h"
+#include "gui/dialogs/AboutDlg.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
@@ -28,7 +28,9 @@ TFormMain::TFormMain(qs::Prompts &prompts, QWidget *parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain() { disconnect(m_focusWatch); }
+TFormMain::~TFormMain() {
+    disconnect(m_focusWatch);
+}
 
 void TFormMain::buildLayout() {
     setWindowTitle("QSM");
@@ -177,7 +179,7 @@ void TFormMain::FormCreate() {
     // application-data folder; our own folder is one level below it.
     QDir().mkpath(QFileInfo(QDir::cleanPath(FConfigDir)).absolutePath());
     QDir().mkdir(FConfigDir);
-    FConfigFile = FConfigDir + program + ".cfg";
+    FConfigFile = qs::settingsFile(program);
 
     // Sets the option check marks, the tool paths, the note and FToolsReady. A file
     // that cannot be read or written is reported; the window still comes up whole.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/settings/Settings.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/platform/Prompts.h"
+#include "core/settings/Settings.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -27,9 +27,7 @@ public:
     explicit TFormMain(qs::Prompts &prompts, QWidget *parent = nullptr);
     ~TFormMain() override;
 
-    // Read-only views for tests and the entry.
-    const QString &lastDir() const { return FLastDir; }
-    const QStringList &addedPaths() const { return FAddedPaths; }
+    // Read-only views of the state the window's handlers share.
     const QString &pageModeCode() const { return FPageModeCode; }
     bool toolsReady() const { return FToolsReady; }
     qs::ToolPaths toolPaths() const;

@@ -10,7 +10,9 @@ qs::RunRequest TFormMain::runRequest() const {
     qs::RunRequest request;
     for (int row = 0; row < rowCount(); ++row) {
         const QTreeWidgetItem *item = ListView->topLevelItem(row);
-        request.rows.append({item->text(0), item->text(1), item->text(2)});
+        request.rows.append({item->text(SourceListView::FileNameColumn),
+                             item->text(SourceListView::TitleColumn),
+                             item->text(SourceListView::PathColumn)});
     }
     // The pdftk item is asked first; with neither checked no assembler runs.
     if (MenuItemUsePdftk->isChecked())

@@ -1,12 +1,12 @@
 // The main window's settings, Options menu and tool-readiness note.
 #include "gui/window/Main.h"
 
+#include "core/platform/CodePage.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/ToolNote.h"
-#include "gui/dialogs/toolsetting.h"
-#include "core/platform/CodePage.h"
 #include "gui/app/ErrorReport.h"
+#include "gui/dialogs/toolsetting.h"
 
 #include <QAction>
 #include <QFrame>
@@ -20,8 +20,9 @@ qs::ToolPaths TFormMain::toolPaths() const {
 void TFormMain::ReadWriteSettings(bool load) {
     qs::IniDocument document = qs::IniDocument::load(FConfigFile);
     if (load) {
+        bool changed = false;
         // Check marks set from code run no click handler: those hang on triggered.
-        const qs::Settings settings = qs::readSettings(document);
+        const qs::Settings settings = qs::settingsAtStart(document, changed);
         MenuItemFileNameAsBookMark->setChecked(settings.fileNameAsBookmark);
         MenuItemPageModeBookmark->setChecked(settings.pageModeAsBookmark);
         MenuItemOpenResult->setChecked(settings.openResult);
@@ -31,8 +32,9 @@ void TFormMain::ReadWriteSettings(bool load) {
         FPdftkPath = settings.paths.pdftk;
         FMuPDFToolPath = settings.paths.muPdfTool;
         FBeCyPDFMetaEditPath = settings.paths.beCyPdfMetaEdit;
-    }
-    if (!load || !document.hasSection("Options")) {
+        if (changed)
+            document.save(FConfigFile);
+    } else {
         qs::Settings settings;
         settings.fileNameAsBookmark = MenuItemFileNameAsBookMark->isChecked();
         settings.pageModeAsBookmark = MenuItemPageModeBookmark->isChecked();

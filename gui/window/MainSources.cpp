@@ -1,8 +1,8 @@
 // The main window's source-list commands: adding, dropping, removing and moving rows.
 #include "gui/window/Main.h"
 
-#include "core/platform/CodePage.h"
 #include "core/names/FileNames.h"
+#include "core/platform/CodePage.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
@@ -11,8 +11,10 @@
 #include <QScopeGuard>
 
 namespace {
-enum Column { FileNameColumn = 0, TitleColumn = 1, PathColumn = 2 };
-}
+constexpr int FileNameColumn = SourceListView::FileNameColumn;
+constexpr int TitleColumn = SourceListView::TitleColumn;
+constexpr int PathColumn = SourceListView::PathColumn;
+} // namespace
 
 int TFormMain::rowCount() const {
     return ListView->topLevelItemCount();

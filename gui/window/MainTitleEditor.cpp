@@ -15,7 +15,8 @@
 #include <QScrollBar>
 
 namespace {
-enum Column { FileNameColumn = 0, TitleColumn = 1 };
+constexpr int FileNameColumn = SourceListView::FileNameColumn;
+constexpr int TitleColumn = SourceListView::TitleColumn;
 enum Entry { NoEntry = -1, SameAsFileName = 0, NoTitle = 1 };
 } // namespace
 

@@ -31,11 +31,11 @@ QStringList localFiles(const QMimeData *mime) {
 } // namespace
 
 SourceListView::SourceListView(QWidget *parent) : QTreeWidget(parent) {
-    setColumnCount(3);
+    setColumnCount(ColumnCount);
     setHeaderLabels({"File name", "Bookmark title", "Full file path"});
-    setColumnWidth(0, 200);
-    setColumnWidth(1, 200);
-    setColumnWidth(2, 250);
+    setColumnWidth(FileNameColumn, 200);
+    setColumnWidth(TitleColumn, 200);
+    setColumnWidth(PathColumn, 250);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     setRootIsDecorated(false);

@@ -9,6 +9,8 @@ class SourceListView : public QTreeWidget {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 21;
+    // The columns: a row's caption, then its two sub-items.
+    enum Column { FileNameColumn = 0, TitleColumn = 1, PathColumn = 2, ColumnCount = 3 };
 
     explicit SourceListView(QWidget *parent = nullptr);
 

@@ -76,52 +76,55 @@ private slots:
         QVERIFY(s.prompts.asked.isEmpty());
     }
 
-    void toolPathNamesNothing_data() { kinds(); }
-    void toolPathNamesNothing() {
+    // Every way a stage can fail: one "Failed" box with the stop icon, nothing more run,
+    // the counts read so far kept, no output unless the concatenation ran.
+    void failures_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("fault");
+        // {tool} the tool's name, {query} the first query's arguments, {concat} the
+        // concatenation's arguments, {output} the output.
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<int>("counted");
+        for (const auto &[kind, name] :
+             {std::pair{Kind::Pdftk, "pdftk"}, std::pair{Kind::MuPDFTool, "MuPDFTool"}}) {
+            QTest::addRow("%s, tool path names nothing", name) << kind << "no tool"
+                                                               << "Failed to run {tool}" << 0 << 0;
+            QTest::addRow("%s, query ends badly", name)
+                << kind << "fail query"
+                << "{tool} failed with exit status 3. It reported:\n\nboom {query}" << 1 << 0;
+            QTest::addRow("%s, concatenation ends badly", name)
+                << kind << "fail concat"
+                << "{tool} failed with exit status 3. It reported:\n\nboom {concat}" << 4 << 3;
+            QTest::addRow("%s, output missing afterwards", name)
+                << kind << "silent concat"
+                << "{tool} did not write the output file \"{output}\"." << 4 << 3;
+        }
+    }
+    void failures() {
         QFETCH(Kind, kind);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(int, calls);
+        QFETCH(int, counted);
         Setup s(kind);
-        s.request.pdftkPath = s.request.muPDFToolPath = s.env.work() + "/no/such/tool";
+        if (fault == "no tool")
+            s.request.pdftkPath = s.request.muPDFToolPath = s.env.work() + "/no/such/tool";
+        else if (fault.startsWith("fail "))
+            s.tool.failOn(fault.section(' ', 1));
+        else
+            s.tool.silentOn(fault.section(' ', 1));
         QVERIFY(!s.assemble());
-        QCOMPARE(s.prompts.messages(), QStringList{"Failed|Failed to run " + s.toolName()});
+        message.replace("{tool}", s.toolName())
+            .replace("{query}", s.queryArgs(0).join(' '))
+            .replace("{concat}", s.concatArgs().join(' '))
+            .replace("{output}", s.output);
+        QCOMPARE(s.prompts.messages(), QStringList{"Failed|" + message});
         QCOMPARE(s.prompts.asked.first().icon, qs::MessageIcon::Stop);
-        QVERIFY(s.counts.isEmpty());
-        QVERIFY(!QFile::exists(s.output));
-    }
-
-    void queryEndsBadly_data() { kinds(); }
-    void queryEndsBadly() {
-        QFETCH(Kind, kind);
-        Setup s(kind);
-        s.tool.failOn("query");
-        QVERIFY(!s.assemble());
-        QCOMPARE(s.prompts.messages(),
-                 QStringList{QString("Failed|%1 failed with exit status 3. It reported:\n\nboom %2")
-                                 .arg(s.toolName(), s.queryArgs(0).join(' '))});
-        QCOMPARE(s.tool.calls().size(), 1);
-        QVERIFY(s.counts.isEmpty());
-    }
-
-    void concatenationEndsBadly_data() { kinds(); }
-    void concatenationEndsBadly() {
-        QFETCH(Kind, kind);
-        Setup s(kind);
-        s.tool.failOn("concat");
-        QVERIFY(!s.assemble());
-        QCOMPARE(s.prompts.asked.size(), 1);
-        QVERIFY(
-            s.prompts.asked.first().text.startsWith(s.toolName() + " failed with exit status 3"));
-        QCOMPARE(s.counts, (QList<qint32>{1, 1, 1}));
-    }
-
-    void outputMissingAfterwards_data() { kinds(); }
-    void outputMissingAfterwards() {
-        QFETCH(Kind, kind);
-        Setup s(kind);
-        s.tool.silentOn("concat");
-        QVERIFY(!s.assemble());
-        QCOMPARE(s.prompts.messages(),
-                 QStringList{QString("Failed|%1 did not write the output file \"%2\".")
-                                 .arg(s.toolName(), s.output)});
+        QCOMPARE(s.tool.calls().size(), calls);
+        QCOMPARE(s.counts, QList<qint32>(counted, 1));
+        if (calls < 4)
+            QVERIFY(!QFile::exists(s.output));
     }
 
     // The error passes through the stage: nothing more runs, the counts read so far stay.

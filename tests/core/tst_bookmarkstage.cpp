@@ -1,7 +1,7 @@
+#include "core/names/FileNames.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/platform/Error.h"
 #include "core/platform/Folders.h"
-#include "core/names/FileNames.h"
 
 #include "support/FixtureTools.h"
 #include "support/ScriptedPrompts.h"
@@ -155,42 +155,41 @@ private slots:
         QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
     }
 
-    void toolPathNamesNothing() {
-        Setup s({"A:a.pdf", "B:b.pdf"}, {1, 1});
-        s.env.writeFile("src/a.pdf.ini", "mine");
-        s.request.beCyPDFMetaEditPath = s.env.work() + "/no/such/tool";
-        QVERIFY(!s.apply());
-        QCOMPARE(s.prompts.messages(), QStringList{"Failed|Failed to run BeCyPDFMetaEdit"});
-        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
-        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini", "b.pdf"}));
-        QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
+    // An export step that fails is reported as such, not as a success; the users' files
+    // beside the sources are back and the merged outline file holds its start alone.
+    void exportStepFails_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message"); // %1: the first export's arguments
+        QTest::addColumn<int>("calls");
+        QTest::newRow("tool path names nothing") << "no tool"
+                                                 << "Failed|Failed to run BeCyPDFMetaEdit" << 0;
+        QTest::newRow("tool ends badly")
+            << "fails"
+            << "Failed|BeCyPDFMetaEdit failed with exit status 3. It reported:\n\nboom %1" << 1;
+        QTest::newRow("second export missing") << "no export" << kReadFailure << 2;
     }
-
-    void missingExport() {
+    void exportStepFails() {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(int, calls);
         Setup s({"A:a.pdf", "B:b.pdf", "C:c.pdf"}, {1, 1, 1});
+        s.env.writeFile("src/a.pdf.ini", "mine a");
+        s.env.writeFile("src/b.pdf.ini", "mine b");
         s.tool.setExport("a.pdf", exportOf({"p1 x"}));
-        s.env.writeFile("src/b.pdf.ini", "mine");
+        if (fault != "no export")
+            s.tool.setExport("b.pdf", exportOf({"p1 y"}));
+        if (fault == "no tool")
+            s.request.beCyPDFMetaEditPath = s.env.work() + "/no/such/tool";
+        if (fault == "fails")
+            s.tool.failOn("export");
         QVERIFY(!s.apply());
-        QCOMPARE(s.prompts.messages(), QStringList{kReadFailure});
-        QCOMPARE(s.tool.calls(), (QList<QStringList>{s.exportArgs(0), s.exportArgs(1)}));
-        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "b.pdf", "b.pdf.ini", "c.pdf"}));
-        QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine"));
+        QCOMPARE(s.prompts.messages(), QStringList{message.arg(s.exportArgs(0).join(' '))});
+        QCOMPARE(s.tool.calls().size(), calls);
+        QCOMPARE(filesIn(s.src()),
+                 (QStringList{"a.pdf", "a.pdf.ini", "b.pdf", "b.pdf.ini", "c.pdf"}));
+        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine a"));
+        QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine b"));
         QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
-    }
-
-    // A failed export is reported as such, not as a success, and cleaned up.
-    void exportEndsBadly() {
-        Setup s({"A:a.pdf"}, {1});
-        s.env.writeFile("src/a.pdf.ini", "mine");
-        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
-        s.tool.failOn("export");
-        QVERIFY(!s.apply());
-        QCOMPARE(s.prompts.messages(),
-                 QStringList{"Failed|BeCyPDFMetaEdit failed with exit status 3. It reported:\n\n"
-                             "boom " +
-                             s.exportArgs(0).join(' ')});
-        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini"}));
-        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
     }
 
     void importCannotStart() {

@@ -10,26 +10,18 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("bare");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("windows") << "C:\\Docs\\A.pdf"
-                                 << "A.pdf"
-                                 << "A"
-                                 << "C:\\Docs";
-        QTest::newRow("drive root") << "C:\\a.pdf"
-                                    << "a.pdf"
-                                    << "a"
-                                    << "C:\\";
-        QTest::newRow("two extensions") << "D:\\x\\report.final.pdf"
-                                        << "report.final.pdf"
-                                        << "report.final"
-                                        << "D:\\x";
-        QTest::newRow("posix") << "/home/u/b.pdf"
+        QTest::newRow("plain") << "/home/u/b.pdf"
                                << "b.pdf"
                                << "b"
                                << "/home/u";
-        QTest::newRow("posix root") << "/b.pdf"
-                                    << "b.pdf"
-                                    << "b"
-                                    << "/";
+        QTest::newRow("root") << "/b.pdf"
+                              << "b.pdf"
+                              << "b"
+                              << "/";
+        QTest::newRow("two extensions") << "/x/report.final.pdf"
+                                        << "report.final.pdf"
+                                        << "report.final"
+                                        << "/x";
         QTest::newRow("only extension") << "/d/.pdf"
                                         << ".pdf"
                                         << ""
@@ -42,10 +34,30 @@ private slots:
                                    << "x.pdf"
                                    << "x"
                                    << "";
-        QTest::newRow("colon") << "C:x.pdf"
-                               << "x.pdf"
-                               << "x"
-                               << "C:";
+        QTest::newRow("colon in the name") << "/books/Ch 1: Intro.pdf"
+                                           << "Ch 1: Intro.pdf"
+                                           << "Ch 1: Intro"
+                                           << "/books";
+        QTest::newRow("colon in a folder") << "/a:b/c.pdf"
+                                           << "c.pdf"
+                                           << "c"
+                                           << "/a:b";
+        QTest::newRow("colon first") << "C:x.pdf"
+                                     << "C:x.pdf"
+                                     << "C:x"
+                                     << "";
+        QTest::newRow("backslash in the name") << "/d/a\\b.pdf"
+                                               << "a\\b.pdf"
+                                               << "a\\b"
+                                               << "/d";
+        QTest::newRow("backslash after the dot") << "/d/a.b\\c"
+                                                 << "a.b\\c"
+                                                 << "a"
+                                                 << "/d";
+        QTest::newRow("windows-looking path") << "C:\\Docs\\A.pdf"
+                                              << "C:\\Docs\\A.pdf"
+                                              << "C:\\Docs\\A"
+                                              << "";
         QTest::newRow("double slash") << "//server/a.pdf"
                                       << "a.pdf"
                                       << "a"
@@ -54,6 +66,10 @@ private slots:
                                         << ""
                                         << ""
                                         << "/d/e";
+        QTest::newRow("dot in a folder") << "/d.x/README"
+                                         << "README"
+                                         << "README"
+                                         << "/d.x";
     }
     void names() {
         QFETCH(QString, path);
@@ -64,9 +80,9 @@ private slots:
         QCOMPARE(qs::withoutExtension(qs::fileNamePart(path)), bare);
         QCOMPARE(qs::folderPart(path), folder);
     }
-    void extensionScanStopsAtBackslashOnly() {
-        QCOMPARE(qs::withoutExtension("a.b\\c"), QString("a.b\\c"));
-        QCOMPARE(qs::withoutExtension("a.b/c"), QString("a"));
+    void extensionScanStopsAtTheFolder() {
+        QCOMPARE(qs::withoutExtension("a.b/c"), QString("a.b/c"));
+        QCOMPARE(qs::withoutExtension("a.b\\c"), QString("a"));
     }
 };
 

@@ -91,18 +91,12 @@ private slots:
 
     void inputIsEmpty() { QCOMPARE(run("cat; echo end"), QString("end\r\n")); }
 
-    void environment() {
+    void toolInheritsOurEnvironment() {
         ScriptedPrompts prompts;
         const QString tool = env.writeScript("env", "/usr/bin/env");
-        qs::ToolRequest r = request(tool);
         QString output;
-        QVERIFY(qs::RunTool(r, prompts, &output));
+        QVERIFY(qs::RunTool(request(tool), prompts, &output));
         QVERIFY(output.contains("HOME=" + env.home() + "\r\n"));
-
-        r.environment = {"__COMPAT_LAYER=RunAsInvoker"};
-        QVERIFY(qs::RunTool(r, prompts, &output));
-        QVERIFY(output.contains("__COMPAT_LAYER=RunAsInvoker\r\n"));
-        QVERIFY(!output.contains("HOME="));
     }
 
     void waitForExitReturnsNothing() {

@@ -21,15 +21,13 @@ const QByteArray kFirstStart("[Options]\r\n"
                              "StayOnTop=0\r\n"
                              "Assembler=1\r\n");
 
-// What the window does with the file at start: load, and write back only when it
-// has no options. Returns the settings; `file` becomes what is on disk afterwards.
+// Loads the file as a start does; `file` becomes what is on disk afterwards.
 Settings loadAtStart(QByteArray &file) {
     IniDocument doc = IniDocument::parse(file);
-    const Settings settings = qs::readSettings(doc);
-    if (!doc.hasSection("Options")) {
-        qs::writeSettings(settings, doc);
+    bool changed = false;
+    const Settings settings = qs::settingsAtStart(doc, changed);
+    if (changed)
         file = doc.serialize();
-    }
     return settings;
 }
 

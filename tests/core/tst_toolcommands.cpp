@@ -60,7 +60,6 @@ private slots:
         QCOMPARE(qs::exportBackupName("/d/a.pdf"),
                  QString("/d/a.pdf.ini-4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4.backup"));
         QCOMPARE(qs::mergedOutlinePath("/t/{G}/"), QString("/t/{G}//outline.txt.ini"));
-        QVERIFY(qs::bookmarkToolEnvironment().isEmpty());
     }
 };
 

@@ -1,8 +1,8 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "gui/window/Main.h"
-#include "gui/dialogs/AboutDlg.h"
 #include "gui/app/Application.h"
+#include "gui/dialogs/AboutDlg.h"
+#include "gui/window/Main.h"
 
 #include <QAction>
 #include <QLabel>

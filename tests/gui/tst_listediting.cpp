@@ -1,8 +1,8 @@
 #include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "gui/window/Main.h"
 #include "gui/dialogs/toolsetting.h"
+#include "gui/window/Main.h"
 
 #include <QAction>
 #include <QComboBox>

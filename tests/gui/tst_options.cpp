@@ -1,8 +1,8 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "gui/window/Main.h"
-#include "gui/dialogs/toolsetting.h"
 #include "core/platform/Folders.h"
+#include "gui/dialogs/toolsetting.h"
+#include "gui/window/Main.h"
 
 #include <QAction>
 #include <QFrame>

@@ -30,6 +30,11 @@ class TestSourceList : public QObject {
         for (int row : rows)
             list()->topLevelItem(row)->setSelected(true);
     }
+    // The folder that the next Add dialog opens in.
+    QString lastDir() {
+        button("ButtonAdd")->click(); // no answer scripted: cancelled
+        return prompts.of("openFiles").last().folder;
+    }
     // Adds rows named "0.pdf" ... through the Add dialog, so paths are "/s/0.pdf" ...
     void addNumbered(int count) {
         QStringList paths;
@@ -66,20 +71,23 @@ private slots:
         button("ButtonAdd")->click();
         QCOMPARE(column(0), QStringList({"A.pdf", "b.pdf", "c.pdf"}));
         QCOMPARE(column(2), QStringList({"/Docs/A.pdf", "/Docs/b.pdf", "/x/c.pdf"}));
-        QCOMPARE(window->addedPaths(), column(2));
         const auto dialogs = prompts.of("openFiles");
         QCOMPARE(dialogs.size(), 2);
         QCOMPARE(dialogs[0].caption, QString("Add PDF File(s)"));
         QCOMPARE(dialogs[0].folder, QString());
         QCOMPARE(dialogs[1].folder, QString("/Docs"));
-        QCOMPARE(window->lastDir(), QString("/x"));
+        QCOMPARE(lastDir(), QString("/x"));
+        // Every listed path guards against itself in any letter case.
+        prompts.openAnswers = {{"/docs/B.PDF", "/X/C.pdf", "/docs/a.pdf"}};
+        button("ButtonAdd")->click();
+        QCOMPARE(column(2), QStringList({"/Docs/A.pdf", "/Docs/b.pdf", "/x/c.pdf"}));
     }
 
     void duplicateStillMovesLastDir() {
         window->AddSourceFile("/Docs/A.pdf");
         window->AddSourceFile("/docs/a.PDF");
         QCOMPARE(list()->topLevelItemCount(), 1);
-        QCOMPARE(window->lastDir(), QString("/docs"));
+        QCOMPARE(lastDir(), QString("/docs"));
     }
 
     void cancelledDialogChangesNothing() {
@@ -131,7 +139,6 @@ private slots:
             names.append(name.chopped(4));
         QCOMPARE(names, left);
         QCOMPARE(selectedRows(), selectedAfter);
-        QCOMPARE(window->addedPaths().size(), left.size());
         // Removed paths can be added again.
         addNumbered(5);
         QCOMPARE(list()->topLevelItemCount(), 5);
@@ -141,8 +148,7 @@ private slots:
         addNumbered(3);
         button("ButtonRemoveAll")->click();
         QCOMPARE(list()->topLevelItemCount(), 0);
-        QVERIFY(window->addedPaths().isEmpty());
-        QCOMPARE(window->lastDir(), QString("/s"));
+        QCOMPARE(lastDir(), QString("/s"));
         for (const char *name : {"ButtonRemove", "ButtonRemoveAll", "ButtonSort", "ButtonMoveUp",
                                  "ButtonMoveDown", "ButtonRun"})
             QVERIFY2(!button(name)->isEnabled(), name);
@@ -183,7 +189,9 @@ private slots:
             QCOMPARE(row->text(1) + ".pdf", row->text(0));
             QCOMPARE(row->text(2), "/s/" + row->text(0));
         }
-        QCOMPARE(window->addedPaths().size(), 5);
+        // Moving changes no path: every row still guards against itself.
+        addNumbered(5);
+        QCOMPARE(list()->topLevelItemCount(), 5);
     }
 
     void buttonsFollowListAndSelection_data() {

@@ -1,10 +1,10 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "gui/app/Startup.h"
-#include "gui/window/Main.h"
-#include "gui/dialogs/AboutDlg.h"
 #include "core/platform/Folders.h"
 #include "core/platform/SingleInstance.h"
+#include "gui/app/Startup.h"
+#include "gui/dialogs/AboutDlg.h"
+#include "gui/window/Main.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -14,19 +14,35 @@
 #include <QtTest>
 
 // Watches the screen while the entry runs its dialogs and event loop: records which
-// windows appear, in order, and closes each one the way a user would.
+// windows appear, in order, and closes each one the way a user would. When no window
+// turns up in time it ends every loop, so the test fails instead of hanging.
 class ScreenWatcher : public QObject {
 public:
     QStringList seen;
     int licencePage = -1;
     QString licenceText;
+    bool timedOut = false;
 
     explicit ScreenWatcher() {
         connect(&m_timer, &QTimer::timeout, this, &ScreenWatcher::look);
         m_timer.start(20);
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, &ScreenWatcher::giveUp);
+        m_deadline.start(kDeadlineMs);
     }
 
+    static constexpr int kDeadlineMs = 30000;
+
 private:
+    void giveUp() {
+        timedOut = true;
+        m_timer.stop();
+        for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i)
+            QApplication::activeModalWidget()->hide();
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(1);
+    }
+
     void look() {
         if (auto *about = qobject_cast<TFormAboutDlg *>(QApplication::activeModalWidget())) {
             seen.append("about");
@@ -43,7 +59,11 @@ private:
             }
     }
     QTimer m_timer;
+    QTimer m_deadline;
 };
+
+#define QVERIFY_NO_TIMEOUT(watcher)                                                                \
+    QVERIFY2(!(watcher).timedOut, "no expected window appeared within the deadline")
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -72,7 +92,9 @@ private slots:
         QVERIFY(!QFile::exists(settingsFile()));
         ScriptedPrompts prompts;
         ScreenWatcher watcher;
-        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        const int status = runQuiresmith(prompts, env.runtimeDir());
+        QVERIFY_NO_TIMEOUT(watcher);
+        QCOMPARE(status, 0);
         QCOMPARE(watcher.seen, QStringList({"about", "main"}));
         QCOMPARE(watcher.licencePage, int(TFormAboutDlg::kLicensePage));
         QVERIFY(watcher.licenceText.contains("MIT License"));
@@ -88,7 +110,9 @@ private slots:
         file.close();
         ScriptedPrompts prompts;
         ScreenWatcher watcher;
-        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        const int status = runQuiresmith(prompts, env.runtimeDir());
+        QVERIFY_NO_TIMEOUT(watcher);
+        QCOMPARE(status, 0);
         QCOMPARE(watcher.seen, QStringList({"main"}));
     }
 };

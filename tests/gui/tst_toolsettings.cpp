@@ -78,8 +78,8 @@ private slots:
         for (const QString name :
              {"FileNameEditPdftk", "FileNameEditMuPDFTool", "FileNameEditBeCyPDFMetaEdit"}) {
             auto *edit = child<FileNameEdit>(dialog, name);
-            QVERIFY(edit->lineEdit()->width() > 150);
-            QVERIFY(edit->browseButton()->isVisible());
+            QVERIFY(edit->findChild<QLineEdit *>()->width() > 150);
+            QVERIFY(edit->findChild<QToolButton *>("BrowseButton")->isVisible());
         }
         QVERIFY(child<QPushButton>(dialog, "ButtonOk")->isDefault());
         // Top to bottom as listed, OK left of Cancel.
@@ -224,7 +224,8 @@ private slots:
         QCOMPARE(prompts.asked[0].icon, qs::MessageIcon::Stop);
         QCOMPARE(prompts.asked[0].buttons, qs::MessageButtons::Ok);
         QVERIFY(dialog.isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), child<FileNameEdit>(dialog, focused)->lineEdit());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     child<FileNameEdit>(dialog, focused)->findChild<QLineEdit *>());
     }
 
     void eachOkNamesTheNextProblem() {
@@ -264,9 +265,9 @@ private slots:
         TDialogToolsSettings dialog(prompts);
         dialog.setBeCyPdfMetaEditPath("/old");
         auto *edit = child<FileNameEdit>(dialog, "FileNameEditBeCyPDFMetaEdit");
-        edit->browseButton()->click();
+        edit->findChild<QToolButton *>("BrowseButton")->click();
         QCOMPARE(dialog.beCyPdfMetaEditPath(), QString("/opt/tools/becy"));
-        edit->browseButton()->click(); // cancelled
+        edit->findChild<QToolButton *>("BrowseButton")->click(); // cancelled
         QCOMPARE(dialog.beCyPdfMetaEditPath(), QString("/opt/tools/becy"));
         const auto asked = prompts.of("openFiles");
         QCOMPARE(asked.size(), 2);

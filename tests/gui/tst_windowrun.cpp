@@ -3,8 +3,8 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "Utf16Le.h"
-#include "gui/window/Main.h"
 #include "core/platform/Folders.h"
+#include "gui/window/Main.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -20,9 +20,7 @@ using minipdf::OutlineEntry;
 class TestWindowRun : public QObject {
     Q_OBJECT
 
-    static QString settingsFile() {
-        return qs::configDir(qs::programName()) + qs::programName() + ".cfg";
-    }
+    static QString settingsFile() { return qs::settingsFile(qs::programName()); }
     static void writeSettings(const QString &options, const QString &pdftk,
                               const QString &muPDFTool, const QString &outline) {
         QDir().mkpath(qs::configDir(qs::programName()));
@@ -74,27 +72,28 @@ private slots:
         QVERIFY(mutool.calls().isEmpty());
     }
 
-    void badPageCountReachesTheErrorBoxAndTheWindowGoesOn() {
-        TestEnv env;
-        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
-        writeSettings("", pdftk.path(), "", meta.path());
-        pdftk.setAnswer("a.pdf", "InfoBegin\nNumberOfPages: 12 \n");
-        ScriptedPrompts prompts;
-        prompts.saveAnswers = {env.work() + "/out.pdf"};
-        TFormMain window(prompts);
-        window.AddSourceFile(env.writeFile("a.pdf", "%PDF"));
-        window.AddSourceFile(env.writeFile("b.pdf", "%PDF"));
-        pressRun(window);
-        QCOMPARE(prompts.messages(), QStringList("Error|\"12 \" is an invalid integer"));
-        QCOMPARE(pdftk.calls().size(), 1); // no concatenation
-        QVERIFY(meta.calls().isEmpty());
-        QVERIFY(window.findChild<QPushButton *>("ButtonRun")->isEnabled());
+    // Runs that stop before the bookmark tool: a page count that is not a number reaches
+    // the error box and the window goes on; with no assembler chosen nothing runs at all.
+    void runsThatStopEarly_data() {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("pdftkCalls");
+        QTest::newRow("bad page count") << "" << QByteArray("InfoBegin\nNumberOfPages: 12 \n")
+                                        << QStringList("Error|\"12 \" is an invalid integer") << 1;
+        QTest::newRow("no assembler chosen")
+            << "Assembler=3\r\n"
+            << QByteArray("NumberOfPages: 1\n") << QStringList() << 0;
     }
-
-    void noAssemblerChosenRunsNothing() {
+    void runsThatStopEarly() {
+        QFETCH(QString, options);
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(int, pdftkCalls);
         TestEnv env;
         FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
-        writeSettings("Assembler=3\r\n", pdftk.path(), "", meta.path());
+        writeSettings(options, pdftk.path(), "", meta.path());
+        pdftk.setAnswer("a.pdf", answer);
         ScriptedPrompts prompts;
         prompts.saveAnswers = {env.work() + "/out.pdf"};
         TFormMain window(prompts);
@@ -102,8 +101,10 @@ private slots:
         window.AddSourceFile(env.writeFile("b.pdf", "%PDF"));
         pressRun(window);
         QCOMPARE(prompts.of("saveFile").size(), 1);
-        QVERIFY(prompts.messages().isEmpty());
-        QVERIFY(pdftk.calls().isEmpty() && meta.calls().isEmpty());
+        QCOMPARE(prompts.messages(), messages);
+        QCOMPARE(pdftk.calls().size(), pdftkCalls); // never a concatenation
+        QVERIFY(meta.calls().isEmpty());
+        QVERIFY(window.findChild<QPushButton *>("ButtonRun")->isEnabled());
     }
 
     // The real tools, end to end: pages in order, and the outline read back with its

@@ -584,7 +584,7 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:"
                               << "";
         QTest::newRow("version") << QStringList{"--version"} << 0
-                                 << "quiresmith-outline 0.1 (libqpdf 11."
+                                 << "quiresmith-outline 0.1 Beta1 (libqpdf 11."
                                  << "";
         QTest::newRow("nothing") << QStringList{} << 2 << ""
                                  << "no PDF file named";
