@@ -5,10 +5,11 @@
 #include "core/settings/Settings.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 
 class QAction;
-class QCollator;
+class QCollatorSortKey;
 class QActionGroup;
 class QComboBox;
 class QFrame;
@@ -48,8 +49,12 @@ private:
     void FormClose();
 
     // Source list commands.
+    // A run of adjacent rows, first to last.
+    struct RowBlock {
+        int first;
+        int last;
+    };
     void UpdateButtons();
-    void SwapItems(int a, int b);
     void ButtonAddClick();
     void ButtonRemoveClick();
     void ButtonRemoveAllClick();
@@ -58,18 +63,22 @@ private:
     void ButtonCancelClick();
     void ListViewDragOver(const QStringList &paths);
     void ListViewSelectItem();
+    void moveSelectedRows(int step);
+    void removeBlock(const RowBlock &block);
     void scrollIntoView(int row);
     int rowCount() const;
-    int selectedCount() const;
+    bool hasSelectedRows() const;
     bool isRowSelected(int row) const;
-    void setRowSelected(int row, bool selected);
-    qsizetype addedPathIndex(const QString &path) const;
+    QList<RowBlock> selectedBlocks() const;
+    // The runs of adjacent marked rows, top to bottom.
+    static QList<RowBlock> runsOf(const QList<bool> &marked);
+    void selectBlocks(const QList<RowBlock> &blocks);
+    void placeCurrentRow(int row);
 
     // Column sorting.
     void ListViewColumnClick(int column);
     void ButtonSortClick();
-    int ListViewCompare(const QTreeWidgetItem *first, const QTreeWidgetItem *second,
-                        const QCollator &collator) const;
+    int ListViewCompare(const QCollatorSortKey &first, const QCollatorSortKey &second) const;
     QString sortKey(const QTreeWidgetItem *row) const;
     void sortRows();
 
@@ -142,7 +151,9 @@ private:
 
     // Source list state.
     QString FLastDir;
-    QStringList FAddedPaths;
+    // The duplicate guard: the FullPath of every row with its letter case folded, one
+    // entry per row, kept in step with the rows by every command that adds or removes one.
+    QSet<QString> FAddedPaths;
     bool FSortDescending = true;
     int FSortColumn = 0; // 0 "File name", 1 "Bookmark title", 2 "Full file path"
 

@@ -5,16 +5,19 @@
 
 #include <QCollator>
 #include <QPushButton>
+#include <QSet>
+
 #include <algorithm>
+#include <vector>
 
 QString TFormMain::sortKey(const QTreeWidgetItem *row) const {
     // Column 0 is the caption; the others are the row's sub-items, shown in their own columns.
     return row->text(FSortColumn);
 }
 
-int TFormMain::ListViewCompare(const QTreeWidgetItem *first, const QTreeWidgetItem *second,
-                               const QCollator &collator) const {
-    const int result = qBound(-1, collator.compare(sortKey(first), sortKey(second)), 1);
+int TFormMain::ListViewCompare(const QCollatorSortKey &first,
+                               const QCollatorSortKey &second) const {
+    const int result = qBound(-1, first.compare(second), 1);
     return FSortDescending ? -result : result;
 }
 
@@ -26,18 +29,31 @@ void TFormMain::sortRows() {
 
     // Whole rows move: contents, selection and the current row travel together.
     QTreeWidgetItem *current = ListView->currentItem();
-    QList<QTreeWidgetItem *> selected = ListView->selectedItems();
-    QList<QTreeWidgetItem *> rows;
-    while (ListView->topLevelItemCount() > 0)
-        rows.append(ListView->takeTopLevelItem(0));
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto *a, const auto *b) {
-        return ListViewCompare(a, b, collator) < 0;
+    const QList<QTreeWidgetItem *> selectedList = ListView->selectedItems();
+    const QSet<QTreeWidgetItem *> selected(selectedList.cbegin(), selectedList.cend());
+
+    // Each row's collation key is made once, not once per comparison.
+    struct KeyedRow {
+        QCollatorSortKey key;
+        QTreeWidgetItem *row;
+    };
+    std::vector<KeyedRow> keyed;
+    for (QTreeWidgetItem *row : ListView->invisibleRootItem()->takeChildren())
+        keyed.push_back({collator.sortKey(sortKey(row)), row});
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const KeyedRow &a, const KeyedRow &b) {
+        return ListViewCompare(a.key, b.key) < 0;
     });
+
+    QList<QTreeWidgetItem *> rows;
+    QList<bool> wasSelected;
+    for (const KeyedRow &k : keyed) {
+        rows.append(k.row);
+        wasSelected.append(selected.contains(k.row));
+    }
     ListView->addTopLevelItems(rows);
+    selectBlocks(runsOf(wasSelected));
     if (current)
         ListView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem *row : selected)
-        row->setSelected(true);
 }
 
 void TFormMain::ListViewColumnClick(int column) {

@@ -189,6 +189,39 @@ private slots:
         QTRY_VERIFY(editor()->isVisible());
     }
 
+    // Each command leaves in view the row it scrolled to last: for a move, the end of the
+    // selection that trails the move; for Remove, the row it selects.
+    void commandsScrollTheirRowIntoView_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("down") << "ButtonMoveDown" << 10 << 49 << 11;
+        QTest::newRow("up") << "ButtonMoveUp" << 10 << 49 << 48;
+        QTest::newRow("remove") << "ButtonRemove" << 10 << 49 << 10;
+    }
+    void commandsScrollTheirRowIntoView() {
+        QFETCH(QString, command);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, shown);
+        QStringList paths;
+        for (int i = 0; i < 60; ++i)
+            paths.append(QString("/s/%1.pdf").arg(i));
+        add(paths);
+        QItemSelection selection(list()->model()->index(first, 0), list()->model()->index(last, 2));
+        list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        list()->scrollToBottom();
+        button(qPrintable(command))->click();
+        const QRect row = list()->visualItemRect(list()->topLevelItem(shown));
+        QVERIFY2(row.top() >= 0 && row.bottom() < list()->viewport()->height(),
+                 qPrintable(QString("row %1 at %2..%3 of %4")
+                                .arg(shown)
+                                .arg(row.top())
+                                .arg(row.bottom())
+                                .arg(list()->viewport()->height())));
+    }
+
     void sortButtonSortsThenReverses() {
         add({"/s/b.pdf", "/s/A.pdf", "/s/c.pdf"});
         list()->topLevelItem(0)->setSelected(true); // b

@@ -194,6 +194,70 @@ private slots:
         QCOMPARE(list()->topLevelItemCount(), 5);
     }
 
+    void duplicateGuardFoldsEveryLetterCase() {
+        window->AddSourceFile("/Ä/Straße Ω.pdf");
+        window->AddSourceFile("/ä/STRAẞE ω.PDF");
+        window->AddSourceFile("/ä/straße ω.pdf");
+        window->AddSourceFile("/a/straße ω.pdf"); // A without its dots: another file
+        QCOMPARE(column(2), QStringList({"/Ä/Straße Ω.pdf", "/a/straße ω.pdf"}));
+        // Removing a row frees its path in any letter case, and only its path.
+        select({0});
+        button("ButtonRemove")->click();
+        window->AddSourceFile("/ä/straße ω.pdf");
+        window->AddSourceFile("/A/STRAẞE Ω.pdf");
+        QCOMPARE(column(2), QStringList({"/a/straße ω.pdf", "/ä/straße ω.pdf"}));
+    }
+
+    void moveSeveralBlocks_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<IntList>("selected");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<IntList>("selectedAfter");
+        QTest::newRow("down") << "ButtonMoveDown" << IntList{1, 2, 5, 7, 8}
+                              << QStringList{"0", "3", "1", "2", "4", "6", "5", "9", "7", "8"}
+                              << IntList{2, 3, 6, 8, 9};
+        QTest::newRow("up") << "ButtonMoveUp" << IntList{1, 2, 5, 7, 8}
+                            << QStringList{"1", "2", "0", "3", "5", "4", "7", "8", "6", "9"}
+                            << IntList{0, 1, 4, 6, 7};
+        QTest::newRow("down, blocks one row apart")
+            << "ButtonMoveDown" << IntList{0, 2, 3, 5}
+            << QStringList{"1", "0", "4", "2", "3", "6", "5", "7", "8", "9"} << IntList{1, 3, 4, 6};
+    }
+    void moveSeveralBlocks() {
+        QFETCH(QString, command);
+        QFETCH(IntList, selected);
+        QFETCH(QStringList, order);
+        QFETCH(IntList, selectedAfter);
+        addNumbered(10);
+        select(selected);
+        const int current = 5;
+        list()->setCurrentItem(list()->topLevelItem(current), 0, QItemSelectionModel::NoUpdate);
+        button(qPrintable(command))->click();
+        QStringList names;
+        for (const QString &name : column(0))
+            names.append(name.chopped(4));
+        QCOMPARE(names, order);
+        QCOMPARE(selectedRows(), selectedAfter);
+        // The focus stays with the position, not with the row that moved away from it.
+        QCOMPARE(list()->currentIndex().row(), current);
+        QCOMPARE(button("ButtonMoveUp")->isEnabled(), !selectedAfter.contains(0));
+        QCOMPARE(button("ButtonMoveDown")->isEnabled(), !selectedAfter.contains(9));
+        addNumbered(10);
+        QCOMPARE(list()->topLevelItemCount(), 10);
+    }
+
+    void sortCarriesSelectionAndCurrentRow() {
+        prompts.openAnswers = {{"/s/d.pdf", "/s/b.pdf", "/s/e.pdf", "/s/a.pdf", "/s/c.pdf"}};
+        button("ButtonAdd")->click();
+        select({0, 2, 3}); // d, e, a
+        list()->setCurrentItem(list()->topLevelItem(1), 0, QItemSelectionModel::NoUpdate); // b
+        button("ButtonSort")->click();
+        QCOMPARE(column(0), QStringList({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}));
+        QCOMPARE(selectedRows(), IntList({0, 3, 4}));
+        QCOMPARE(list()->currentItem()->text(0), QString("b.pdf"));
+        QVERIFY(!button("ButtonMoveDown")->isEnabled());
+    }
+
     void buttonsFollowListAndSelection_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<IntList>("selected");
