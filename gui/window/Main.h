@@ -64,12 +64,13 @@ private:
     void ListViewDragOver(const QStringList &paths);
     void ListViewSelectItem();
     void moveSelectedRows(int step);
-    void removeBlock(const RowBlock &block);
     void scrollIntoView(int row);
     int rowCount() const;
     bool hasSelectedRows() const;
     bool isRowSelected(int row) const;
+    QList<bool> selectedFlags() const;
     QList<RowBlock> selectedBlocks() const;
+    QList<QTreeWidgetItem *> takeAllRows();
     // The runs of adjacent marked rows, top to bottom.
     static QList<RowBlock> runsOf(const QList<bool> &marked);
     void selectBlocks(const QList<RowBlock> &blocks);

@@ -38,7 +38,7 @@ void TFormMain::sortRows() {
         QTreeWidgetItem *row;
     };
     std::vector<KeyedRow> keyed;
-    for (QTreeWidgetItem *row : ListView->invisibleRootItem()->takeChildren())
+    for (QTreeWidgetItem *row : takeAllRows())
         keyed.push_back({collator.sortKey(sortKey(row)), row});
     std::stable_sort(keyed.begin(), keyed.end(), [&](const KeyedRow &a, const KeyedRow &b) {
         return ListViewCompare(a.key, b.key) < 0;

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QItemSelection>
 #include <QPushButton>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -35,14 +34,17 @@ bool TFormMain::isRowSelected(int row) const {
     return ListView->selectionModel()->isSelected(ListView->model()->index(row, 0));
 }
 
-// The selected rows as runs of adjacent rows, top to bottom, read from the selection's
-// ranges rather than row by row.
-QList<TFormMain::RowBlock> TFormMain::selectedBlocks() const {
+// One flag per row, read from the selection's ranges rather than row by row.
+QList<bool> TFormMain::selectedFlags() const {
     QList<bool> selected(rowCount(), false);
     for (const QItemSelectionRange &range : ListView->selectionModel()->selection())
         if (range.isValid() && range.left() == 0)
             std::fill(selected.begin() + range.top(), selected.begin() + range.bottom() + 1, true);
-    return runsOf(selected);
+    return selected;
+}
+
+QList<TFormMain::RowBlock> TFormMain::selectedBlocks() const {
+    return runsOf(selectedFlags());
 }
 
 QList<TFormMain::RowBlock> TFormMain::runsOf(const QList<bool> &marked) {
@@ -76,6 +78,14 @@ void TFormMain::placeCurrentRow(int row) {
     ListView->selectionModel()->setCurrentIndex(ListView->model()->index(row, 0),
                                                 QItemSelectionModel::NoUpdate);
     ListView->setAutoScroll(autoScroll);
+}
+
+// Takes every row out of the list at once, with the selection and the current row. Rows
+// reordered or thinned out this way and put back with one addTopLevelItems cost the list
+// two changes; a change per row would cost a pass over the list's bookkeeping each.
+QList<QTreeWidgetItem *> TFormMain::takeAllRows() {
+    ListView->selectionModel()->clear();
+    return ListView->invisibleRootItem()->takeChildren();
 }
 
 void TFormMain::scrollIntoView(int row) {
@@ -131,16 +141,19 @@ void TFormMain::ListViewDragOver(const QStringList &paths) {
 
 void TFormMain::ButtonRemoveClick() {
     const int last = rowCount() - 1;
-    const QList<RowBlock> blocks = selectedBlocks();
-    const int highest = blocks.isEmpty() ? 0 : blocks.last().last;
-    {
-        ListView->setUpdatesEnabled(false);
-        const auto resume = qScopeGuard([this] { ListView->setUpdatesEnabled(true); });
-        // Cleared first, so the list does not carry the selection through every removal.
-        ListView->selectionModel()->clear();
-        for (auto block = blocks.crbegin(); block != blocks.crend(); ++block)
-            removeBlock(*block);
+    const QList<bool> selected = selectedFlags();
+    const int highest = std::max(0, int(selected.lastIndexOf(true)));
+    QList<QTreeWidgetItem *> kept;
+    const QList<QTreeWidgetItem *> rows = takeAllRows();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (selected[row]) {
+            FAddedPaths.remove(pathKey(rows[row]->text(PathColumn)));
+            delete rows[row];
+        } else {
+            kept.append(rows[row]);
+        }
     }
+    ListView->addTopLevelItems(kept);
 
     // Select the row that stood directly below the lowest removed block, else the new last row.
     int next = -1;
@@ -153,13 +166,6 @@ void TFormMain::ButtonRemoveClick() {
         scrollIntoView(next);
     }
     UpdateButtons();
-}
-
-// Deletes a run of rows at once, and their paths from the duplicate guard.
-void TFormMain::removeBlock(const RowBlock &block) {
-    for (int row = block.first; row <= block.last; ++row)
-        FAddedPaths.remove(pathKey(ListView->topLevelItem(row)->text(PathColumn)));
-    ListView->model()->removeRows(block.first, block.last - block.first + 1);
 }
 
 void TFormMain::ButtonRemoveAllClick() {
@@ -192,21 +198,21 @@ void TFormMain::moveSelectedRows(int step) {
     if (blocks.isEmpty())
         return;
     const int current = ListView->currentIndex().row();
-    {
-        ListView->setUpdatesEnabled(false);
-        const auto resume = qScopeGuard([this] { ListView->setUpdatesEnabled(true); });
-        // Cleared first, so the list does not carry the selection through every move.
-        ListView->selectionModel()->clear();
-        for (RowBlock &block : blocks) {
-            const int from = step > 0 ? block.last + 1 : block.first - 1;
-            const int to = step > 0 ? block.first : block.last;
-            ListView->insertTopLevelItem(to, ListView->takeTopLevelItem(from));
-            block.first += step;
-            block.last += step;
-        }
-        selectBlocks(blocks);
-        placeCurrentRow(current);
+    QList<QTreeWidgetItem *> rows = takeAllRows();
+    for (RowBlock &block : blocks) {
+        const auto first = rows.begin() + block.first;
+        const auto past = rows.begin() + block.last + 1;
+        if (step > 0)
+            std::rotate(first, past, past + 1);
+        else
+            std::rotate(first - 1, first, past);
+        block.first += step;
+        block.last += step;
     }
+    ListView->addTopLevelItems(rows);
+    selectBlocks(blocks);
+    placeCurrentRow(current);
+
     // As if each moved row had been scrolled into view in turn, from the end of the
     // selection that leads the move to the end that trails it: that end shows at last.
     const int top = blocks.first().first;

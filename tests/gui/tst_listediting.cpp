@@ -222,6 +222,27 @@ private slots:
                                 .arg(list()->viewport()->height())));
     }
 
+    void commandsInViewKeepTheScrollPosition_data() {
+        QTest::addColumn<QString>("command");
+        for (const char *command : {"ButtonMoveDown", "ButtonMoveUp", "ButtonRemove"})
+            QTest::newRow(command) << command;
+    }
+    void commandsInViewKeepTheScrollPosition() {
+        QFETCH(QString, command);
+        QStringList paths;
+        for (int i = 0; i < 60; ++i)
+            paths.append(QString("/s/%1.pdf").arg(i));
+        add(paths);
+        QScrollBar *scroll = list()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        const int top = scroll->value();
+        list()->setCurrentItem(
+            list()->itemAt(5, 5 + 2 * list()->visualItemRect(list()->topLevelItem(0)).height()));
+        button(qPrintable(command))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->value(), top);
+    }
+
     void sortButtonSortsThenReverses() {
         add({"/s/b.pdf", "/s/A.pdf", "/s/c.pdf"});
         list()->topLevelItem(0)->setSelected(true); // b
