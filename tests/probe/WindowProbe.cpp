@@ -7,6 +7,7 @@
 // Any other dialog fails the check. Nothing here is part of the program.
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
