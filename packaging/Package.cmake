@@ -6,11 +6,10 @@ set(CPACK_PACKAGE_VERSION ${QS_RELEASE_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quiresmith developers")
 set(CPACK_PACKAGE_CONTACT "The Quiresmith developers <developers@quiresmith.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bind PDF files into one with a bookmark outline")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quiresmith binds several PDF files into one and gives the result a bookmark outline:\n"
-    "one bookmark per source file at its first page, with that file's own bookmarks\n"
-    "nested under it. It has a window (quiresmith) and a command-line program\n"
-    "(quiresmith-bind); pdftk or MuPDF joins the pages.")
+set(CPACK_PACKAGE_DESCRIPTION [[Quiresmith binds several PDF files into one and gives the result a
+bookmark outline: one bookmark per source file at its first page, with that
+file's own bookmarks nested under it. It has a window (quiresmith) and a
+command-line program (quiresmith-bind); pdftk or MuPDF joins the pages.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/COPYING.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
