@@ -6,6 +6,7 @@
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "core/settings/FoundTools.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/Settings.h"
 
@@ -33,18 +34,33 @@ QString pick(const QString &given, const QString &stored, const QString &fallbac
     return qs::namesExistingFile(stored) ? stored : fallback;
 }
 
+// A tool found nowhere is named with the option that gives it, before any tool runs.
+void requireTool(const QString &path, const QString &tool, const QString &option) {
+    if (!path.isEmpty())
+        return;
+    const QString where = tool == "pdftk" ? "on PATH" : "beside quiresmith-bind or on PATH";
+    throw qs::Error(
+        QString("%1 was not found %2; give its path with %3 PATH").arg(tool, where, option));
+}
+
 qs::RunRequest requestFor(const BindArguments &args) {
     const qs::Settings settings = windowSettings();
+    // Without a path given or saved, the tools the window would find.
+    const qs::ToolPaths found = qs::foundTools();
     qs::RunRequest request;
     request.rows = args.sources;
     request.assembler = args.assembler.value_or(settings.useMuPdfTool && !settings.usePdftk
                                                     ? qs::Assembler::MuPDFTool
                                                     : qs::Assembler::Pdftk);
-    request.pdftkPath = pick(args.pdftkPath, settings.paths.pdftk, "/usr/bin/pdftk");
-    request.muPDFToolPath =
-        pick(args.muPDFToolPath, settings.paths.muPdfTool, qs::appDir() + "quiresmith-mupdf");
+    request.pdftkPath = pick(args.pdftkPath, settings.paths.pdftk, found.pdftk);
+    request.muPDFToolPath = pick(args.muPDFToolPath, settings.paths.muPdfTool, found.muPdfTool);
     request.beCyPDFMetaEditPath =
-        pick(args.outlinePath, settings.paths.beCyPdfMetaEdit, qs::appDir() + "quiresmith-outline");
+        pick(args.outlinePath, settings.paths.beCyPdfMetaEdit, found.beCyPdfMetaEdit);
+    if (request.assembler == qs::Assembler::Pdftk)
+        requireTool(request.pdftkPath, "pdftk", "--pdftk");
+    else
+        requireTool(request.muPDFToolPath, "quiresmith-mupdf", "--mupdf");
+    requireTool(request.beCyPDFMetaEditPath, "quiresmith-outline", "--outline");
     request.pageModeCode =
         args.pageModeCode.value_or(qs::pageModeCode(settings.pageModeAsBookmark).front());
     request.openResult = false;

@@ -3,6 +3,7 @@
 #include "core/platform/CodePage.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Prompts.h"
+#include "core/settings/FoundTools.h"
 #include "gui/dialogs/FileNameEdit.h"
 
 #include <QBoxLayout>
@@ -63,6 +64,7 @@ void TDialogToolsSettings::buildControls() {
         named(new QLabel("Path of BeCyPDFMetaEdit.exe:", this), "LabelPathBeCyPDFMetaEdit");
     FileNameEditBeCyPDFMetaEdit =
         named(new FileNameEdit(m_prompts, this), "FileNameEditBeCyPDFMetaEdit");
+    ButtonFindTools = named(new QPushButton("Find Tools", this), "ButtonFindTools");
     ButtonOk = named(new QPushButton("OK", this), "ButtonOk");
     Button1 = named(new QPushButton("Cancel", this), "Button1");
 
@@ -71,6 +73,7 @@ void TDialogToolsSettings::buildControls() {
     LabelPathMuPDFTool->setBuddy(FileNameEditMuPDFTool);
     LabelPathBeCyPDFMetaEdit->setBuddy(FileNameEditBeCyPDFMetaEdit);
     ButtonOk->setDefault(true);
+    ButtonFindTools->setAutoDefault(false);
 
     // Column 0 only indents the path rows under their radio buttons.
     auto *group = new QGridLayout(GroupboxAssembler);
@@ -88,6 +91,7 @@ void TDialogToolsSettings::buildControls() {
     beCy->addWidget(FileNameEditBeCyPDFMetaEdit, 1);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonFindTools);
     buttons->addStretch(1);
     buttons->addWidget(ButtonOk);
     buttons->addWidget(Button1);
@@ -103,6 +107,8 @@ void TDialogToolsSettings::buildControls() {
             &TDialogToolsSettings::RadioButtonUsePdftkChange);
     connect(RadioButtonUseMuPdfTool, &QRadioButton::toggled, this,
             &TDialogToolsSettings::RadioButtonUseMuPdfToolChange);
+    connect(ButtonFindTools, &QPushButton::clicked, this,
+            &TDialogToolsSettings::ButtonFindToolsClick);
     connect(ButtonOk, &QPushButton::clicked, this, &TDialogToolsSettings::ButtonOkClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -123,6 +129,18 @@ void TDialogToolsSettings::RadioButtonUseMuPdfToolChange() {
     const bool checked = RadioButtonUseMuPdfTool->isChecked();
     LabelPathMuPDFTool->setEnabled(checked);
     FileNameEditMuPDFTool->setEnabled(checked);
+}
+
+// A tool found nowhere leaves its field as it was: nothing the user typed is lost.
+void TDialogToolsSettings::ButtonFindToolsClick() {
+    const qs::ToolPaths found = qs::foundTools();
+    const auto fill = [](FileNameEdit *edit, const QString &path) {
+        if (!path.isEmpty())
+            edit->setText(qs::systemToUtf8(path));
+    };
+    fill(FileNameEditPdftk, found.pdftk);
+    fill(FileNameEditMuPDFTool, found.muPdfTool);
+    fill(FileNameEditBeCyPDFMetaEdit, found.beCyPdfMetaEdit);
 }
 
 // Only the executors in use must exist; the other assembler's path is kept as typed.

@@ -14,7 +14,8 @@ class Prompts;
 
 // The Executors Settings dialog: the assembler choice and the paths of the three
 // executors. The caller fills it, shows it modally and reads it back only after OK,
-// which it gives only when every path it needs names an existing file. Texts are UTF-8.
+// which it gives only when every path it needs names an existing file. "Find Tools"
+// puts the tools found on this machine into the fields. Texts are UTF-8.
 class TDialogToolsSettings : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ private:
     void FormCreate();
     void RadioButtonUsePdftkChange();
     void RadioButtonUseMuPdfToolChange();
+    void ButtonFindToolsClick();
     void ButtonOkClick();
     void refuse(const QString &text, FileNameEdit *edit);
 
@@ -52,6 +54,7 @@ private:
     FileNameEdit *FileNameEditMuPDFTool;
     QLabel *LabelPathBeCyPDFMetaEdit;
     FileNameEdit *FileNameEditBeCyPDFMetaEdit;
+    QPushButton *ButtonFindTools;
     QPushButton *ButtonOk;
     QPushButton *Button1;
 };

@@ -31,6 +31,7 @@ public:
     // Read-only views of the state the window's handlers share.
     const QString &pageModeCode() const { return FPageModeCode; }
     bool toolsReady() const { return FToolsReady; }
+    // The executors in use: each path the settings hold, else the tool found.
     qs::ToolPaths toolPaths() const;
     const QList<qint32> &pageCounts() const { return FPageCounts; }
 
@@ -158,7 +159,8 @@ private:
     bool FSortDescending = true;
     int FSortColumn = 0; // 0 "File name", 1 "Bookmark title", 2 "Full file path"
 
-    // Executor paths, in the system's code page; empty means not set.
+    // Executor paths the user saved, in the system's code page; empty means not set
+    // (the tool found is then used, see toolPaths()).
     QString FPdftkPath;
     QString FMuPDFToolPath;
     QString FBeCyPDFMetaEditPath;

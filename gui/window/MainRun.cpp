@@ -19,9 +19,10 @@ qs::RunRequest TFormMain::runRequest() const {
         request.assembler = qs::Assembler::Pdftk;
     else if (MenuItemUseMuPDFTool->isChecked())
         request.assembler = qs::Assembler::MuPDFTool;
-    request.pdftkPath = FPdftkPath;
-    request.muPDFToolPath = FMuPDFToolPath;
-    request.beCyPDFMetaEditPath = FBeCyPDFMetaEditPath;
+    const qs::ToolPaths tools = toolPaths();
+    request.pdftkPath = tools.pdftk;
+    request.muPDFToolPath = tools.muPdfTool;
+    request.beCyPDFMetaEditPath = tools.beCyPdfMetaEdit;
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
     request.openResult = MenuItemOpenResult->isChecked();
     request.tempDir = FTempDir;

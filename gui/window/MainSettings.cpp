@@ -2,6 +2,7 @@
 #include "gui/window/Main.h"
 
 #include "core/platform/CodePage.h"
+#include "core/settings/FoundTools.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/ToolNote.h"
@@ -13,8 +14,10 @@
 #include <QLabel>
 #include <QMenu>
 
+// Looked up afresh each time, so tools installed or moved while the window is open are
+// followed at the next note, menu or Run.
 qs::ToolPaths TFormMain::toolPaths() const {
-    return {FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath};
+    return qs::toolsInUse({FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath}, qs::foundTools());
 }
 
 void TFormMain::ReadWriteSettings(bool load) {
@@ -42,7 +45,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         settings.stayOnTop = MenuItemStayOnTop->isChecked();
         settings.usePdftk = MenuItemUsePdftk->isChecked();
         settings.useMuPdfTool = MenuItemUseMuPDFTool->isChecked();
-        settings.paths = toolPaths();
+        // Only the paths the user saved: found ones stay out of the file.
+        settings.paths = {FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath};
         qs::writeSettings(settings, document);
         document.save(FConfigFile);
     }
@@ -95,29 +99,42 @@ void TFormMain::MenuItemStayOnTopClick() {
     setStayOnTop(MenuItemStayOnTop->isChecked());
 }
 
+// Run follows the tools at once, not only at the next change of the list.
 void TFormMain::MenuItemUsePdftkClick() {
     UpdateNote();
+    UpdateButtons();
 }
 
 void TFormMain::MenuItemUseMuPDFToolClick() {
     UpdateNote();
+    UpdateButtons();
 }
 
 void TFormMain::MenuItemExecutorSettingsClick() {
     TDialogToolsSettings dialog(m_prompts, this);
     dialog.setUsePdftk(MenuItemUsePdftk->isChecked());
     dialog.setUseMuPdfTool(MenuItemUseMuPDFTool->isChecked());
-    dialog.setPdftkPath(qs::systemToUtf8(FPdftkPath));
-    dialog.setMuPdfToolPath(qs::systemToUtf8(FMuPDFToolPath));
-    dialog.setBeCyPdfMetaEditPath(qs::systemToUtf8(FBeCyPDFMetaEditPath));
+    // The dialog shows the tools in use, found ones included.
+    const qs::ToolPaths found = qs::foundTools();
+    const qs::ToolPaths shown =
+        qs::toolsInUse({FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath}, found);
+    dialog.setPdftkPath(qs::systemToUtf8(shown.pdftk));
+    dialog.setMuPdfToolPath(qs::systemToUtf8(shown.muPdfTool));
+    dialog.setBeCyPdfMetaEditPath(qs::systemToUtf8(shown.beCyPdfMetaEdit));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    FPdftkPath = qs::utf8ToSystem(dialog.pdftkPath());
-    FMuPDFToolPath = qs::utf8ToSystem(dialog.muPdfToolPath());
-    FBeCyPDFMetaEditPath = qs::utf8ToSystem(dialog.beCyPdfMetaEditPath());
+    // A field left at the found tool keeps that executor unset, so it stays found.
+    const qs::ToolPaths stored = qs::toolsToStore({qs::utf8ToSystem(dialog.pdftkPath()),
+                                                   qs::utf8ToSystem(dialog.muPdfToolPath()),
+                                                   qs::utf8ToSystem(dialog.beCyPdfMetaEditPath())},
+                                                  found);
+    FPdftkPath = stored.pdftk;
+    FMuPDFToolPath = stored.muPdfTool;
+    FBeCyPDFMetaEditPath = stored.beCyPdfMetaEdit;
     MenuItemUsePdftk->setChecked(dialog.usePdftk());
     MenuItemUseMuPDFTool->setChecked(dialog.useMuPdfTool());
     ReadWriteSettings(false);
+    UpdateButtons();
 }
 
 void TFormMain::connectOptionsMenu() {

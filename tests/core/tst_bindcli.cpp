@@ -91,6 +91,20 @@ private slots:
         QVERIFY2(r.err.contains("Failed") && r.err.contains("boom"), qPrintable(r.err));
         QVERIFY(meta.calls().isEmpty());
     }
+
+    // No settings and no options: a tool found nowhere is named with the option that gives it.
+    void aToolFoundNowhereIsNamed() {
+        TestEnv env;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", env.work().toLocal8Bit());
+        const Result r = bind({"-o", env.work() + "/out", env.writeFile("a.pdf", "%PDF"),
+                               env.writeFile("b.pdf", "%PDF")});
+        qputenv("PATH", path);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("pdftk was not found on PATH; give its path with --pdftk PATH"),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(env.work() + "/out.pdf"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBindCli)

@@ -43,6 +43,39 @@ class TestOptions : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString tool(const QString &name) const { return env.writeScript("tools/" + name, "exit 0\n"); }
+    // The only folder on PATH: the tests put there what the window is to find. The
+    // window's own folder (the tests') holds none of our tools.
+    QString pathDir() const { return env.work() + "/path"; }
+    QString onPath(const QString &name) const {
+        return env.writeScript("path/" + name, "exit 0\n");
+    }
+    void
+    putOnPath(const QString &which) const { // p pdftk, m quiresmith-mupdf, b quiresmith-outline
+        QDir(pathDir()).removeRecursively();
+        QDir().mkpath(pathDir());
+        if (which.contains('p'))
+            onPath("pdftk");
+        if (which.contains('m'))
+            onPath("quiresmith-mupdf");
+        if (which.contains('b'))
+            onPath("quiresmith-outline");
+    }
+    static void addTwoSources(TFormMain &w) {
+        w.AddSourceFile("/s/a.pdf");
+        w.AddSourceFile("/s/b.pdf");
+        w.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
+    }
+    static bool runEnabled(TFormMain &w) {
+        return w.findChild<QPushButton *>("ButtonRun")->isEnabled();
+    }
+    // Answers the Executors Settings dialog when it opens.
+    template <typename Answer> static void whenDialogOpens(Answer answer) {
+        QTimer::singleShot(0, [answer] {
+            auto *dialog = qobject_cast<TDialogToolsSettings *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            answer(*dialog);
+        });
+    }
     static QAction *action(TFormMain &w, const char *name) { return w.findChild<QAction *>(name); }
     static QString checks(TFormMain &w) {
         QString marks;
@@ -59,9 +92,11 @@ class TestOptions : public QObject {
     }
 
 private slots:
+    void initTestCase() { qputenv("PATH", pathDir().toLocal8Bit()); }
     void init() {
         prompts = ScriptedPrompts();
         QFile::remove(settingsFile());
+        putOnPath("");
     }
 
     void firstStartWritesTheDefaults() {
@@ -158,6 +193,61 @@ private slots:
         QCOMPARE(window.toolsReady(), expected == "hidden");
     }
 
+    // Tools found on PATH count as set ones, and the file stays as a first start writes it.
+    void foundToolsNeedNoSettings_data() {
+        QTest::addColumn<QString>("found"); // p pdftk, m quiresmith-mupdf, b quiresmith-outline
+        QTest::addColumn<int>("assembler");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all found") << "pmb" << 1 << "hidden";
+        QTest::newRow("pdftk and outline found") << "pb" << 1 << "hidden";
+        QTest::newRow("outline not found") << "pm" << 1 << "NOTE:" + kBeCyLine;
+        QTest::newRow("mupdf chosen, not found")
+            << "pb" << 2
+            << "NOTE:\r\nThe Path of MuPDFTool.exe must be given (by 'Options->Executors "
+               "settings') before running.";
+        QTest::newRow("nothing found") << "" << 1 << kGeneral;
+    }
+    void foundToolsNeedNoSettings() {
+        QFETCH(QString, found);
+        QFETCH(int, assembler);
+        QFETCH(QString, expected);
+        putOnPath(found);
+        const QByteArray file = assembler == 1 ? kFirstStartFile
+                                               : QString("[Options]\r\nFileNameAsBookmark=1\r\n"
+                                                         "PageModeAsBookmark=1\r\nOpenResult=1\r\n"
+                                                         "StayOnTop=0\r\nAssembler=%1\r\n")
+                                                     .arg(assembler)
+                                                     .toUtf8();
+        if (assembler != 1)
+            writeSettings(file);
+        TFormMain window(prompts);
+        QCOMPARE(note(window), expected);
+        QCOMPARE(window.toolsReady(), expected == "hidden");
+        addTwoSources(window);
+        QCOMPARE(runEnabled(window), expected == "hidden");
+        if (found.contains('p'))
+            QCOMPARE(window.toolPaths().pdftk, pathDir() + "/pdftk");
+        QCOMPARE(readSettings(), file);
+        window.close();
+        QCOMPARE(readSettings(), file); // found paths are never written
+    }
+
+    // A saved path wins over the found tool, even once it names nothing.
+    void savedPathWinsOverTheFoundOne_data() {
+        QTest::addColumn<bool>("savedExists");
+        QTest::newRow("saved tool there") << true;
+        QTest::newRow("saved tool gone") << false;
+    }
+    void savedPathWinsOverTheFoundOne() {
+        QFETCH(bool, savedExists);
+        putOnPath("pmb");
+        const QString saved = savedExists ? tool("pdftk") : env.work() + "/gone/pdftk";
+        writeSettings("[Paths]\r\npdftk=" + saved.toUtf8() + "\r\n");
+        TFormMain window(prompts);
+        QCOMPARE(window.toolPaths().pdftk, saved);
+        QCOMPARE(note(window), savedExists ? QString("hidden") : "NOTE:" + kPdftkLine);
+    }
+
     void choosingAnAssemblerRecomputesTheNote() {
         writeSettings(("[Paths]\r\nMuPDFTool=" + tool("mutool") + "\r\n").toUtf8());
         TFormMain window(prompts);
@@ -170,26 +260,63 @@ private slots:
         QVERIFY(action(window, "MenuItemUseMuPDFTool")->isChecked());
     }
 
-    void executorsDialogOkSavesAndRunFollowsLater() {
+    // Run follows the assembler at once, both ways.
+    void choosingAnAssemblerUpdatesRun() {
+        putOnPath("mb");
+        TFormMain window(prompts);
+        addTwoSources(window);
+        QVERIFY(!runEnabled(window));
+        action(window, "MenuItemUseMuPDFTool")->trigger();
+        QVERIFY(runEnabled(window));
+        action(window, "MenuItemUsePdftk")->trigger();
+        QVERIFY(!runEnabled(window));
+    }
+
+    void executorsDialogOkSavesAndRunFollowsAtOnce() {
         const QString pdftk = tool("pdftk"), outline = tool("outline");
         TFormMain window(prompts);
-        window.AddSourceFile("/s/a.pdf");
-        window.AddSourceFile("/s/b.pdf");
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<TDialogToolsSettings *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->setPdftkPath(pdftk);
-            dialog->setBeCyPdfMetaEditPath(outline);
-            dialog->findChild<QPushButton *>("ButtonOk")->click();
+        addTwoSources(window);
+        QVERIFY(!runEnabled(window));
+        whenDialogOpens([&](TDialogToolsSettings &dialog) {
+            dialog.setPdftkPath(pdftk);
+            dialog.setBeCyPdfMetaEditPath(outline);
+            dialog.findChild<QPushButton *>("ButtonOk")->click();
         });
         action(window, "MenuItemExecutorSettings")->trigger();
         QCOMPARE(note(window), QString("hidden"));
         QVERIFY(readSettings().contains("[Paths]\r\npdftk=" + pdftk.toUtf8() +
                                         "\r\nBeCyPDFMetaEdit=" + outline.toUtf8() + "\r\n"));
-        auto *run = window.findChild<QPushButton *>("ButtonRun");
-        QVERIFY2(!run->isEnabled(), "Run follows only at the next change of the list");
-        window.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
-        QVERIFY(run->isEnabled());
+        QVERIFY2(runEnabled(window), "Run follows the tools at once");
+    }
+
+    // The dialog shows the tools found; OK stores only the fields the user changed, so an
+    // unchanged one keeps following the found tool.
+    void executorsDialogShowsFoundToolsAndStoresOnlyChanges() {
+        putOnPath("pmb");
+        const QString other = tool("pdftk");
+        TFormMain window(prompts);
+        whenDialogOpens([&](TDialogToolsSettings &dialog) {
+            QCOMPARE(dialog.pdftkPath(), pathDir() + "/pdftk");
+            QCOMPARE(dialog.muPdfToolPath(), pathDir() + "/quiresmith-mupdf");
+            QCOMPARE(dialog.beCyPdfMetaEditPath(), pathDir() + "/quiresmith-outline");
+            dialog.setPdftkPath(other);
+            dialog.findChild<QPushButton *>("ButtonOk")->click();
+        });
+        action(window, "MenuItemExecutorSettings")->trigger();
+        QCOMPARE(readSettings(),
+                 kFirstStartFile + "\r\n[Paths]\r\npdftk=" + other.toUtf8() + "\r\n");
+        QCOMPARE(window.toolPaths().pdftk, other);
+
+        // "Find Tools" puts the found one back; stored, it is no path of the user's.
+        whenDialogOpens([&](TDialogToolsSettings &dialog) {
+            QCOMPARE(dialog.pdftkPath(), other);
+            dialog.findChild<QPushButton *>("ButtonFindTools")->click();
+            QCOMPARE(dialog.pdftkPath(), pathDir() + "/pdftk");
+            dialog.findChild<QPushButton *>("ButtonOk")->click();
+        });
+        action(window, "MenuItemExecutorSettings")->trigger();
+        QCOMPARE(readSettings(), kFirstStartFile + "\r\n[Paths]\r\n");
+        QCOMPARE(window.toolPaths().pdftk, pathDir() + "/pdftk");
     }
 
     void executorsDialogCancelChangesNothing() {

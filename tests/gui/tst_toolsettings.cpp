@@ -61,6 +61,7 @@ private slots:
             {"RadioButtonUseMuPdfTool", "Use MuPDFTool as assembler"},
             {"LabelPathMuPDFTool", "Path of MuPDFTool.exe:"},
             {"LabelPathBeCyPDFMetaEdit", "Path of BeCyPDFMetaEdit.exe:"},
+            {"ButtonFindTools", "Find Tools"},
             {"ButtonOk", "OK"},
             {"Button1", "Cancel"}};
         dialog.show();
@@ -92,6 +93,7 @@ private slots:
         QVERIFY(top("FileNameEditMuPDFTool").y() < top("FileNameEditBeCyPDFMetaEdit").y());
         QVERIFY(top("FileNameEditBeCyPDFMetaEdit").y() < top("ButtonOk").y());
         QVERIFY(top("ButtonOk").x() < top("Button1").x());
+        QVERIFY(top("ButtonFindTools").x() < top("ButtonOk").x());
         QVERIFY(top("LabelPathPdftk").x() > top("RadioButtonUsePdftk").x());
     }
 
@@ -257,6 +259,26 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(prompts.messages().size(), 1);
+    }
+
+    // Only what is found replaces a field; the rest stays as typed.
+    void findToolsFillsTheFieldsWithTheToolsFound() {
+        TestEnv env;
+        const QString pathDir = env.work() + "/path";
+        const QString pdftk = env.writeScript("path/pdftk", "exit 0\n");
+        const QString outline = env.writeScript("path/quiresmith-outline", "exit 0\n");
+        qputenv("PATH", pathDir.toLocal8Bit());
+        ScriptedPrompts prompts;
+        TDialogToolsSettings dialog(prompts);
+        dialog.setPdftkPath("/typed/pdftk");
+        dialog.setMuPdfToolPath("/typed/mupdf");
+        dialog.setUsePdftk(false); // a disabled row is filled too
+        child<QPushButton>(dialog, "ButtonFindTools")->click();
+        QCOMPARE(dialog.pdftkPath(), pdftk);
+        QCOMPARE(dialog.muPdfToolPath(), QString("/typed/mupdf"));
+        QCOMPARE(dialog.beCyPdfMetaEditPath(), outline);
+        QVERIFY(prompts.asked.isEmpty());
+        QVERIFY(dialog.result() != QDialog::Accepted);
     }
 
     void browsePutsTheChosenFileInTheField() {

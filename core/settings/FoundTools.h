@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/settings/Settings.h"
+
+#include <QString>
+
+namespace qs {
+
+// The executors found on this machine: pdftk on PATH; our own quiresmith-mupdf and
+// quiresmith-outline in `programDir` (the running program's folder by default), else
+// on PATH. A tool found nowhere has an empty path. Only executable files count.
+ToolPaths foundTools(const QString &programDir = QString());
+
+// The executors in use: each path the settings hold, else the one found. A set path
+// wins even when it names nothing, so the note tells the user the saved one is gone.
+ToolPaths toolsInUse(const ToolPaths &set, const ToolPaths &found);
+
+// What the settings keep of paths the user confirmed: a path equal to the one found
+// is not stored, so a later move of the tools is still followed.
+ToolPaths toolsToStore(const ToolPaths &confirmed, const ToolPaths &found);
+
+} // namespace qs
