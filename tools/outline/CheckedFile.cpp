@@ -133,13 +133,18 @@ void replaceFile(const std::string &path, bool followSymlink,
     }
     if (pipeline.error())
         throw failed(*pipeline.error());
-    if (::fsync(temp.fd()) != 0)
+    // Only a file that replaces another is synced: a crash can then cost nothing that
+    // was there before. A new file (an export, say, which the binder reads and deletes
+    // at once) has nothing to lose, and two syncs would be most of its time.
+    if (exists && ::fsync(temp.fd()) != 0)
         throw failed(std::strerror(errno));
     if (!temp.close())
         throw failed(std::strerror(errno));
     if (::rename(temp.name().c_str(), target.c_str()) != 0)
         throw failed(std::strerror(errno));
     temp.commit();
+    if (!exists)
+        return;
 
     // Makes the rename itself durable; the new content is already safe, so a failure
     // here changes nothing the user could act on.

@@ -34,8 +34,8 @@ public:
 
 // Replaces the file at path with what produce writes into the pipeline, or leaves it
 // untouched: the bytes go to a temporary file in the same folder, which is flushed,
-// synced and closed, each step checked, and only then renamed over the file. The file's
-// mode is kept. With followSymlink, a symlink at path is resolved and its target replaced.
+// synced (when it replaces an existing file) and closed, each step checked, and only
+// then renamed over the file. The file's mode is kept. With followSymlink, a symlink at path is resolved and its target replaced.
 // Throws ToolError(path, "cannot write: ...") on any failure; produce's own exceptions
 // pass through after the temporary file is removed.
 void replaceFile(const std::string &path, bool followSymlink,
