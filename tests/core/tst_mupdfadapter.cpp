@@ -86,6 +86,26 @@ private slots:
         QCOMPARE(minipdf::pageWidths(out), (QList<int>{101, 102, 103, 101, 102, 103}));
     }
 
+    // A tree whose top agrees with itself while a deeper /Count lies (3 claimed, 2
+    // held) cannot be bound without putting bookmarks on wrong pages: copy refuses it.
+    void deeperCountLies() {
+        const QString path = env.writeFile(
+            "deep.pdf",
+            "%PDF-1.4\n"
+            "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 3 >> endobj\n"
+            "3 0 obj << /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 3 >> endobj\n"
+            "4 0 obj << /Type /Page /Parent 3 0 R /MediaBox [0 0 101 200] >> endobj\n"
+            "5 0 obj << /Type /Page /Parent 3 0 R /MediaBox [0 0 102 200] >> endobj\n"
+            "trailer << /Root 1 0 R >>\n%%EOF\n");
+        const QString out = env.work() + "/deep-out.pdf";
+        const Run r = run({"edit", "-o", out, "copy", path, "1-"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(path.toUtf8() + ": its page tree claims 3 pages and holds 2"),
+                 r.err.constData());
+        QVERIFY(!QFile::exists(out));
+    }
+
     // An installed link to the script finds the JavaScript file beside the script.
     void throughASymlink() {
         const QString link = env.work() + "/link-dir/quiresmith-mupdf";

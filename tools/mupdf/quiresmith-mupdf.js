@@ -3,8 +3,9 @@
 //   copy OUT FILE [FILE...] writes every page of the sources, in order, to OUT
 // Failures print one line naming the file and end with status 1.
 //
-// Pages are found by walking each page tree, not from its /Count, which can lie: the
-// count is then what pdftk and qpdf see too, and what copy writes.
+// A page count is the page tree's /Count only where the first level of the tree bears
+// it out; otherwise the tree is walked, and the count is what pdftk and qpdf see too.
+// copy walks every tree and refuses a source whose pages differ from that count.
 //
 // copy keeps each page's annotations. A link into its own source (explicit destination,
 // named destination from the name tree or the old /Dests dictionary, GoTo action) is
@@ -87,10 +88,65 @@ function copyOfDictionary(doc, dict) {
     return copy;
 }
 
-function openSource(name) {
+// The page count that the tree's top claims, when its first level bears it out: the
+// counts of the kids that are trees plus the kids that are pages. Else undefined.
+// Cheap (it reads the top's kids only) where walking every page is not.
+function claimedCount(doc) {
+    var root = doc.getTrailer().get("Root");
+    var top = root === undefined ? undefined : root.get("Pages");
+    if (top === undefined || !top.isDictionary())
+        return undefined;
+    var claim = top.get("Count");
+    var kids = top.get("Kids");
+    if (claim === undefined || !claim.isNumber() || kids === undefined || !kids.isArray())
+        return undefined;
+    var sum = 0;
+    for (var i = 0; i < kids.length; ++i) {
+        var kid = kids.get(i);
+        if (kid === undefined || !kid.isDictionary())
+            return undefined;
+        if (isPageTreeNode(kid)) {
+            var count = kid.get("Count");
+            if (count === undefined || !count.isNumber())
+                return undefined;
+            sum += count.asNumber();
+        } else {
+            sum += 1;
+        }
+    }
+    return sum === claim.asNumber() ? sum : undefined;
+}
+
+function openDocument(name) {
     try {
-        var doc = new PDFDocument(name);
-        return {doc: doc, pages: leafPages(doc)};
+        return new PDFDocument(name);
+    } catch (error) {
+        fail("cannot read the PDF file " + name + ": " + reason(error));
+    }
+}
+
+// The number of pages: the claim when its top bears it out, else the pages walked.
+function pageCount(name) {
+    var doc = openDocument(name);
+    try {
+        var claimed = claimedCount(doc);
+        return claimed !== undefined ? claimed : leafPages(doc).length;
+    } catch (error) {
+        fail("cannot read the PDF file " + name + ": " + reason(error));
+    }
+}
+
+// A source with its pages walked. Its count must be the one pageCount gave: a tree
+// whose deeper counts lie would otherwise put the binder's bookmarks on wrong pages.
+function openSource(name) {
+    var doc = openDocument(name);
+    try {
+        var pages = leafPages(doc);
+        var claimed = claimedCount(doc);
+        if (claimed !== undefined && claimed !== pages.length)
+            throw new Error("its page tree claims " + claimed + " pages and holds " +
+                            pages.length);
+        return {doc: doc, pages: pages};
     } catch (error) {
         fail("cannot read the PDF file " + name + ": " + reason(error));
     }
@@ -342,9 +398,9 @@ function graftFields(source, number, map, form) {
 }
 
 function count(name) {
-    var source = openSource(name);
+    var pages = pageCount(name);
     print("PDF file:");
-    print("Pages: " + source.pages.length);
+    print("Pages: " + pages);
 }
 
 function copy(out, names) {
