@@ -312,11 +312,13 @@ Rewriter.prototype.additionalActions = function (holder) {
     });
 };
 
-Rewriter.prototype.annotation = function (annotation, page) {
+Rewriter.prototype.annotation = function (annotation, page, pageNumber) {
     if (annotation === undefined || !annotation.isDictionary())
         return;
+    // A /P that names another object would drag it into the output: it is set to the
+    // page the annotation is on. Most annotations have none, and need none.
     var owner = annotation.get("P");
-    if (owner === undefined || !owner.isIndirect() || owner.asIndirect() !== page.asIndirect())
+    if (owner !== undefined && (!owner.isIndirect() || owner.asIndirect() !== pageNumber))
         annotation.put("P", page);
     this.setDest(annotation, "Dest");
     this.action(annotation.get("A"), {});
@@ -337,9 +339,11 @@ Rewriter.prototype.page = function (entry) {
     page.delete("StructParents");
     this.additionalActions(page);
     var annots = page.get("Annots");
-    if (annots !== undefined && annots.isArray())
+    if (annots !== undefined && annots.isArray()) {
+        var pageNumber = page.asIndirect();
         for (var a = 0; a < annots.length; ++a)
-            this.annotation(annots.get(a), page);
+            this.annotation(annots.get(a), page, pageNumber);
+    }
     else if (annots !== undefined)
         page.delete("Annots");
 };
@@ -404,16 +408,14 @@ function count(name) {
 }
 
 function copy(out, names) {
-    // Every source is read before anything is written.
-    var sources = [];
-    for (var i = 0; i < names.length; ++i)
-        sources.push(openSource(names[i]));
-
+    // One source at a time, each let go before the next is read: holding all of them
+    // costs memory, and memory costs time. A source that cannot be read still stops
+    // the copy before anything is written.
     var target = new PDFDocument();
     var form = {doc: target, dict: target.newDictionary(), fields: target.newArray(), names: {}};
     var total = 0;
-    for (var s = 0; s < sources.length; ++s) {
-        var source = sources[s];
+    for (var s = 0; s < names.length; ++s) {
+        var source = openSource(names[s]);
         try {
             var rewriter = new Rewriter(source);
             for (var p = 0; p < source.pages.length; ++p)
@@ -426,6 +428,8 @@ function copy(out, names) {
             fail("cannot copy the pages of " + names[s] + ": " + reason(error));
         }
         total += source.pages.length;
+        source = rewriter = map = null;
+        gc();
     }
     if (form.fields.length > 0) {
         form.dict.put("Fields", form.fields);
