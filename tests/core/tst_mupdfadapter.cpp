@@ -56,6 +56,79 @@ private slots:
                  (QList<int>{101, 102, 103, 201, 301, 302, 401, 402}));
     }
 
+    // The count is what the page tree holds, whatever /Count says, also in a file whose
+    // cross-reference table mutool must rebuild; copy writes exactly those pages.
+    void pagesOfTheTree_data() {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("sound") << QByteArray() << QByteArray();
+        QTest::newRow("/Count too large") << QByteArray("/Count 3") << QByteArray("/Count 9");
+        QTest::newRow("/Count too small") << QByteArray("/Count 3") << QByteArray("/Count 1");
+        QTest::newRow("/Count zero") << QByteArray("/Count 3") << QByteArray("/Count 0");
+        QTest::newRow("tree holds itself")
+            << QByteArray("/Kids [3 0 R") << QByteArray("/Kids [2 0 R 3 0 R");
+        // Every offset in the cross-reference table now misses its object.
+        QTest::newRow("xref offsets wrong")
+            << QByteArray("%PDF-1.4\n") << QByteArray("%PDF-1.4\n%shifted\n");
+    }
+    void pagesOfTheTree() {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QByteArray bytes = minipdf::document({101, 102, 103});
+        if (!from.isEmpty())
+            bytes.replace(from, to);
+        const QString path = env.writeFile("tree.pdf", bytes);
+        const Run info = run({"info", "-m", path});
+        QCOMPARE(info.status, 0);
+        QCOMPARE(qs::muPDFToolPageCountValue(qs::withCrLfLineEnds(info.out)), QString("3"));
+        const QString out = env.work() + "/tree-out.pdf";
+        QCOMPARE(run({"edit", "-o", out, "copy", path, "1-", path, "1-"}).status, 0);
+        QCOMPARE(minipdf::pageWidths(out), (QList<int>{101, 102, 103, 101, 102, 103}));
+    }
+
+    // A tree whose top agrees with itself while a deeper /Count lies (3 claimed, 2
+    // held) cannot be bound without putting bookmarks on wrong pages: copy refuses it.
+    void deeperCountLies() {
+        const QString path = env.writeFile(
+            "deep.pdf",
+            "%PDF-1.4\n"
+            "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 3 >> endobj\n"
+            "3 0 obj << /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 3 >> endobj\n"
+            "4 0 obj << /Type /Page /Parent 3 0 R /MediaBox [0 0 101 200] >> endobj\n"
+            "5 0 obj << /Type /Page /Parent 3 0 R /MediaBox [0 0 102 200] >> endobj\n"
+            "trailer << /Root 1 0 R >>\n%%EOF\n");
+        const QString out = env.work() + "/deep-out.pdf";
+        const Run r = run({"edit", "-o", out, "copy", path, "1-"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(path.toUtf8() + ": its page tree claims 3 pages and holds 2"),
+                 r.err.constData());
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // An installed link to the script finds the JavaScript file beside the script.
+    void throughASymlink() {
+        const QString link = env.work() + "/link-dir/quiresmith-mupdf";
+        QDir().mkpath(env.work() + "/link-dir");
+        QVERIFY(QFile::link(adapter, link));
+        const QString a = pdf("linked.pdf", {101, 102});
+        QProcess process;
+        process.start(link, {"info", "-m", a});
+        process.waitForFinished(-1);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(qs::muPDFToolPageCountValue(qs::withCrLfLineEnds(process.readAllStandardOutput())),
+                 QString("2"));
+    }
+
+    // An output the tool cannot write is named in the message, not a source.
+    void unwritableOutput() {
+        const QString a = pdf("w.pdf", {101});
+        const QString out = env.work() + "/no such folder/out.pdf";
+        const Run r = run({"edit", "-o", out, "copy", a, "1-"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("output file " + out.toUtf8()), r.err.constData());
+    }
+
     void unreadableSource() {
         const QString a = pdf("ok.pdf", {101});
         const QString bad = env.writeFile("bad.pdf", "not a pdf");

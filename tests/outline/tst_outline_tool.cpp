@@ -390,6 +390,41 @@ private slots:
         QVERIFY2(readAll(out).contains("/ObjStm"), "object streams kept");
     }
 
+    // A file with a plain cross-reference table keeps every byte: the new outline is
+    // appended as an update, and a second import appends another. Readers take the
+    // newest outline and find nothing to repair; no old item is reachable.
+    void importAppendsToAPlainFile() {
+        PdfFixture f(3);
+        f.add({}, "old", dest(pdfDest(f.page(0), "/Fit")));
+        const QString out = newPdf();
+        f.save(out.toStdString());
+        const QByteArray original = readAll(out);
+
+        ToolRun run =
+            importOutline(out, env.writeFile("first.ini", outlineFile({"p2 >First"})), "2");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QByteArray once = readAll(out);
+        QVERIFY(once.startsWith(original));
+        run = importOutline(
+            out, env.writeFile("second.ini", outlineFile({"p3 >Second", "\t\tp1 >Child"})), "0");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(readAll(out).startsWith(once));
+
+        QString why;
+        QVERIFY2(
+            sameOutline(mutoolOutline(out), {{0, "Second", 3, '+'}, {1, "Child", 1, '|'}}, &why),
+            qPrintable(why));
+        QPDF result;
+        result.processFile(out.toLocal8Bit().constData());
+        QVERIFY(!result.anyWarnings());
+        QCOMPARE(result.getRoot().getKey("/PageMode").getName(), std::string("/UseNone"));
+        QCOMPARE(result.getAllPages().size(), std::size_t(3));
+        QProcess check;
+        check.start("qpdf", {"--check", out});
+        check.waitForFinished(-1);
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+    }
+
     void importPageModeAndEmptyOutline_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("pageMode");

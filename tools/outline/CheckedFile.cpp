@@ -84,18 +84,28 @@ CheckedPipeline::CheckedPipeline(int fd) : Pipeline("checked file", nullptr), m_
 void CheckedPipeline::write(unsigned char const *data, size_t len) {
     if (m_error)
         throw WriteFailed(*m_error);
-    m_buffer.append(reinterpret_cast<const char *>(data), len);
-    if (m_buffer.size() >= kBufferSize) {
+    if (len >= kBufferSize) {
+        // A large block (a whole file's bytes) goes out as it is, without a copy.
         flush();
-        if (m_error)
-            throw WriteFailed(*m_error);
+        writeAll(reinterpret_cast<const char *>(data), len);
+    } else {
+        m_buffer.append(reinterpret_cast<const char *>(data), len);
+        if (m_buffer.size() >= kBufferSize)
+            flush();
     }
+    if (m_error)
+        throw WriteFailed(*m_error);
 }
 
 void CheckedPipeline::flush() noexcept {
+    writeAll(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void CheckedPipeline::writeAll(const char *data, std::size_t size) noexcept {
     std::size_t done = 0;
-    while (!m_error && done < m_buffer.size()) {
-        ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+    while (!m_error && done < size) {
+        ssize_t n = ::write(m_fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -105,7 +115,6 @@ void CheckedPipeline::flush() noexcept {
         else
             done += static_cast<std::size_t>(n);
     }
-    m_buffer.clear();
 }
 
 void replaceFile(const std::string &path, bool followSymlink,
@@ -133,13 +142,18 @@ void replaceFile(const std::string &path, bool followSymlink,
     }
     if (pipeline.error())
         throw failed(*pipeline.error());
-    if (::fsync(temp.fd()) != 0)
+    // Only a file that replaces another is synced: a crash can then cost nothing that
+    // was there before. A new file (an export, say, which the binder reads and deletes
+    // at once) has nothing to lose, and two syncs would be most of its time.
+    if (exists && ::fsync(temp.fd()) != 0)
         throw failed(std::strerror(errno));
     if (!temp.close())
         throw failed(std::strerror(errno));
     if (::rename(temp.name().c_str(), target.c_str()) != 0)
         throw failed(std::strerror(errno));
     temp.commit();
+    if (!exists)
+        return;
 
     // Makes the rename itself durable; the new content is already safe, so a failure
     // here changes nothing the user could act on.

@@ -22,6 +22,8 @@ public:
     const std::optional<std::string> &error() const { return m_error; }
 
 private:
+    void writeAll(const char *data, std::size_t size) noexcept;
+
     int m_fd;
     std::string m_buffer;
     std::optional<std::string> m_error;
@@ -34,10 +36,10 @@ public:
 
 // Replaces the file at path with what produce writes into the pipeline, or leaves it
 // untouched: the bytes go to a temporary file in the same folder, which is flushed,
-// synced and closed, each step checked, and only then renamed over the file. The file's
-// mode is kept. With followSymlink, a symlink at path is resolved and its target replaced.
-// Throws ToolError(path, "cannot write: ...") on any failure; produce's own exceptions
-// pass through after the temporary file is removed.
+// synced (when it replaces an existing file) and closed, each step checked, and only
+// then renamed over the file. The file's mode is kept. With followSymlink, a symlink at path is
+// resolved and its target replaced. Throws ToolError(path, "cannot write: ...") on any failure;
+// produce's own exceptions pass through after the temporary file is removed.
 void replaceFile(const std::string &path, bool followSymlink,
                  const std::function<void(Pipeline &)> &produce);
 

@@ -2,6 +2,7 @@
 
 #include "Destinations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -113,9 +114,34 @@ Tree treeOf(const std::vector<Entry> &entries) {
     return t;
 }
 
+// Makes new indirect objects under numbers after the highest the file uses. QPDF's own
+// makeIndirectObject first brings every object of the file into memory to find a free
+// number: seconds and hundreds of megabytes on a bound book of a few thousand pages.
+class NewObjects {
+public:
+    explicit NewObjects(QPDF &pdf) : m_pdf(pdf) {
+        const auto xref = pdf.getXRefTable();
+        QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+        if (!xref.empty())
+            m_next = std::max(m_next, xref.rbegin()->first.getObj() + 1);
+        if (size.isInteger() && size.getIntValue() > 0 && size.getIntValue() < (1LL << 30))
+            m_next = std::max(m_next, static_cast<int>(size.getIntValue()));
+    }
+    QPDFObjectHandle dictionary() {
+        const QPDFObjGen number(m_next++, 0);
+        m_pdf.replaceObject(number, QPDFObjectHandle::newDictionary());
+        return m_pdf.getObject(number);
+    }
+
+private:
+    QPDF &m_pdf;
+    int m_next = 1;
+};
+
 } // namespace
 
-void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode) {
+std::vector<QPDFObjectHandle> replaceOutline(QPDF &pdf, const std::vector<Entry> &entries,
+                                             PageMode mode) {
     const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
     checkPages(entries, pages.size());
     QPDFObjectHandle catalog = pdf.getRoot();
@@ -125,18 +151,19 @@ void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode)
         catalog.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseNone"));
     if (entries.empty()) {
         catalog.removeKey("/Outlines");
-        return;
+        return {catalog};
     }
 
     const std::size_t n = entries.size();
     const Tree tree = treeOf(entries);
     // Looked up once per page: finding an inherited crop box walks up the page tree.
     std::vector<std::optional<double>> pageTops(pages.size());
-    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    NewObjects objects(pdf);
+    QPDFObjectHandle root = objects.dictionary();
     std::vector<QPDFObjectHandle> items;
     items.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        items.push_back(pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
+        items.push_back(objects.dictionary());
     auto link = [&](std::size_t i) {
         return i == kNone ? root : items[i];
     };
@@ -180,6 +207,9 @@ void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode)
     root.replaceKey("/Last", items[lastTop]);
     root.replaceKey("/Count", QPDFObjectHandle::newInteger(tree.visible[n]));
     catalog.replaceKey("/Outlines", root);
+    std::vector<QPDFObjectHandle> changed{catalog, root};
+    changed.insert(changed.end(), items.begin(), items.end());
+    return changed;
 }
 
 } // namespace qs::outline

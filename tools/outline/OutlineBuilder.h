@@ -21,7 +21,9 @@ public:
 
 // Makes entries the document's whole outline; nothing of the old one survives, and no
 // entries means no /Outlines at all. An entry's parent is the nearest earlier entry of
-// smaller depth. Throws PageBeyondEnd before changing anything.
-void replaceOutline(QPDF &pdf, const std::vector<Entry> &entries, PageMode mode);
+// smaller depth. Throws PageBeyondEnd before changing anything. Returns every indirect
+// object it changed or made: the catalog first, then the outline's new objects.
+std::vector<QPDFObjectHandle> replaceOutline(QPDF &pdf, const std::vector<Entry> &entries,
+                                             PageMode mode);
 
 } // namespace qs::outline

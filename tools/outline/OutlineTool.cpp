@@ -2,6 +2,7 @@
 
 #include "CheckedFile.h"
 #include "CommandLine.h"
+#include "IncrementalUpdate.h"
 #include "OutlineReader.h"
 #include "OutlineText.h"
 #include "PdfFile.h"
@@ -51,14 +52,22 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
                    bool quiet, const Warn &warn) {
     const std::vector<Entry> entries = parseFile(readWholeFile(outlineFile), outlineFile, warn);
     PdfFile pdf(pdfPath, quiet);
-    onPdf(pdfPath, [&] {
+    const std::vector<QPDFObjectHandle> changed = onPdf(pdfPath, [&] {
         try {
-            replaceOutline(pdf.qpdf(), entries, mode);
+            return replaceOutline(pdf.qpdf(), entries, mode);
         } catch (const PageBeyondEnd &e) {
             throw ToolError(outlineFile, e.what());
         }
     });
     onPdf(pdfPath, [&] {
+        // Appending the new outline to the file as it is takes a moment; writing the
+        // file anew means reading every object of it first.
+        if (const auto xref = appendableXref(pdf.qpdf(), pdf.bytes())) {
+            replaceFile(pdfPath, true, [&](Pipeline &out) {
+                writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, changed);
+            });
+            return;
+        }
         replaceFile(pdfPath, true, [&](Pipeline &out) {
             QPDFWriter writer(pdf.qpdf());
             writer.setOutputPipeline(&out);

@@ -20,6 +20,8 @@ public:
 
     QPDF &qpdf() { return *m_qpdf; }
     const std::string &path() const { return m_path; }
+    // The file's bytes as read.
+    const std::string &bytes() const { return m_bytes; }
 
 private:
     std::string m_path;

@@ -1,0 +1,460 @@
+// The work behind quiresmith-mupdf, run by MuPDF's JavaScript (mutool run, MuPDF 1.21):
+//   count FILE              prints a first line, then "Pages: N"
+//   copy OUT FILE [FILE...] writes every page of the sources, in order, to OUT
+// Failures print one line naming the file and end with status 1.
+//
+// A page count is the page tree's /Count only where the first level of the tree bears
+// it out; otherwise the tree is walked, and the count is what pdftk and qpdf see too.
+// copy walks every tree and refuses a source whose pages differ from that count.
+//
+// copy keeps each page's annotations. A link into its own source (explicit destination,
+// named destination from the name tree or the old /Dests dictionary, GoTo action) is
+// rewritten to an explicit destination of the page it leads to, so equal names in two
+// sources cannot meet; links elsewhere (URI, GoToR, Launch) stay as they are. The
+// rewriting is done on the source in memory (never saved) before its pages are grafted:
+// its pages are cut from their tree first, so that whatever refers to a page (a link, an
+// annotation's /P) is grafted onto that page's copy and never drags in a whole tree.
+
+var me = "quiresmith-mupdf";
+
+function fail(text) {
+    print(me + ": " + text);
+    quit(1);
+}
+
+function reason(error) {
+    return String(error && error.message ? error.message : error);
+}
+
+function isPageTreeNode(node) {
+    var kids = node.get("Kids");
+    var type = node.get("Type");
+    return kids !== undefined && kids.isArray() && !(type !== undefined && type == "Page");
+}
+
+var inheritable = ["Resources", "MediaBox", "CropBox", "Rotate"];
+
+// The page objects of doc in order, each an indirect object that appears only once and
+// carries what it inherits. Walked with a stack of its own (no recursion a deep tree
+// could exhaust); a node seen twice ends that branch, so a looping tree cannot hang.
+function leafPages(doc) {
+    var root = doc.getTrailer().get("Root");
+    var top = root === undefined ? undefined : root.get("Pages");
+    if (top === undefined || !top.isDictionary())
+        throw new Error("no page tree");
+    var pages = [];
+    var seen = {};
+    var stack = [{node: top, inherited: {}}];
+    while (stack.length > 0) {
+        var entry = stack.pop();
+        var node = entry.node;
+        if (!node.isDictionary())
+            continue;
+        if (!node.isIndirect())
+            node = doc.addObject(node);
+        var number = node.asIndirect();
+        if (seen[number]) {
+            if (isPageTreeNode(node))
+                continue;
+            node = doc.addObject(copyOfDictionary(doc, node));
+            number = node.asIndirect();
+        }
+        seen[number] = true;
+        var inherited = {};
+        for (var i = 0; i < inheritable.length; ++i) {
+            var key = inheritable[i];
+            var own = node.get(key);
+            inherited[key] = own !== undefined ? own : entry.inherited[key];
+        }
+        if (isPageTreeNode(node)) {
+            var kids = node.get("Kids");
+            for (var k = kids.length - 1; k >= 0; --k) {
+                var kid = kids.get(k);
+                if (kid !== undefined)
+                    stack.push({node: kid, inherited: inherited});
+            }
+        } else {
+            pages.push({page: node, inherited: inherited});
+        }
+    }
+    return pages;
+}
+
+function copyOfDictionary(doc, dict) {
+    var copy = doc.newDictionary();
+    dict.forEach(function (key, value) {
+        copy.put(key, value);
+    });
+    return copy;
+}
+
+// The page count that the tree's top claims, when its first level bears it out: the
+// counts of the kids that are trees plus the kids that are pages. Else undefined.
+// Cheap (it reads the top's kids only) where walking every page is not.
+function claimedCount(doc) {
+    var root = doc.getTrailer().get("Root");
+    var top = root === undefined ? undefined : root.get("Pages");
+    if (top === undefined || !top.isDictionary())
+        return undefined;
+    var claim = top.get("Count");
+    var kids = top.get("Kids");
+    if (claim === undefined || !claim.isNumber() || kids === undefined || !kids.isArray())
+        return undefined;
+    var sum = 0;
+    for (var i = 0; i < kids.length; ++i) {
+        var kid = kids.get(i);
+        if (kid === undefined || !kid.isDictionary())
+            return undefined;
+        if (isPageTreeNode(kid)) {
+            var count = kid.get("Count");
+            if (count === undefined || !count.isNumber())
+                return undefined;
+            sum += count.asNumber();
+        } else {
+            sum += 1;
+        }
+    }
+    return sum === claim.asNumber() ? sum : undefined;
+}
+
+function openDocument(name) {
+    try {
+        return new PDFDocument(name);
+    } catch (error) {
+        fail("cannot read the PDF file " + name + ": " + reason(error));
+    }
+}
+
+// The number of pages: the claim when its top bears it out, else the pages walked.
+function pageCount(name) {
+    var doc = openDocument(name);
+    try {
+        var claimed = claimedCount(doc);
+        return claimed !== undefined ? claimed : leafPages(doc).length;
+    } catch (error) {
+        fail("cannot read the PDF file " + name + ": " + reason(error));
+    }
+}
+
+// A source with its pages walked. Its count must be the one pageCount gave: a tree
+// whose deeper counts lie would otherwise put the binder's bookmarks on wrong pages.
+function openSource(name) {
+    var doc = openDocument(name);
+    try {
+        var pages = leafPages(doc);
+        var claimed = claimedCount(doc);
+        if (claimed !== undefined && claimed !== pages.length)
+            throw new Error("its page tree claims " + claimed + " pages and holds " +
+                            pages.length);
+        return {doc: doc, pages: pages};
+    } catch (error) {
+        fail("cannot read the PDF file " + name + ": " + reason(error));
+    }
+}
+
+// Named destinations of one source: the old /Dests dictionary, then the name tree,
+// read in full on first use (trees are often not sorted as they should be).
+function NamedDestinations(doc) {
+    this.root = doc.getTrailer().get("Root");
+    var old = this.root.get("Dests");
+    this.old = old !== undefined && old.isDictionary() ? old : undefined;
+    this.table = null;
+}
+
+NamedDestinations.prototype.lookUp = function (name) {
+    if (this.old !== undefined) {
+        var found = this.old.get(name);
+        if (found !== undefined)
+            return found;
+    }
+    if (this.table === null)
+        this.table = nameTable(this.root);
+    return this.table["k" + name];
+};
+
+function nameTable(root) {
+    var table = {};
+    var names = root.get("Names");
+    var tree = names === undefined || !names.isDictionary() ? undefined : names.get("Dests");
+    var seen = {};
+    var stack = tree === undefined ? [] : [tree];
+    while (stack.length > 0) {
+        var node = stack.pop();
+        if (!node.isDictionary())
+            continue;
+        if (node.isIndirect()) {
+            if (seen[node.asIndirect()])
+                continue;
+            seen[node.asIndirect()] = true;
+        }
+        var kids = node.get("Kids");
+        if (kids !== undefined && kids.isArray())
+            for (var k = 0; k < kids.length; ++k)
+                if (kids.get(k) !== undefined)
+                    stack.push(kids.get(k));
+        var pairs = node.get("Names");
+        if (pairs !== undefined && pairs.isArray())
+            for (var i = 0; i + 1 < pairs.length; i += 2) {
+                var key = pairs.get(i);
+                if (key !== undefined && key.isString() && !(("k" + key.asString()) in table))
+                    table["k" + key.asString()] = pairs.get(i + 1);
+            }
+    }
+    return table;
+}
+
+// Rewrites the destinations of one source's links and actions, in place, to explicit
+// destinations whose page is one of the source's own pages. A destination that leads
+// nowhere in the source is removed: the annotation stays, without a target.
+function Rewriter(source) {
+    this.doc = source.doc;
+    this.names = new NamedDestinations(source.doc);
+    this.byName = {};
+    this.pageOf = {};
+    for (var i = 0; i < source.pages.length; ++i)
+        this.pageOf[source.pages[i].page.asIndirect()] = source.pages[i].page;
+    this.pages = source.pages;
+}
+
+// What dest becomes: dest itself when it is already an explicit destination of one of
+// the source's pages, else such a destination made anew (once per name, shared by
+// every link to it), or undefined when it leads nowhere in the source.
+Rewriter.prototype.rewritten = function (dest) {
+    var key;
+    if (dest.isString())
+        key = "s" + dest.asString();
+    else if (dest.isName())
+        key = "n" + dest.asName();
+    else
+        return this.explicit(dest, 0);
+    if (!(key in this.byName)) {
+        var found = this.explicit(this.names.lookUp(key.substring(1)), 0);
+        this.byName[key] = found === undefined ? undefined : this.doc.addObject(found);
+    }
+    return this.byName[key];
+};
+
+Rewriter.prototype.explicit = function (dest, depth) {
+    if (dest === undefined || depth > 4)
+        return undefined;
+    if (dest.isDictionary())
+        return this.explicit(dest.get("D"), depth + 1);
+    if (dest.isString())
+        return this.explicit(this.names.lookUp(dest.asString()), depth + 1);
+    if (dest.isName())
+        return this.explicit(this.names.lookUp(dest.asName()), depth + 1);
+    if (!dest.isArray() || dest.length < 1)
+        return undefined;
+    var target = dest.get(0);
+    var page;
+    if (target === undefined)
+        return undefined;
+    if (target.isIndirect()) {
+        page = this.pageOf[target.asIndirect()];
+        if (page !== undefined && depth === 0)
+            return dest;
+    } else if (target.isNumber() && target.asNumber() >= 0 &&
+               target.asNumber() < this.pages.length) {
+        page = this.pages[Math.floor(target.asNumber())].page;
+    }
+    if (page === undefined)
+        return undefined;
+    var out = this.doc.newArray();
+    out.push(page);
+    // A null in the array reads as undefined.
+    for (var i = 1; i < dest.length; ++i) {
+        var value = dest.get(i);
+        out.push(value === undefined ? null : value);
+    }
+    return out;
+};
+
+Rewriter.prototype.setDest = function (holder, key) {
+    var dest = holder.get(key);
+    if (dest === undefined)
+        return;
+    var explicit = this.rewritten(dest);
+    if (explicit === undefined)
+        holder.delete(key);
+    else if (explicit !== dest)
+        holder.put(key, explicit);
+};
+
+// An action and the actions it chains to through /Next.
+Rewriter.prototype.action = function (action, seen) {
+    if (action === undefined)
+        return;
+    if (action.isArray()) {
+        for (var i = 0; i < action.length; ++i)
+            this.action(action.get(i), seen);
+        return;
+    }
+    if (!action.isDictionary())
+        return;
+    if (action.isIndirect()) {
+        if (seen[action.asIndirect()])
+            return;
+        seen[action.asIndirect()] = true;
+    }
+    var kind = action.get("S");
+    if (kind !== undefined && kind == "GoTo")
+        this.setDest(action, "D");
+    this.action(action.get("Next"), seen);
+};
+
+Rewriter.prototype.additionalActions = function (holder) {
+    var actions = holder.get("AA");
+    if (actions === undefined || !actions.isDictionary())
+        return;
+    var self = this;
+    actions.forEach(function (key, value) {
+        self.action(value, {});
+    });
+};
+
+Rewriter.prototype.annotation = function (annotation, page, pageNumber) {
+    if (annotation === undefined || !annotation.isDictionary())
+        return;
+    // A /P that names another object would drag it into the output: it is set to the
+    // page the annotation is on. Most annotations have none, and need none.
+    var owner = annotation.get("P");
+    if (owner !== undefined && (!owner.isIndirect() || owner.asIndirect() !== pageNumber))
+        annotation.put("P", page);
+    this.setDest(annotation, "Dest");
+    this.action(annotation.get("A"), {});
+    this.additionalActions(annotation);
+};
+
+// Readies one page for grafting: what it inherits is written into it, and everything
+// that leads back to the source's tree, structure or threads is cut.
+Rewriter.prototype.page = function (entry) {
+    var page = entry.page;
+    for (var i = 0; i < inheritable.length; ++i) {
+        var key = inheritable[i];
+        if (page.get(key) === undefined && entry.inherited[key] !== undefined)
+            page.put(key, entry.inherited[key]);
+    }
+    page.delete("Parent");
+    page.delete("B");
+    page.delete("StructParents");
+    this.additionalActions(page);
+    var annots = page.get("Annots");
+    if (annots !== undefined && annots.isArray()) {
+        var pageNumber = page.asIndirect();
+        for (var a = 0; a < annots.length; ++a)
+            this.annotation(annots.get(a), page, pageNumber);
+    }
+    else if (annots !== undefined)
+        page.delete("Annots");
+};
+
+// The source's form fields, grafted, join the output's form (its default resources and
+// appearance come from the first source that has them). Fields keep their names, except
+// that a source with a top-level name already taken gets its fields put under a new
+// top-level field named after its place in the list ("2.name"), so that two forms never
+// share a field by accident.
+function graftFields(source, number, map, form) {
+    var root = source.doc.getTrailer().get("Root");
+    var acroForm = root.get("AcroForm");
+    if (acroForm === undefined || !acroForm.isDictionary())
+        return;
+    var fields = acroForm.get("Fields");
+    var grafted = [];
+    var clash = false;
+    if (fields !== undefined && fields.isArray())
+        for (var i = 0; i < fields.length; ++i) {
+            var field = fields.get(i);
+            if (field === undefined || !field.isDictionary())
+                continue;
+            field = map.graftObject(field);
+            if (!field.isIndirect())
+                field = form.doc.addObject(field);
+            var title = field.get("T");
+            var name = title !== undefined && title.isString() ? title.asString() : "";
+            clash = clash || ("k" + name) in form.names;
+            grafted.push({field: field, name: name});
+        }
+    if (clash) {
+        var parentName = String(number);
+        while (("k" + parentName) in form.names)
+            parentName += "_";
+        var parent = form.doc.addObject(form.doc.newDictionary());
+        var kids = form.doc.newArray();
+        for (var g = 0; g < grafted.length; ++g) {
+            grafted[g].field.put("Parent", parent);
+            kids.push(grafted[g].field);
+        }
+        parent.put("T", form.doc.newString(parentName));
+        parent.put("Kids", kids);
+        grafted = [{field: parent, name: parentName}];
+    }
+    for (var f = 0; f < grafted.length; ++f) {
+        form.fields.push(grafted[f].field);
+        form.names["k" + grafted[f].name] = true;
+    }
+    var keys = ["DR", "DA", "Q"];
+    for (var k = 0; k < keys.length; ++k)
+        if (form.dict.get(keys[k]) === undefined && acroForm.get(keys[k]) !== undefined)
+            form.dict.put(keys[k], map.graftObject(acroForm.get(keys[k])));
+    var need = acroForm.get("NeedAppearances");
+    if (need !== undefined && need.isBoolean() && need.asBoolean())
+        form.dict.put("NeedAppearances", true);
+}
+
+function count(name) {
+    var pages = pageCount(name);
+    print("PDF file:");
+    print("Pages: " + pages);
+}
+
+function copy(out, names) {
+    // One source at a time, each let go before the next is read: holding all of them
+    // costs memory, and memory costs time. A source that cannot be read still stops
+    // the copy before anything is written.
+    var target = new PDFDocument();
+    var form = {doc: target, dict: target.newDictionary(), fields: target.newArray(), names: {}};
+    var total = 0;
+    for (var s = 0; s < names.length; ++s) {
+        var source = openSource(names[s]);
+        try {
+            var rewriter = new Rewriter(source);
+            for (var p = 0; p < source.pages.length; ++p)
+                rewriter.page(source.pages[p]);
+            var map = target.newGraftMap();
+            for (var q = 0; q < source.pages.length; ++q)
+                target.insertPage(-1, map.graftObject(source.pages[q].page));
+            graftFields(source, s + 1, map, form);
+        } catch (error) {
+            fail("cannot copy the pages of " + names[s] + ": " + reason(error));
+        }
+        total += source.pages.length;
+        source = rewriter = map = null;
+        gc();
+    }
+    if (form.fields.length > 0) {
+        form.dict.put("Fields", form.fields);
+        target.getTrailer().get("Root").put("AcroForm", target.addObject(form.dict));
+    }
+
+    try {
+        target.save(out, "");
+    } catch (error) {
+        fail("cannot write the output file " + out + ": " + reason(error));
+    }
+    // A cheap look at what landed on disk: the file opens and holds every page.
+    var written;
+    try {
+        written = new PDFDocument(out).countPages();
+    } catch (error) {
+        fail("cannot read back the output file " + out + ": " + reason(error));
+    }
+    if (written !== total)
+        fail(out + " has " + written + " pages instead of " + total);
+}
+
+if (scriptArgs[0] === "count" && scriptArgs.length === 2)
+    count(scriptArgs[1]);
+else if (scriptArgs[0] === "copy" && scriptArgs.length >= 3)
+    copy(scriptArgs[1], scriptArgs.slice(2));
+else
+    fail("usage: count FILE | copy OUT FILE...");

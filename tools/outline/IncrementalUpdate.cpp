@@ -1,0 +1,112 @@
+#include "IncrementalUpdate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+namespace qs::outline {
+
+namespace {
+
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
+}
+
+// The number after the file's last "startxref", if it is one.
+std::optional<long long> startXref(const std::string &bytes) {
+    const std::size_t tail = bytes.size() > 2048 ? bytes.size() - 2048 : 0;
+    const std::size_t at = bytes.rfind("startxref");
+    if (at == std::string::npos || at < tail)
+        return std::nullopt;
+    std::size_t i = at + 9;
+    while (i < bytes.size() && isWhite(bytes[i]))
+        ++i;
+    long long offset = 0;
+    std::size_t digits = 0;
+    for (; i < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i, ++digits) {
+        offset = offset * 10 + (bytes[i] - '0');
+        if (offset >= static_cast<long long>(bytes.size()))
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return offset;
+}
+
+void put(Pipeline &out, const std::string &text) {
+    out.write(reinterpret_cast<const unsigned char *>(text.data()), text.size());
+}
+
+} // namespace
+
+std::optional<long long> appendableXref(QPDF &pdf, const std::string &bytes) {
+    if (pdf.isEncrypted() || pdf.anyWarnings())
+        return std::nullopt;
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    if (trailer.hasKey("/XRefStm") || !trailer.getKey("/Root").isIndirect())
+        return std::nullopt;
+    const std::optional<long long> offset = startXref(bytes);
+    if (!offset)
+        return std::nullopt;
+    std::size_t i = static_cast<std::size_t>(*offset);
+    while (i < bytes.size() && isWhite(bytes[i]))
+        ++i;
+    if (bytes.compare(i, 4, "xref") != 0)
+        return std::nullopt;
+    return offset;
+}
+
+void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, long long prevXref,
+                            const std::vector<QPDFObjectHandle> &objects) {
+    out.write(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    long long at = static_cast<long long>(bytes.size());
+    auto emit = [&](const std::string &text) {
+        put(out, text);
+        at += static_cast<long long>(text.size());
+    };
+    if (bytes.empty() || (bytes.back() != '\n' && bytes.back() != '\r'))
+        emit("\n");
+
+    std::map<int, std::pair<long long, int>> written; // number -> offset, generation
+    for (QPDFObjectHandle object : objects) {
+        const QPDFObjGen id = object.getObjGen();
+        written[id.getObj()] = {at, id.getGen()};
+        emit(std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj\n" +
+             object.unparseResolved() + "\nendobj\n");
+    }
+
+    const long long xref = at;
+    std::string table = "xref\n";
+    for (auto run = written.begin(); run != written.end();) {
+        auto end = run;
+        int next = run->first;
+        std::string entries;
+        for (; end != written.end() && end->first == next; ++end, ++next) {
+            char entry[32];
+            std::snprintf(entry, sizeof entry, "%010lld %05d n\r\n", end->second.first,
+                          end->second.second);
+            entries += entry;
+        }
+        table +=
+            std::to_string(run->first) + " " + std::to_string(next - run->first) + "\n" + entries;
+        run = end;
+    }
+    emit(table);
+
+    QPDFObjectHandle old = pdf.getTrailer();
+    long long size = 0;
+    if (old.getKey("/Size").isInteger())
+        size = old.getKey("/Size").getIntValue();
+    if (!written.empty())
+        size = std::max(size, static_cast<long long>(written.rbegin()->first) + 1);
+    std::string trailer =
+        "trailer\n<< /Size " + std::to_string(size) + " /Prev " + std::to_string(prevXref);
+    for (const std::string &key : old.getKeys())
+        if (key != "/Size" && key != "/Prev" && key != "/XRefStm")
+            trailer +=
+                " " + QPDFObjectHandle::newName(key).unparse() + " " + old.getKey(key).unparse();
+    emit(trailer + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+}
+
+} // namespace qs::outline
