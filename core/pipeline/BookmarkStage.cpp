@@ -1,5 +1,6 @@
 #include "core/pipeline/BookmarkStage.h"
 
+#include "core/pipeline/ExportSubject.h"
 #include "core/pipeline/MergedOutline.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
@@ -83,6 +84,15 @@ private:
     bool m_backedUp = false;
 };
 
+void warnOfDeepBookmarks(Prompts &prompts, const QString &source, qsizetype deepest) {
+    prompts.message(QString("%1 bookmarks of \"%2\" nest %3 levels deep or deeper and are "
+                            "placed %3 levels deep.")
+                        .arg(deepest)
+                        .arg(source)
+                        .arg(OutlineText::kDeepestLevel),
+                    "Warning", MessageIcon::Warning, MessageButtons::Ok);
+}
+
 ToolRequest bookmarkRun(const ToolCommand &command, const QStringList &environment) {
     return {command, ToolMode::WaitForExit, environment, kToolName};
 }
@@ -150,12 +160,17 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             nestingPrefix = "\t\t";
         }
 
-        ExportName exportName(row.fullPath);
-        if (!exportName.take()) {
-            showFailed(prompts, conflictText(row.fullPath), "File conflicts");
+        const ExportSubject subject(row.fullPath, request.tempDir, i);
+        if (!subject.problem().isEmpty()) {
+            showFailed(prompts, subject.problem());
             return false;
         }
-        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, row.fullPath),
+        ExportName exportName(subject.path());
+        if (!exportName.take()) {
+            showFailed(prompts, conflictText(subject.path()), "File conflicts");
+            return false;
+        }
+        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path()),
                                  environment),
                      prompts))
             return false;
@@ -169,9 +184,18 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         }
         exportFile.close();
         const QStringList exportLines = decodeExport(bytes);
+        bytes.clear();
         exportName.giveBack();
 
-        outline.addExported(exportLines, pageOffset, nestingPrefix);
+        qsizetype deepest = 0;
+        try {
+            deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
+        } catch (const Error &e) {
+            throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
+                            .arg(e.message(), kToolName, row.fullPath));
+        }
+        if (deepest > 0)
+            warnOfDeepBookmarks(prompts, row.fullPath, deepest);
         pageOffset += pageCounts.at(i);
     }
 

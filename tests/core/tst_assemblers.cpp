@@ -149,7 +149,10 @@ private slots:
             s.assemble();
             QFAIL("no error");
         } catch (const qs::Error &e) {
-            QCOMPARE(e.message(), message);
+            // The conversion's own text, then the tool and the file it was about.
+            const QString tool = kind == Kind::Pdftk ? "pdftk" : "MuPDFTool";
+            QCOMPARE(e.message(), message + " (the page count that " + tool + " gave for \"" +
+                                      s.env.work() + "/src/b.pdf\")");
         }
         QCOMPARE(s.counts, QList<qint32>{1});
         QCOMPARE(s.tool.calls().size(), 2);

@@ -3,8 +3,8 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "Utf16Le.h"
-#include "gui/window/Main.h"
 #include "core/platform/Folders.h"
+#include "gui/window/Main.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -85,7 +85,10 @@ private slots:
         window.AddSourceFile(env.writeFile("a.pdf", "%PDF"));
         window.AddSourceFile(env.writeFile("b.pdf", "%PDF"));
         pressRun(window);
-        QCOMPARE(prompts.messages(), QStringList("Error|\"12 \" is an invalid integer"));
+        QCOMPARE(prompts.messages(),
+                 QStringList("Error|\"12 \" is an invalid integer (the page count that pdftk "
+                             "gave for \"" +
+                             env.work() + "/a.pdf\")"));
         QCOMPARE(pdftk.calls().size(), 1); // no concatenation
         QVERIFY(meta.calls().isEmpty());
         QVERIFY(window.findChild<QPushButton *>("ButtonRun")->isEnabled());
