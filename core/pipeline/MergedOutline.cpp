@@ -12,10 +12,10 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A title is the rest of its line: a line break would start a line of its own, a tab
-// could be read as part of a depth.
+// could be read as part of a depth, and a zero ends the file for its reader.
 QString singleLineTitle(QString title) {
     for (QChar &c : title)
-        if (c == '\r' || c == '\n' || c == '\t')
+        if (c == '\r' || c == '\n' || c == '\t' || c == QChar(0))
             c = ' ';
     return title;
 }

@@ -21,8 +21,8 @@ public:
     // Begins with the header line alone.
     OutlineText();
 
-    // "p<offset+1> x22 y0 ><title>": the source's own top-level bookmark. CR, LF and
-    // tabs in the title are written as blanks, so it never starts a line.
+    // "p<offset+1> x22 y0 ><title>": the source's own top-level bookmark. CR, LF, tabs
+    // and zeros in the title are written as blanks, so it never starts a line.
     void addTitle(const QString &title, qint64 pageOffset);
 
     // Takes the bookmark lines of a decoded export, in order, each with its page moved

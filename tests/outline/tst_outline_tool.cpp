@@ -301,7 +301,7 @@ private slots:
             QVERIFY(QFileInfo(pdf + ".ini").size() < qint64(items) * 4100);
             const ToolRun loud = runOutlineTool({pdf, "-tf", ">", "-tm", "o", "-M", "auto"});
             QCOMPARE(loud.exitCode, 0);
-            QVERIFY2(loud.err.contains(pdf + ": warning: " + QString::number(items - 1001) +
+            QVERIFY2(loud.err.contains("warning: " + pdf + ": " + QString::number(items - 1001) +
                                        " bookmarks nest deeper than level 1000"),
                      qPrintable(loud.err));
         }

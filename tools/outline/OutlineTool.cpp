@@ -32,6 +32,8 @@ template <typename Work> auto onPdf(const std::string &path, Work work) {
     }
 }
 
+} // namespace
+
 // Places bookmarks deeper than kDeepestLevel at that level, and says so.
 void boundDepth(std::vector<Entry> &entries, const Warn &warn) {
     std::size_t raised = 0;
@@ -51,8 +53,6 @@ void boundDepth(std::vector<Entry> &entries, const Warn &warn) {
              std::to_string(kDeepestLevel) + " (the top level is 0); they are written at level " +
              std::to_string(kDeepestLevel));
 }
-
-} // namespace
 
 void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn) {
     PdfFile pdf(pdfPath, quiet);
