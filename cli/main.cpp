@@ -1,6 +1,4 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
-#include "core/settings/IniDocument.h"
-#include "core/settings/Settings.h"
 #include "cli/BindArguments.h"
 #include "cli/StderrPrompts.h"
 #include "core/pipeline/RunBind.h"
@@ -8,6 +6,8 @@
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -70,7 +70,9 @@ int main(int argc, char **argv) {
         return 0;
     }
     const QString output = qs::settledOutputName(args.output);
-    if (QFileInfo::exists(output) && !args.force)
+    // A link to a missing file is someone's link: kept like any file at the name.
+    if (const QFileInfo existing(output);
+        (existing.exists() || existing.isSymLink()) && !args.force)
         return fail(QString("\"%1\" exists; give --force to replace it").arg(output), 1);
 
     try {

@@ -23,9 +23,12 @@ bool assemble(const AssemblerTool &tool, const RunRequest &request, const QStrin
     for (const SourceRow &row : request.rows) {
         sources.append(row.fullPath);
         QString answer;
-        if (!RunTool(
-                {tool.query(tool.path, row.fullPath), ToolMode::CaptureOutput, {}, tool.toolName},
-                prompts, &answer))
+        if (!RunTool({tool.query(tool.path, row.fullPath),
+                      ToolMode::CaptureOutput,
+                      {},
+                      tool.toolName,
+                      row.fullPath},
+                     prompts, &answer))
             return false;
         pageCounts.append(tool.pageCount(answer, row.fullPath));
     }

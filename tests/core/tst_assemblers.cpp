@@ -95,8 +95,10 @@ private slots:
         s.tool.failOn("query");
         QVERIFY(!s.assemble());
         QCOMPARE(s.prompts.messages(),
-                 QStringList{QString("Failed|%1 failed with exit status 3. It reported:\n\nboom %2")
-                                 .arg(s.toolName(), s.queryArgs(0).join(' '))});
+                 QStringList{
+                     QString("Failed|%1 failed with exit status 3 on \"%2\". It "
+                             "reported:\n\nboom %3")
+                         .arg(s.toolName(), s.request.rows[0].fullPath, s.queryArgs(0).join(' '))});
         QCOMPARE(s.tool.calls().size(), 1);
         QVERIFY(s.counts.isEmpty());
     }

@@ -1,5 +1,5 @@
-#include "core/settings/IniDocument.h"
 #include "core/platform/Error.h"
+#include "core/settings/IniDocument.h"
 
 #include "support/TestEnv.h"
 
