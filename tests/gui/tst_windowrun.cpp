@@ -74,6 +74,30 @@ private slots:
         QVERIFY(mutool.calls().isEmpty());
     }
 
+    // A title never starts a line of the merged outline: a file name with a line break
+    // and a tab, and a typed title holding a line that looks like a bookmark.
+    void titlesStayOnTheirLine() {
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        writeSettings("", pdftk.path(), "", meta.path());
+        const QString a = env.writeFile("src/a\tb\nc.pdf", "%PDF"),
+                      b = env.writeFile("src/b.pdf", "%PDF");
+        for (const QString name : {"a\tb\nc.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        ScriptedPrompts prompts;
+        prompts.saveAnswers = {env.work() + "/out.pdf"};
+        prompts.messageAnswers = {qs::MessageAnswer::No};
+        TFormMain window(prompts);
+        window.AddSourceFile(a);
+        window.AddSourceFile(b);
+        window.findChild<QTreeWidget *>("ListView")->topLevelItem(1)->setText(1, "T\r\np1 >inj");
+        pressRun(window);
+
+        const QString merged = "[Outlines]\r\np1 x22 y0 >a b c\r\np2 x22 y0 >T  p1 >inj\r\n";
+        QCOMPARE(meta.imported(), QByteArray("\xFF\xFE", 2) + utf16le(merged));
+        QCOMPARE(prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));
+    }
+
     void badPageCountReachesTheErrorBoxAndTheWindowGoesOn() {
         TestEnv env;
         FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
