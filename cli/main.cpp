@@ -86,7 +86,9 @@ int main(int argc, char **argv) {
         return 0;
     }
     const QString output = qs::settledOutputName(args.output);
-    if (QFileInfo::exists(output) && !args.force)
+    // A link to a missing file is someone's link: kept like any file at the name.
+    if (const QFileInfo existing(output);
+        (existing.exists() || existing.isSymLink()) && !args.force)
         return fail(QString("\"%1\" exists; give --force to replace it").arg(output), 1);
 
     try {

@@ -13,7 +13,7 @@ struct AssemblerTool {
     QString toolName;
     QString path;
     ToolCommand (*query)(const QString &, const QString &);
-    QString (*pageCountValue)(const QString &);
+    qint32 (*pageCount)(const QString &answer, const QString &source);
     ToolCommand (*concatenate)(const QString &, const QStringList &, const QString &);
 };
 
@@ -23,10 +23,13 @@ bool assemble(const AssemblerTool &tool, const RunRequest &request, const QStrin
     for (const SourceRow &row : request.rows) {
         sources.append(row.fullPath);
         QString answer;
-        if (!RunTool({tool.query(tool.path, row.fullPath), ToolMode::CaptureOutput, tool.toolName},
+        if (!RunTool({tool.query(tool.path, row.fullPath),
+                      ToolMode::CaptureOutput,
+                      tool.toolName,
+                      row.fullPath},
                      prompts, &answer))
             return false;
-        pageCounts.append(toInt32(tool.pageCountValue(answer)));
+        pageCounts.append(tool.pageCount(answer, row.fullPath));
     }
     if (!RunTool({tool.concatenate(tool.path, sources, outputName), ToolMode::WaitForExit,
                   tool.toolName},
@@ -78,14 +81,14 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, Prompts &prompts) {
     return assemble(
-        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCountValue, pdftkCatCommand},
-        request, outputName, pageCounts, prompts);
+        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand}, request,
+        outputName, pageCounts, prompts);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
                            QList<qint32> &pageCounts, Prompts &prompts) {
-    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand,
-                     muPDFToolPageCountValue, muPDFToolCopyCommand},
+    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand, muPDFToolPageCount,
+                     muPDFToolCopyCommand},
                     request, outputName, pageCounts, prompts);
 }
 

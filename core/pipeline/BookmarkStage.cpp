@@ -1,5 +1,6 @@
 #include "core/pipeline/BookmarkStage.h"
 
+#include "core/pipeline/ExportSubject.h"
 #include "core/pipeline/MergedOutline.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
@@ -89,6 +90,16 @@ ToolRequest bookmarkRun(const ToolCommand &command) {
     return {command, ToolMode::WaitForExit, kToolName};
 }
 
+void warnOfDeepBookmarks(Prompts &prompts, const QString &source, qsizetype deepest) {
+    prompts.message(QString("%1 bookmarks of \"%2\" nest %3 levels deep or deeper and are "
+                            "placed %3 levels deep.")
+                        .arg(deepest)
+                        .arg(source)
+                        .arg(OutlineText::kDeepestLevel),
+                    "Warning", MessageIcon::Warning, MessageButtons::Ok);
+}
+
+
 } // namespace
 
 QString exportFileName(const QString &source) {
@@ -147,12 +158,17 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             nestingPrefix = "\t\t";
         }
 
-        ExportName exportName(row.fullPath);
-        if (!exportName.take()) {
-            showFailed(prompts, conflictText(row.fullPath), "File conflicts");
+        const ExportSubject subject(row.fullPath, request.tempDir, i);
+        if (!subject.problem().isEmpty()) {
+            showFailed(prompts, subject.problem());
             return false;
         }
-        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, row.fullPath)),
+        ExportName exportName(subject.path());
+        if (!exportName.take()) {
+            showFailed(prompts, conflictText(subject.path()), "File conflicts");
+            return false;
+        }
+        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path())),
                      prompts))
             return false;
         QFile exportFile(exportName.path());
@@ -165,9 +181,18 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         }
         exportFile.close();
         const QStringList exportLines = decodeExport(bytes);
+        bytes.clear();
         exportName.giveBack();
 
-        outline.addExported(exportLines, pageOffset, nestingPrefix);
+        qsizetype deepest = 0;
+        try {
+            deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
+        } catch (const Error &e) {
+            throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
+                            .arg(e.message(), kToolName, row.fullPath));
+        }
+        if (deepest > 0)
+            warnOfDeepBookmarks(prompts, row.fullPath, deepest);
         pageOffset += pageCounts.at(i);
     }
 

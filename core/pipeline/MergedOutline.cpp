@@ -5,22 +5,35 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace qs {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+
+// A title is the rest of its line: a line break would start a line of its own, a tab
+// could be read as part of a depth, and a zero ends the file for its reader.
+QString singleLineTitle(QString title) {
+    for (QChar &c : title)
+        if (c == '\r' || c == '\n' || c == '\t' || c == QChar(0))
+            c = ' ';
+    return title;
 }
+} // namespace
 
 OutlineText::OutlineText() {
     m_lines.append("[Outlines]" + kCrLf);
 }
 
 void OutlineText::addTitle(const QString &title, qint64 pageOffset) {
-    m_lines.append('p' + QString::number(pageOffset + 1) + " x22 y0 >" + title + kCrLf);
+    m_lines.append('p' + QString::number(pageOffset + 1) + " x22 y0 >" + singleLineTitle(title) +
+                   kCrLf);
 }
 
-void OutlineText::addExported(const QStringList &exportLines, qint64 pageOffset,
-                              const QString &nestingPrefix) {
+qsizetype OutlineText::addExported(const QStringList &exportLines, qint64 pageOffset,
+                                   const QString &nestingPrefix) {
+    qsizetype deepest = 0;
     for (const QString &line : exportLines) {
         const qsizetype start = bookmarkPageFieldStart(line);
         if (start < 0)
@@ -29,9 +42,16 @@ void OutlineText::addExported(const QStringList &exportLines, qint64 pageOffset,
         const qsizetype blank = line.indexOf(' ');
         const qsizetype length = blank < start ? 0 : blank - start;
         const qint64 page = toInt32(line.mid(start, length)) + pageOffset;
-        m_lines.append(nestingPrefix + line.left(start) + QString::number(page) +
+        // start - 1 tabs stand before the "p"; the prefix adds its own.
+        const qsizetype wanted = start - 1 + nestingPrefix.size();
+        const qsizetype tabs = std::min(wanted, 2 * kDeepestLevel);
+        // A bookmark tool that bounds the depth itself leaves its deepest at the bound.
+        if (wanted >= 2 * kDeepestLevel)
+            ++deepest;
+        m_lines.append(QString(tabs, '\t') + 'p' + QString::number(page) +
                        line.mid(start + length) + kCrLf);
     }
+    return deepest;
 }
 
 QByteArray OutlineText::toUtf16() const {

@@ -14,17 +14,25 @@ namespace qs {
 // that is carried over untouched.
 class OutlineText {
 public:
+    // The deepest level written. Every level costs two tabs on each line below it, so
+    // an unbounded depth would make the file grow with the square of the outline.
+    static constexpr qsizetype kDeepestLevel = 1000;
+
     // Begins with the header line alone.
     OutlineText();
 
-    // "p<offset+1> x22 y0 ><title>": the source's own top-level bookmark.
+    // "p<offset+1> x22 y0 ><title>": the source's own top-level bookmark. CR, LF, tabs
+    // and zeros in the title are written as blanks, so it never starts a line.
     void addTitle(const QString &title, qint64 pageOffset);
 
     // Takes the bookmark lines of a decoded export, in order, each with its page moved
     // by pageOffset and nestingPrefix ("\t\t" under a title, else empty) in front.
     // Other lines are skipped. A page field that is not an integer throws qs::Error.
-    void addExported(const QStringList &exportLines, qint64 pageOffset,
-                     const QString &nestingPrefix);
+    // A line that would end up deeper than kDeepestLevel is placed at that level.
+    // Returns how many lines stand at that level (a bookmark tool may have placed
+    // deeper ones there already).
+    qsizetype addExported(const QStringList &exportLines, qint64 pageOffset,
+                          const QString &nestingPrefix);
 
     const QStringList &lines() const { return m_lines; }
 

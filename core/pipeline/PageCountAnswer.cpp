@@ -1,6 +1,6 @@
 #include "core/pipeline/PageCountAnswer.h"
 
-#include "core/platform/Error.h"
+#include "core/pipeline/PdftkDumpData.h"
 
 #include <limits>
 
@@ -21,18 +21,54 @@ QString valueAfterLineStart(const QString &answer, const QString &key) {
     return at < 0 ? QString() : restOfLine(answer, at + kCrLf.size() + key.size());
 }
 
+// Text with each line break (CR LF, lone CR, lone LF) written as CR LF, as a tool's
+// answer reaches the stages.
+QString withCrLfBreaks(const QString &text) {
+    QString result = text;
+    result.replace(kCrLf, "\n").replace('\r', '\n').replace("\n", kCrLf);
+    return result;
+}
+
+qint32 countOf(const QString &toolName, const QString &source, const QString &value) {
+    try {
+        return toInt32(value);
+    } catch (const Error &e) {
+        throw Error(QString("%1 (the page count that %2 gave for \"%3\")")
+                        .arg(e.message(), toolName, source));
+    }
+}
+
 } // namespace
 
 QString pdftkPageCountValue(const QString &answer) {
     const QString key = QStringLiteral("NumberOfPages: ");
+    QStringList lines = answer.split(kCrLf);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    const auto startsWithKey = [&](const QString &line) {
+        return line.startsWith(key);
+    };
+    if (std::count_if(lines.cbegin(), lines.cend(), startsWithKey) > 1) {
+        const QStringList fitting = pdftkCountsThatFit(lines);
+        if (fitting.size() != 1)
+            throw AmbiguousPageCount();
+        return fitting.constFirst();
+    }
     if (answer.contains(kCrLf + key))
         return valueAfterLineStart(answer, key);
     const qsizetype at = answer.indexOf(key);
     return at < 0 ? QString() : restOfLine(answer, at + key.size());
 }
 
-QString muPDFToolPageCountValue(const QString &answer) {
-    return valueAfterLineStart(answer, QStringLiteral("Pages: "));
+QString muPDFToolPageCountValue(const QString &answer, const QString &source) {
+    const QString key = QStringLiteral("Pages: ");
+    // mutool's first line is the file's name and a colon; a name may hold line breaks.
+    if (!source.isEmpty()) {
+        const QString echo = withCrLfBreaks(source + ':') + kCrLf;
+        if (answer.startsWith(echo))
+            return valueAfterLineStart(answer.mid(echo.size() - kCrLf.size()), key);
+    }
+    return valueAfterLineStart(answer, key);
 }
 
 qint32 toInt32(const QString &value) {
@@ -58,6 +94,24 @@ qint32 toInt32(const QString &value) {
             throw invalid();
     }
     return qint32(negative ? -magnitude : magnitude);
+}
+
+qint32 pdftkPageCount(const QString &answer, const QString &source) {
+    QString value;
+    try {
+        value = pdftkPageCountValue(answer);
+    } catch (const AmbiguousPageCount &) {
+        throw Error(QString("pdftk's answer for \"%1\" holds more than one page count: the "
+                            "document's information, bookmarks or page labels hold a line "
+                            "like pdftk's \"NumberOfPages: \", so the pages of the sources after "
+                            "it cannot be placed. The MuPDF assembler can bind it.")
+                        .arg(source));
+    }
+    return countOf("pdftk", source, value);
+}
+
+qint32 muPDFToolPageCount(const QString &answer, const QString &source) {
+    return countOf("MuPDFTool", source, muPDFToolPageCountValue(answer, source));
 }
 
 } // namespace qs

@@ -1,5 +1,6 @@
 #include "core/pipeline/RunTool.h"
 
+#include "core/pipeline/ToolErrors.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/LineSplit.h"
 
@@ -9,39 +10,9 @@ namespace qs {
 
 namespace {
 
-constexpr qsizetype kErrorTailBytes = 4096;
-constexpr qsizetype kErrorTailLines = 12;
 // How long one wait lasts before the pipes are emptied again.
 constexpr int kPollMs = 25;
 
-// Keeps the last bytes of a stream that may be endless.
-class Tail {
-public:
-    void append(const QByteArray &chunk) {
-        m_bytes += chunk;
-        if (m_bytes.size() > 2 * kErrorTailBytes) {
-            m_bytes = m_bytes.right(kErrorTailBytes);
-            m_cut = true;
-        }
-    }
-    QString lastLines() const {
-        QByteArray bytes = m_bytes.right(kErrorTailBytes);
-        bool cut = m_cut || bytes.size() < m_bytes.size();
-        QStringList lines = QString::fromUtf8(bytes).split('\n');
-        if (cut && !lines.isEmpty())
-            lines.removeFirst(); // a line whose start is gone
-        for (QString &line : lines)
-            line = line.trimmed();
-        lines.removeAll(QString());
-        if (lines.size() > kErrorTailLines)
-            lines = lines.mid(lines.size() - kErrorTailLines);
-        return lines.join('\n');
-    }
-
-private:
-    QByteArray m_bytes;
-    bool m_cut = false;
-};
 
 } // namespace
 
@@ -70,7 +41,7 @@ ToolResult executeTool(const ToolRequest &request) {
     process.closeWriteChannel();
 
     QByteArray output;
-    Tail errors;
+    ToolErrors errors;
     for (;;) {
         const bool finished = process.waitForFinished(kPollMs);
         output += process.readAllStandardOutput();
@@ -81,7 +52,7 @@ ToolResult executeTool(const ToolRequest &request) {
     output += process.readAllStandardOutput();
     errors.append(process.readAllStandardError());
 
-    result.errorTail = errors.lastLines();
+    result.errorTail = errors.summary();
     if (process.exitStatus() == QProcess::CrashExit) {
         result.status = ToolResult::Status::Crashed;
         return result;
@@ -94,7 +65,8 @@ ToolResult executeTool(const ToolRequest &request) {
     return result;
 }
 
-QString toolFailureText(const ToolResult &result, const QString &toolName) {
+QString toolFailureText(const ToolResult &result, const QString &toolName, const QString &subject) {
+    const QString on = subject.isEmpty() ? QString() : QString(" on \"%1\"").arg(subject);
     QString text;
     switch (result.status) {
     case ToolResult::Status::Succeeded:
@@ -102,12 +74,15 @@ QString toolFailureText(const ToolResult &result, const QString &toolName) {
     case ToolResult::Status::FailedToStart:
         return "Failed to run " + toolName;
     case ToolResult::Status::Crashed:
-        text = QString("%1 stopped abnormally.").arg(toolName);
+        text = QString("%1 stopped abnormally%2.").arg(toolName, on);
         break;
     case ToolResult::Status::Failed:
-        text = QString("%1 failed with exit status %2.").arg(toolName).arg(result.exitCode);
+        text =
+            QString("%1 failed with exit status %2%3.").arg(toolName).arg(result.exitCode).arg(on);
         break;
     }
+    if (const QString hint = outOfStackHint(toolName, result.errorTail, subject); !hint.isEmpty())
+        text = hint + "\n\n" + text;
     if (result.errorTail.isEmpty())
         return text + " It reported nothing.";
     return text + " It reported:\n\n" + result.errorTail;
@@ -116,8 +91,8 @@ QString toolFailureText(const ToolResult &result, const QString &toolName) {
 bool RunTool(const ToolRequest &request, Prompts &prompts, QString *output) {
     ToolResult result = executeTool(request);
     if (result.status != ToolResult::Status::Succeeded) {
-        prompts.message(toolFailureText(result, request.toolName), "Failed", MessageIcon::Stop,
-                        MessageButtons::Ok);
+        prompts.message(toolFailureText(result, request.toolName, request.subject), "Failed",
+                        MessageIcon::Stop, MessageButtons::Ok);
         return false;
     }
     if (output)

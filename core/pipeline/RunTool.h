@@ -18,6 +18,8 @@ struct ToolRequest {
     ToolMode mode = ToolMode::WaitForExit;
     // The name the user knows the tool by: "pdftk", "MuPDFTool", "BeCyPDFMetaEdit".
     QString toolName;
+    // The file the run is about, named in a failure message; empty when it is many.
+    QString subject = QString();
 };
 
 struct ToolResult {
@@ -26,7 +28,7 @@ struct ToolResult {
     int exitCode = 0;
     // CaptureOutput: the whole standard output, every line ended by CR LF.
     QString output;
-    // The last lines the tool wrote to standard error, for the failure box.
+    // The lines of the tool's standard error that say what failed, for the failure box.
     QString errorTail;
 };
 
@@ -40,8 +42,9 @@ ToolResult executeTool(const ToolRequest &request);
 // on success the captured output goes to *output when asked for.
 bool RunTool(const ToolRequest &request, Prompts &prompts, QString *output = nullptr);
 
-// The text of the failure box for a run that did not succeed.
-QString toolFailureText(const ToolResult &result, const QString &toolName);
+// The text of the failure box for a run that did not succeed, naming subject when given.
+QString toolFailureText(const ToolResult &result, const QString &toolName,
+                        const QString &subject = QString());
 
 // Bytes of a tool's output as text split at CR LF, lone CR and lone LF and joined
 // again with CR LF after every line, the last one included.

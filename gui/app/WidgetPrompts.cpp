@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -72,9 +73,20 @@ QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString chosen = dialog.selectedFiles().constFirst();
+        // The dialog asks before replacing a file, but takes a link to a missing file for
+        // a free name; the link is the user's all the same.
+        const QFileInfo info(chosen);
+        if (!info.isSymLink() || info.exists() ||
+            QMessageBox::question(
+                &dialog, dialog.windowTitle(),
+                QString("%1 already exists.\nDo you want to replace it?").arg(info.fileName())) ==
+                QMessageBox::Yes)
+            return chosen;
+    }
 }
 
 qs::MessageAnswer WidgetPrompts::message(const QString &text, const QString &caption,

@@ -81,8 +81,8 @@ private slots:
     void failures_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("fault");
-        // {tool} the tool's name, {query} the first query's arguments, {concat} the
-        // concatenation's arguments, {output} the output.
+        // {tool} the tool's name, {source} the first source, {query} the first query's
+        // arguments, {concat} the concatenation's arguments, {output} the output.
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("calls");
         QTest::addColumn<int>("counted");
@@ -92,7 +92,7 @@ private slots:
                                                                << "Failed to run {tool}" << 0 << 0;
             QTest::addRow("%s, query ends badly", name)
                 << kind << "fail query"
-                << "{tool} failed with exit status 3. It reported:\n\nboom {query}" << 1 << 0;
+                << "{tool} failed with exit status 3 on \"{source}\". It reported:\n\nboom {query}" << 1 << 0;
             QTest::addRow("%s, concatenation ends badly", name)
                 << kind << "fail concat"
                 << "{tool} failed with exit status 3. It reported:\n\nboom {concat}" << 4 << 3;
@@ -116,6 +116,7 @@ private slots:
             s.tool.silentOn(fault.section(' ', 1));
         QVERIFY(!s.assemble());
         message.replace("{tool}", s.toolName())
+            .replace("{source}", s.request.rows[0].fullPath)
             .replace("{query}", s.queryArgs(0).join(' '))
             .replace("{concat}", s.concatArgs().join(' '))
             .replace("{output}", s.output);
@@ -152,7 +153,10 @@ private slots:
             s.assemble();
             QFAIL("no error");
         } catch (const qs::Error &e) {
-            QCOMPARE(e.message(), message);
+            // The conversion's own text, then the tool and the file it was about.
+            const QString tool = kind == Kind::Pdftk ? "pdftk" : "MuPDFTool";
+            QCOMPARE(e.message(), message + " (the page count that " + tool + " gave for \"" +
+                                      s.env.work() + "/src/b.pdf\")");
         }
         QCOMPARE(s.counts, QList<qint32>{1});
         QCOMPARE(s.tool.calls().size(), 2);

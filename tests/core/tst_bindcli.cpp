@@ -80,6 +80,30 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("precious"));
     }
 
+    // The conversion's text stays; the tool and the file it was about follow.
+    void countMissingNamesToolAndFile_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("toolName");
+        QTest::newRow("pdftk") << Kind::Pdftk << "pdftk";
+        QTest::newRow("MuPDFTool") << Kind::MuPDFTool << "MuPDFTool";
+    }
+    void countMissingNamesToolAndFile() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, toolName);
+        TestEnv env;
+        FixtureTool tool(env, kind), meta(env, Kind::BeCyPDFMetaEdit);
+        tool.setAnswer("b.pdf", "x\nnothing\n");
+        const QString b = env.writeFile("b.pdf", "%PDF");
+        const Result r = bind({"--assembler", kind == Kind::Pdftk ? "pdftk" : "mupdf", "--pdftk",
+                               tool.path(), "--mupdf", tool.path(), "--outline", meta.path(), "-o",
+                               env.work() + "/out.pdf", env.writeFile("a.pdf", "%PDF"), b});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("\"\" is an invalid integer (the page count that " + toolName +
+                                " gave for \"" + b + "\")"),
+                 qPrintable(r.err));
+        QVERIFY(meta.calls().isEmpty());
+    }
+
     void toolFailureEndsWithItsMessage() {
         TestEnv env;
         FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);

@@ -240,7 +240,9 @@ private slots:
             s.apply();
             QFAIL("no error");
         } catch (const qs::Error &e) {
-            QCOMPARE(e.message(), QString("\"2x\" is an invalid integer"));
+            QCOMPARE(e.message(), "\"2x\" is an invalid integer (a page in the bookmark export "
+                                  "that BeCyPDFMetaEdit wrote for \"" +
+                                      s.src() + "/a.pdf\")");
         }
         QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini"}));
         QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));

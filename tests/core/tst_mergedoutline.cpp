@@ -45,6 +45,11 @@ private slots:
         QTest::newRow("non-BMP") << QString::fromUtf8("Kap. \xF0\x9D\x84\x9E \xC3\xA9") << qint64(4)
                                  << QString::fromUtf8(
                                         "p5 x22 y0 >Kap. \xF0\x9D\x84\x9E \xC3\xA9\r\n");
+        // A title never starts a line nor changes a depth; the bookmark tool's reader
+        // stops at a zero (found by fuzz_merged_outline).
+        QTest::newRow("line breaks and tabs")
+            << "T\np1 >inj\r\n\t\tp2 >x\ty" << qint64(0) << "p1 x22 y0 >T p1 >inj    p2 >x y\r\n";
+        QTest::newRow("zero") << QString("a") + QChar(0) + "b" << qint64(0) << "p1 x22 y0 >a b\r\n";
     }
     void titles() {
         QFETCH(QString, title);
@@ -112,6 +117,20 @@ private slots:
                                            << ""
                                            << "p11 x22 y0 >  A\tb ";
     }
+    // Every level costs two tabs on each line below it: lines deeper than the deepest
+    // level stand at that level, and they are counted.
+    void depthIsBounded() {
+        const QString deepest(2 * qs::OutlineText::kDeepestLevel, '\t');
+        qs::OutlineText outline;
+        const qsizetype counted = outline.addExported(
+            {"\t\tp1 a", deepest.chopped(2) + "p2 b", deepest + "p3 c", deepest + "\t\tp4 d"}, 0,
+            "\t\t");
+        QCOMPARE(counted, 3);
+        QCOMPARE(outline.lines().mid(1), (QStringList{"\t\t\t\tp1 a\r\n", deepest + "p2 b\r\n",
+                                                      deepest + "p3 c\r\n", deepest + "p4 d\r\n"}));
+        QCOMPARE(qs::OutlineText().addExported({deepest.chopped(2) + "p1 a"}, 0, ""), 0);
+    }
+
     void exportedLines() {
         QFETCH(QString, line);
         QFETCH(QString, prefix);

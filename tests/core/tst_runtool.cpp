@@ -136,6 +136,33 @@ private slots:
             << QByteArray("exit 1") << "pdftk failed with exit status 1. It reported nothing.";
         QTest::newRow("crash") << QByteArray("echo dying >&2; kill -SEGV $$")
                                << "pdftk stopped abnormally. It reported:\n\ndying";
+        // pdftk's Java trace: what failed is said before and between hundreds of frames.
+        QByteArray trace = "echo 'Unhandled Java Exception in create_output():' >&2\n"
+                           "echo 'java.lang.RuntimeException: bad xref' >&2\n";
+        for (int i = 0; i < 300; ++i)
+            trace += "printf '\\tat com.gitlab.pdftk_java.report.Read(report.java:" +
+                     QByteArray::number(i) + ")\\n' >&2\n";
+        trace += "echo 'Caused by: java.io.IOException: no trailer' >&2\n"
+                 "echo '\t... 42 more' >&2\nexit 2";
+        QTest::newRow("Java trace")
+            << trace
+            << "pdftk failed with exit status 2. It reported:\n\nUnhandled Java Exception in "
+               "create_output():\njava.lang.RuntimeException: bad xref\nCaused by: "
+               "java.io.IOException: no trailer";
+        QByteArray overflow = "echo 'Unhandled Java Exception in create_output():' >&2\n"
+                              "echo 'java.lang.StackOverflowError' >&2\n";
+        for (int i = 0; i < 1024; ++i)
+            overflow += "echo '\tat com.gitlab.pdftk_java.bookmarks.ReadOutlines(bookmarks.java:"
+                        "235)' >&2\n";
+        overflow += "echo 'There was a problem with pdftk-java.' >&2\nexit 2";
+        QTest::newRow("out of stack")
+            << overflow
+            << "pdftk could not read one of the sources: it ran out of stack, as it does on an "
+               "outline that loops back on itself or is nested very deep. The MuPDF assembler "
+               "can bind it (Options > Use MuPDFTool as Assembler, or --assembler mupdf).\n\n"
+               "pdftk failed with exit status 2. It reported:\n\nUnhandled Java Exception in "
+               "create_output():\njava.lang.StackOverflowError\nThere was a problem with "
+               "pdftk-java.";
     }
     void endsBadly() {
         QFETCH(QByteArray, script);

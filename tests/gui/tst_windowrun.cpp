@@ -72,6 +72,30 @@ private slots:
         QVERIFY(mutool.calls().isEmpty());
     }
 
+    // A title never starts a line of the merged outline: a file name with a line break
+    // and a tab, and a typed title holding a line that looks like a bookmark.
+    void titlesStayOnTheirLine() {
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        writeSettings("", pdftk.path(), "", meta.path());
+        const QString a = env.writeFile("src/a\tb\nc.pdf", "%PDF"),
+                      b = env.writeFile("src/b.pdf", "%PDF");
+        for (const QString name : {"a\tb\nc.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        ScriptedPrompts prompts;
+        prompts.saveAnswers = {env.work() + "/out.pdf"};
+        prompts.messageAnswers = {qs::MessageAnswer::No};
+        TFormMain window(prompts);
+        window.AddSourceFile(a);
+        window.AddSourceFile(b);
+        window.findChild<QTreeWidget *>("ListView")->topLevelItem(1)->setText(1, "T\r\np1 >inj");
+        pressRun(window);
+
+        const QString merged = "[Outlines]\r\np1 x22 y0 >a b c\r\np2 x22 y0 >T  p1 >inj\r\n";
+        QCOMPARE(meta.imported(), QByteArray("\xFF\xFE", 2) + utf16le(merged));
+        QCOMPARE(prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));
+    }
+
     // Runs that stop before the bookmark tool: a page count that is not a number reaches
     // the error box and the window goes on; with no assembler chosen nothing runs at all.
     void runsThatStopEarly_data() {
@@ -80,7 +104,9 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("pdftkCalls");
         QTest::newRow("bad page count") << "" << QByteArray("InfoBegin\nNumberOfPages: 12 \n")
-                                        << QStringList("Error|\"12 \" is an invalid integer") << 1;
+                                        << QStringList("Error|\"12 \" is an invalid integer (the page count that pdftk "
+                                                       "gave for \"{work}/a.pdf\")")
+                                        << 1;
         QTest::newRow("no assembler chosen")
             << "Assembler=3\r\n"
             << QByteArray("NumberOfPages: 1\n") << QStringList() << 0;
@@ -101,6 +127,7 @@ private slots:
         window.AddSourceFile(env.writeFile("b.pdf", "%PDF"));
         pressRun(window);
         QCOMPARE(prompts.of("saveFile").size(), 1);
+        messages.replaceInStrings("{work}", env.work());
         QCOMPARE(prompts.messages(), messages);
         QCOMPARE(pdftk.calls().size(), pdftkCalls); // never a concatenation
         QVERIFY(meta.calls().isEmpty());

@@ -289,12 +289,24 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(lines.size(), items);
         // The last item is the deepest (or the last sibling): a leaf on page items % 3.
+        // Items deeper than level 1000 are written at level 1000, so the file grows with
+        // the outline, not with the square of its depth.
         const int last = items - 1;
-        const QString tabs = nested ? QString(2 * last, '\t') : QString();
+        const QString tabs = nested ? QString(2 * qMin(last, 1000), '\t') : QString();
         QCOMPARE(lines.last(), tabs + QString("p%1 vFit >T%2").arg(last % 3 + 1).arg(last));
-        if (nested)
+        if (nested) {
             QCOMPARE(lines[1], QString("\t\tp2 vFit o >T1"));
-        checkAgainstMutoolAndRoundTrip(pdf, lines);
+            QCOMPARE(lines[1000], QString(2000, '\t') + "p2 vFit >T1000");
+            QCOMPARE(lines[1001], QString(2000, '\t') + "p3 vFit >T1001");
+            QVERIFY(QFileInfo(pdf + ".ini").size() < qint64(items) * 4100);
+            const ToolRun loud = runOutlineTool({pdf, "-tf", ">", "-tm", "o", "-M", "auto"});
+            QCOMPARE(loud.exitCode, 0);
+            QVERIFY2(loud.err.contains("warning: " + pdf + ": " + QString::number(items - 1001) +
+                                       " bookmarks nest deeper than level 1000"),
+                     qPrintable(loud.err));
+        }
+        // mutool sees the source's full depth; the round trip keeps the bounded one.
+        checkAgainstMutoolAndRoundTrip(pdf, lines, !nested);
     }
 
     // The binder's merged file replaces the whole outline of pdftk's output: old items go,

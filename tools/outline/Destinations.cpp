@@ -1,5 +1,7 @@
 #include "Destinations.h"
 
+#include "PdfNumbers.h"
+
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
@@ -34,7 +36,7 @@ std::optional<double> numberAt(QPDFObjectHandle array, int index) {
     QPDFObjectHandle item = array.getArrayItem(index);
     if (!item.isNumber())
         return std::nullopt;
-    return item.getNumericValue();
+    return boundedNumber(item.getNumericValue());
 }
 
 std::string keyText(QPDFObjectHandle key) {
@@ -52,7 +54,7 @@ double cropBoxTop(QPDFObjectHandle page) {
     if (!box.isRectangle())
         return kDefaultPageTop;
     QPDFObjectHandle::Rectangle rect = box.getArrayAsRectangle();
-    return std::max(rect.lly, rect.ury);
+    return boundedNumber(std::max(rect.lly, rect.ury));
 }
 
 Destinations::Destinations(QPDF &pdf) : m_pdf(pdf), m_pages(pdf.getAllPages()) {

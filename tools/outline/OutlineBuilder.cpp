@@ -1,6 +1,7 @@
 #include "OutlineBuilder.h"
 
 #include "Destinations.h"
+#include "PdfNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,8 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 QPDFObjectHandle number(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
+    value = boundedNumber(value);
+    if (value == std::floor(value))
         return QPDFObjectHandle::newInteger(static_cast<long long>(value));
     return QPDFObjectHandle::newReal(value, 4);
 }

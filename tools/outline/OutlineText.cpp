@@ -236,10 +236,16 @@ Entry parseLine(const std::string &line, const Warn &warn) {
 }
 
 std::string encodeFile(const std::vector<Entry> &entries) {
-    std::string text = "[Outlines]\r\n";
+    std::string bytes;
+    encodeFile(entries, [&](const std::string &piece) { bytes += piece; });
+    return bytes;
+}
+
+void encodeFile(const std::vector<Entry> &entries,
+                const std::function<void(const std::string &)> &write) {
+    write("\xFF\xFE" + utf8ToUtf16Le("[Outlines]\r\n"));
     for (const Entry &entry : entries)
-        text += formatLine(entry) + "\r\n";
-    return "\xFF\xFE" + utf8ToUtf16Le(text);
+        write(utf8ToUtf16Le(formatLine(entry) + "\r\n"));
 }
 
 std::vector<std::string> decodeLines(const std::string &bytes) {

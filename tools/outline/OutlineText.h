@@ -3,6 +3,7 @@
 #include "Bookmark.h"
 #include "ToolError.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace qs::outline {
 // The outline text file: UTF-16LE with a byte-order mark, CR LF after every line, the
 // header "[Outlines]", then one line per bookmark in document order:
 //   2×depth tabs, "p", the page, a space, fields such as "x22 y0", then ">" and the title.
+
+// The deepest level the export writes (the top level is 0). Each level costs two tabs on
+// every line below it, so an unbounded depth would make the file grow with the square
+// of the outline.
+constexpr int kDeepestLevel = 1000;
 
 // One bookmark line without its line end.
 std::string formatLine(const Entry &entry);
@@ -21,6 +27,11 @@ Entry parseLine(const std::string &line, const Warn &warn);
 
 // The whole file's bytes for these bookmarks.
 std::string encodeFile(const std::vector<Entry> &entries);
+
+// The same bytes in pieces, handed to write in order: the start of the file, then one
+// line at a time, so no more than one line is ever held as text.
+void encodeFile(const std::vector<Entry> &entries,
+                const std::function<void(const std::string &)> &write);
 
 // The file's text as UTF-8 lines: UTF-16LE or UTF-16BE after their byte-order mark,
 // UTF-16LE when zero bytes show it without one, else UTF-8 (a UTF-8 mark is dropped).

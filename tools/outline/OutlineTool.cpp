@@ -35,16 +35,38 @@ template <typename Work> auto onPdf(const std::string &path, Work work) {
 
 } // namespace
 
+// Places bookmarks deeper than kDeepestLevel at that level, and says so.
+void boundDepth(std::vector<Entry> &entries, const Warn &warn) {
+    std::size_t raised = 0;
+    for (Entry &entry : entries) {
+        if (entry.depth > kDeepestLevel) {
+            entry.depth = kDeepestLevel;
+            ++raised;
+        }
+    }
+    // An item whose children now stand beside it has none left to show open.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool hasChildren = i + 1 < entries.size() && entries[i + 1].depth > entries[i].depth;
+        entries[i].open = entries[i].open && hasChildren;
+    }
+    if (raised > 0 && warn)
+        warn(std::to_string(raised) + " bookmarks nest deeper than level " +
+             std::to_string(kDeepestLevel) + " (the top level is 0); they are written at level " +
+             std::to_string(kDeepestLevel));
+}
+
 void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn) {
     PdfFile pdf(pdfPath, quiet);
     auto prefixed = [&](const std::string &message) {
         if (warn)
             warn(pdfPath + ": " + message);
     };
-    const std::string bytes =
-        encodeFile(onPdf(pdfPath, [&] { return readOutline(pdf.qpdf(), prefixed); }));
+    std::vector<Entry> entries = onPdf(pdfPath, [&] { return readOutline(pdf.qpdf(), prefixed); });
+    boundDepth(entries, prefixed);
     replaceFile(pdfPath + ".ini", false, [&](Pipeline &out) {
-        out.write(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+        encodeFile(entries, [&](const std::string &piece) {
+            out.write(reinterpret_cast<const unsigned char *>(piece.data()), piece.size());
+        });
     });
 }
 

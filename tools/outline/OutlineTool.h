@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bookmark.h"
 #include "OutlineBuilder.h"
 #include "ToolError.h"
 
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace qs::outline {
+
+// Places bookmarks deeper than kDeepestLevel at that level (those that lose their
+// children that way are no longer open), with one warning that says how many.
+void boundDepth(std::vector<Entry> &entries, const Warn &warn);
 
 // Writes the PDF's outline to pdfPath + ".ini". Throws ToolError naming the file.
 // quiet silences qpdf's warnings; warn (may be empty) gets the tool's own.
