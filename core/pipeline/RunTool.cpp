@@ -1,6 +1,7 @@
 #include "core/pipeline/RunTool.h"
 
 #include "core/platform/CodePage.h"
+#include "core/platform/ProcessGroup.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -77,9 +78,10 @@ QString withCrLfLineEnds(const QByteArray &bytes) {
     return result;
 }
 
-ToolResult executeTool(const ToolRequest &request) {
+ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
     ToolResult result;
     QProcess process;
+    startsInOwnGroup(process);
     if (!request.environment.isEmpty())
         process.setProcessEnvironment(environmentFrom(request.environment));
     const bool capture = request.mode == ToolMode::CaptureOutput;
@@ -97,6 +99,11 @@ ToolResult executeTool(const ToolRequest &request) {
     QByteArray output;
     Tail errors;
     for (;;) {
+        if (run && run->cancelRequested()) {
+            endProcessGroup(process);
+            result.status = ToolResult::Status::Cancelled;
+            return result;
+        }
         const bool finished = process.waitForFinished(kPollMs);
         output += process.readAllStandardOutput();
         errors.append(process.readAllStandardError());
@@ -119,32 +126,33 @@ ToolResult executeTool(const ToolRequest &request) {
     return result;
 }
 
-QString toolFailureText(const ToolResult &result, const QString &toolName) {
-    QString text;
+RunFailure toolFailure(const ToolResult &result, const QString &toolName) {
+    RunFailure failure{"Failed", QString(), result.errorTail};
     switch (result.status) {
     case ToolResult::Status::Succeeded:
-        return QString();
+    case ToolResult::Status::Cancelled:
+        return {};
     case ToolResult::Status::FailedToStart:
-        return "Failed to run " + toolName;
+        return {"Failed", "Failed to run " + toolName, QString()};
     case ToolResult::Status::Crashed:
-        text = QString("%1 stopped abnormally.").arg(toolName);
+        failure.text = QString("%1 stopped abnormally.").arg(toolName);
         break;
     case ToolResult::Status::Failed:
-        text = QString("%1 failed with exit status %2.").arg(toolName).arg(result.exitCode);
+        failure.text = QString("%1 failed with exit status %2.").arg(toolName).arg(result.exitCode);
         break;
     }
-    if (result.errorTail.isEmpty())
-        return text + " It reported nothing.";
-    return text + " It reported:\n\n" + result.errorTail;
+    if (failure.errorTail.isEmpty())
+        failure.text += " It reported nothing.";
+    return failure;
 }
 
-bool RunTool(const ToolRequest &request, Prompts &prompts, QString *output) {
-    ToolResult result = executeTool(request);
-    if (result.status != ToolResult::Status::Succeeded) {
-        prompts.message(toolFailureText(result, request.toolName), "Failed", MessageIcon::Stop,
-                        MessageButtons::Ok);
-        return false;
-    }
+bool RunTool(const ToolRequest &request, RunContext &run, QString *output) {
+    run.throwIfCancelled();
+    ToolResult result = executeTool(request, &run);
+    if (result.status == ToolResult::Status::Cancelled)
+        throw RunCancelled();
+    if (result.status != ToolResult::Status::Succeeded)
+        return run.fail(toolFailure(result, request.toolName));
     if (output)
         *output = std::move(result.output);
     return true;
