@@ -62,8 +62,10 @@ private slots:
                                "--title", "First", a, "--no-title", "--", b, c});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out.trimmed(), env.work() + "/out.pdf");
-        QCOMPARE(mutool.calls().last(), QStringList({"edit", "-o", env.work() + "/out.pdf", "copy",
-                                                     a, "1-", b, "1-", c, "1-"}));
+        QStringList copy = mutool.calls().last();
+        QCOMPARE(QFileInfo(copy.at(2)).absolutePath(), env.work()); // made beside the output
+        copy[2] = "OUT";
+        QCOMPARE(copy, QStringList({"edit", "-o", "OUT", "copy", a, "1-", b, "1-", c, "1-"}));
         QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
         QCOMPARE(utf16(meta.imported()),
                  QString::fromUtf16(u"\uFEFF[Outlines]\r\np1 x22 y0 >First\r\np3 x22 y0 >c\r\n"));

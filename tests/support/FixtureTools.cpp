@@ -26,7 +26,7 @@ knobs() {
 
 const QByteArray kPdftk = R"sh(
 if [ "$2" = dump_data ]; then verb=query; else verb=concat; fi
-partial() { [ $verb = query ] || for last do printf 'half' > "$last"; done; }
+partial() { [ $verb = query ] && return; for last do :; done; printf 'half' > "$last"; }
 knobs "$@"
 if [ $verb = query ]; then answer "$1" 'InfoBegin
 NumberOfPages: 1
