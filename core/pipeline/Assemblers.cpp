@@ -43,10 +43,10 @@ bool assemble(const AssemblerTool &tool, const RunRequest &request, const QStrin
     // A tool may end well and still have written nothing (the Run made the file empty).
     const QFileInfo written(utf8ToSystem(outputName));
     if (!written.exists() || written.isDir() || written.size() == 0)
-        return run.fail({"Failed",
-                         QString("%1 did not write the output file \"%2\".")
-                             .arg(tool.toolName, outputName),
-                         QString()});
+        return run.fail(
+            {"Failed",
+             QString("%1 did not write the output file \"%2\".").arg(tool.toolName, outputName),
+             QString()});
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/pipeline/RunContext.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/pipeline/ToolCommand.h"
-#include "core/pipeline/RunContext.h"
 
 #include <QList>
 #include <QStringList>

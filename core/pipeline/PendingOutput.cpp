@@ -72,8 +72,8 @@ PendingOutput::~PendingOutput() {
 bool PendingOutput::commit() {
     if (::rename(QFile::encodeName(utf8ToSystem(m_path)).constData(),
                  QFile::encodeName(utf8ToSystem(m_target)).constData()) != 0) {
-        m_error = QString("Cannot put the output file \"%1\" in place: %2")
-                      .arg(m_target, systemError());
+        m_error =
+            QString("Cannot put the output file \"%1\" in place: %2").arg(m_target, systemError());
         return false;
     }
     m_committed = true;

@@ -37,8 +37,7 @@ class TestRunTool : public QObject {
     QString run(const QByteArray &script, const QStringList &args = {}) {
         ScriptedPrompts prompts;
         QString output = "unset";
-        const bool ok =
-            runTool(request(env.writeScript("tool", script), args), prompts, &output);
+        const bool ok = runTool(request(env.writeScript("tool", script), args), prompts, &output);
         if (!ok || !prompts.asked.isEmpty())
             qWarning() << prompts.messages();
         return ok ? output : QString("failed");
@@ -81,9 +80,9 @@ private slots:
                  QString("done\r\n"));
         ScriptedPrompts prompts;
         QVERIFY(!runTool(request(env.writeScript("flood", "i=0; while [ $i -lt 20000 ]; do "
-                                                              "echo \"complaint $i\"; i=$((i+1)); "
-                                                              "done >&2; exit 1")),
-                             prompts));
+                                                          "echo \"complaint $i\"; i=$((i+1)); "
+                                                          "done >&2; exit 1")),
+                         prompts));
         const QString text = prompts.asked.value(0).text;
         QVERIFY(text.endsWith("complaint 19999"));
         QVERIFY(!text.contains("complaint 19900"));
@@ -119,8 +118,8 @@ private slots:
         ScriptedPrompts prompts;
         QString output = "untouched";
         QVERIFY(runTool(request(env.writeScript("big", "head -c 2000000 /dev/zero"), {},
-                                    qs::ToolMode::WaitForExit),
-                            prompts, &output));
+                                qs::ToolMode::WaitForExit),
+                        prompts, &output));
         QVERIFY(output.isEmpty());
         QVERIFY(prompts.asked.isEmpty());
     }
