@@ -25,6 +25,7 @@ QString bindUsage() {
            "\n"
            "  -o, --output FILE      the bound file; an existing file is kept unless --force\n"
            "  -f, --force            replace an existing output file\n"
+           "  -q, --quiet            no progress line on a terminal\n"
            "  --title TEXT           the bookmark title of the next source\n"
            "  --no-title             the next source gets no bookmark of its own\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
@@ -33,7 +34,10 @@ QString bindUsage() {
            "                         the executors (default: the window's settings, else\n"
            "                         /usr/bin/pdftk and the tools beside this program)\n"
            "  -h, --help             this text\n"
-           "  --version              the version\n";
+           "  --version              the version\n"
+           "\n"
+           "Exit status: 0 bound, 1 failed, 2 a command line it does not understand,\n"
+           "130 or 143 stopped by SIGINT or SIGTERM (nothing left behind).\n";
 }
 
 BindArguments parseBindArguments(const QStringList &args) {
@@ -58,6 +62,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             parsed.output = absolute(takeValue(args, i));
         } else if (arg == "-f" || arg == "--force") {
             parsed.force = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            parsed.quiet = true;
         } else if (arg == "--title") {
             nextTitle = takeValue(args, i);
         } else if (arg == "--no-title") {

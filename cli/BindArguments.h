@@ -9,6 +9,7 @@
 struct BindArguments {
     QString output;
     bool force = false;
+    bool quiet = false;
     QList<qs::SourceRow> sources;
     std::optional<qs::Assembler> assembler;
     std::optional<QChar> pageModeCode;

@@ -1,6 +1,8 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
 #include "cli/BindArguments.h"
-#include "cli/StderrPrompts.h"
+#include "cli/StderrProgress.h"
+#include "cli/StopSignals.h"
+#include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileChecks.h"
@@ -67,6 +69,26 @@ qs::RunRequest requestFor(const BindArguments &args) {
     request.tempDir = qs::tempWorkDir();
     return request;
 }
+
+// Runs the work on a thread of its own while this one shows progress and listens for
+// SIGINT and SIGTERM, which cancel the Run as the window's Cancel does.
+struct Ended {
+    qs::RunResult result;
+    int stopSignal = 0;
+};
+Ended bind(const qs::RunRequest &request, const QString &output, bool quiet) {
+    qs::BindJob job(request, output);
+    StopSignals stop;
+    StderrProgress progress(!quiet);
+    QObject::connect(&stop, &StopSignals::stopRequested, &job, &qs::BindJob::cancel);
+    QObject::connect(&job, &qs::BindJob::progressed, &job,
+                     [&progress](const qs::RunProgress &p) { progress.show(p); });
+    QObject::connect(&job, &qs::BindJob::finished, qApp, &QCoreApplication::quit);
+    job.start();
+    QCoreApplication::exec();
+    progress.clear();
+    return {job.result(), stop.received()};
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -92,13 +114,22 @@ int main(int argc, char **argv) {
         return fail(QString("\"%1\" exists; give --force to replace it").arg(output), 1);
 
     try {
-        StderrPrompts prompts(output);
-        QList<qint32> pageCounts;
-        if (qs::runBind(requestFor(args), prompts, pageCounts) != qs::RunOutcome::Succeeded)
-            return 1;
+        const Ended ended = bind(requestFor(args), output, args.quiet);
+        if (ended.result.outcome == qs::RunOutcome::Succeeded) {
+            std::printf("%s\n", qPrintable(output));
+            return 0;
+        }
+        if (ended.stopSignal)
+            return 128 + ended.stopSignal;
+        if (ended.result.error)
+            std::rethrow_exception(ended.result.error);
+        if (const auto &failure = ended.result.failure) {
+            QString message = failure->message();
+            message.replace("\r\n", "\n");
+            return fail(failure->caption + ": " + message, 1);
+        }
+        return fail("no assembler chosen", 1);
     } catch (const std::exception &e) {
         return fail(qs::messageOf(e), 1);
     }
-    std::printf("%s\n", qPrintable(output));
-    return 0;
 }

@@ -3,7 +3,8 @@
 #include "core/pipeline/PageCountAnswer.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
-#include "core/platform/FileChecks.h"
+
+#include <QFileInfo>
 
 namespace qs {
 
@@ -18,30 +19,35 @@ struct AssemblerTool {
 };
 
 bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
-              QList<qint32> &pageCounts, Prompts &prompts) {
+              QList<qint32> &pageCounts, RunContext &run) {
+    const int count = int(request.rows.size());
     QStringList sources;
-    for (const SourceRow &row : request.rows) {
+    for (int i = 0; i < count; ++i) {
+        const SourceRow &row = request.rows.at(i);
+        run.report({RunStage::CountingPages, i + 1, count, row.fileName});
         sources.append(row.fullPath);
         QString answer;
         if (!RunTool({tool.query(tool.path, row.fullPath),
                       ToolMode::CaptureOutput,
                       tool.toolName,
                       row.fullPath},
-                     prompts, &answer))
+                     run, &answer))
             return false;
         pageCounts.append(tool.pageCount(answer, row.fullPath));
     }
-    if (!RunTool({tool.concatenate(tool.path, sources, outputName), ToolMode::WaitForExit,
+    run.report({RunStage::Joining, 0, count, QString()});
+    if (!RunTool({tool.concatenate(tool.path, sources, outputName),
+                  ToolMode::WaitForExit,
                   tool.toolName},
-                 prompts))
+                 run))
         return false;
-    // A tool may end well and still have written nothing.
-    if (!namesExistingFile(utf8ToSystem(outputName))) {
-        prompts.message(
-            QString("%1 did not write the output file \"%2\".").arg(tool.toolName, outputName),
-            "Failed", MessageIcon::Stop, MessageButtons::Ok);
-        return false;
-    }
+    // A tool may end well and still have written nothing (the Run made the file empty).
+    const QFileInfo written(utf8ToSystem(outputName));
+    if (!written.exists() || written.isDir() || written.size() == 0)
+        return run.fail(
+            {"Failed",
+             QString("%1 did not write the output file \"%2\".").arg(tool.toolName, outputName),
+             QString()});
     return true;
 }
 
@@ -79,17 +85,17 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 }
 
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
-                       QList<qint32> &pageCounts, Prompts &prompts) {
+                       QList<qint32> &pageCounts, RunContext &run) {
     return assemble(
-        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand}, request,
-        outputName, pageCounts, prompts);
+        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCountValue, pdftkCatCommand},
+        request, outputName, pageCounts, run);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, Prompts &prompts) {
-    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand, muPDFToolPageCount,
-                     muPDFToolCopyCommand},
-                    request, outputName, pageCounts, prompts);
+                           QList<qint32> &pageCounts, RunContext &run) {
+    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand,
+                     muPDFToolPageCountValue, muPDFToolCopyCommand},
+                    request, outputName, pageCounts, run);
 }
 
 } // namespace qs

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/pipeline/RunContext.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/pipeline/ToolCommand.h"
-#include "core/platform/Prompts.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,12 +18,13 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 
 // The assembler stages: one page-count query per source, each count appended to
 // pageCounts in row order, then one run that concatenates every page of every
-// source into the output. False once the stage has shown its "Failed" box: a tool
-// that could not start or ended badly, or an output that is missing afterwards.
-// A count that is not an integer throws qs::Error and nothing more runs.
+// source into the output, each step reported to the Run. False once the stage has
+// recorded its failure ("Failed"): a tool that could not start or ended badly, or
+// an output that is missing or empty afterwards. A count that is not an integer
+// throws qs::Error and nothing more runs; a cancel throws RunCancelled.
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
-                       QList<qint32> &pageCounts, Prompts &prompts);
+                       QList<qint32> &pageCounts, RunContext &run);
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, Prompts &prompts);
+                           QList<qint32> &pageCounts, RunContext &run);
 
 } // namespace qs

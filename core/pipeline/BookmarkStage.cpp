@@ -5,6 +5,7 @@
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
+#include "core/platform/FileIdentity.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 const QString kToolName = QStringLiteral("BeCyPDFMetaEdit");
 
-void showFailed(Prompts &prompts, const QString &text, const QString &caption = "Failed") {
-    prompts.message(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+bool failed(RunContext &run, const QString &text, const QString &caption = "Failed") {
+    return run.fail({caption, text, QString()});
 }
 
 QString conflictText(const QString &source) {
@@ -30,6 +31,12 @@ QString conflictText(const QString &source) {
 const QString kReadFailureText =
     QStringLiteral("Failed in running BeCyPDFMetaEdit.\r\n"
                    "This was maybe caused by invalid bookmarks in the source documents.");
+
+// The import ended well but left the output as it was.
+QString importFailureText(const QString &output) {
+    return "Failed in running " + kToolName + ".\r\nIt did not write the bookmarks into \"" +
+           output + "\".";
+}
 
 // Anything under the name that is not a folder, a dangling symlink included, is
 // someone's file and must survive.
@@ -84,19 +91,30 @@ private:
     bool m_backedUp = false;
 };
 
+// The merged outline file lives only as long as the stage.
+class RemovedOnExit {
+public:
+    explicit RemovedOnExit(const QString &path) : m_path(path) {}
+    RemovedOnExit(const RemovedOnExit &) = delete;
+    RemovedOnExit &operator=(const RemovedOnExit &) = delete;
+    ~RemovedOnExit() { QFile::remove(m_path); }
+
+private:
+    QString m_path;
+};
+
 // The tool inherits our environment: the compatibility entry that one Windows version
 // needs has no meaning here.
 ToolRequest bookmarkRun(const ToolCommand &command) {
     return {command, ToolMode::WaitForExit, kToolName};
 }
 
-void warnOfDeepBookmarks(Prompts &prompts, const QString &source, qsizetype deepest) {
-    prompts.message(QString("%1 bookmarks of \"%2\" nest %3 levels deep or deeper and are "
-                            "placed %3 levels deep.")
-                        .arg(deepest)
-                        .arg(source)
-                        .arg(OutlineText::kDeepestLevel),
-                    "Warning", MessageIcon::Warning, MessageButtons::Ok);
+void warnOfDeepBookmarks(RunContext &run, const QString &source, qsizetype deepest) {
+    run.warn(QString("%1 bookmarks of \"%2\" nest %3 levels deep or deeper and are "
+                     "placed %3 levels deep.")
+                 .arg(deepest)
+                 .arg(source)
+                 .arg(OutlineText::kDeepestLevel));
 }
 
 
@@ -131,17 +149,16 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 }
 
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, Prompts &prompts) {
+                    const QList<qint32> &pageCounts, RunContext &run) {
     if (pageCounts.size() < request.rows.size())
         throw Error("The page counts of the sources are missing.");
 
     // Nothing is written into a work folder that someone else could tamper with.
     createPrivateFolder(request.tempDir);
-    if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty()) {
-        showFailed(prompts, problem);
-        return false;
-    }
+    if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
+        return failed(run, problem);
     const QString outlinePath = mergedOutlinePath(request.tempDir);
+    const RemovedOnExit outlineFileRemoval(outlinePath);
     QFile outlineFile(outlinePath);
     if (!outlineFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         outlineFile.write(outlineFileStart()) != outlineFileStart().size() || !outlineFile.flush())
@@ -150,8 +167,10 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
 
     OutlineText outline;
     qint64 pageOffset = 0;
-    for (qsizetype i = 0; i < request.rows.size(); ++i) {
+    const int count = int(request.rows.size());
+    for (int i = 0; i < count; ++i) {
         const SourceRow &row = request.rows.at(i);
+        run.report({RunStage::ReadingBookmarks, i + 1, count, row.fileName});
         QString nestingPrefix;
         if (!row.bookmarkTitle.isEmpty()) {
             outline.addTitle(row.bookmarkTitle, pageOffset);
@@ -160,25 +179,21 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
 
         const ExportSubject subject(row.fullPath, request.tempDir, i);
         if (!subject.problem().isEmpty()) {
-            showFailed(prompts, subject.problem());
-            return false;
+            return failed(run, subject.problem());
         }
         ExportName exportName(subject.path());
         if (!exportName.take()) {
-            showFailed(prompts, conflictText(subject.path()), "File conflicts");
-            return false;
+            return failed(run, conflictText(subject.path()), "File conflicts");
         }
         if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path())),
-                     prompts))
+                     run))
             return false;
         QFile exportFile(exportName.path());
         QByteArray bytes;
         if (exportFile.open(QIODevice::ReadOnly))
             bytes = exportFile.readAll();
-        if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError) {
-            showFailed(prompts, kReadFailureText);
-            return false;
-        }
+        if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError)
+            return failed(run, kReadFailureText);
         exportFile.close();
         const QStringList exportLines = decodeExport(bytes);
         bytes.clear();
@@ -192,7 +207,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
                             .arg(e.message(), kToolName, row.fullPath));
         }
         if (deepest > 0)
-            warnOfDeepBookmarks(prompts, row.fullPath, deepest);
+            warnOfDeepBookmarks(run, row.fullPath, deepest);
         pageOffset += pageCounts.at(i);
     }
 
@@ -202,11 +217,16 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
                         .arg(outlinePath, outlineFile.errorString()));
     outlineFile.close();
 
+    run.report({RunStage::WritingBookmarks, 0, count, QString()});
+    const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
     if (!RunTool(bookmarkRun(bookmarkImportCommand(request.beCyPDFMetaEditPath, outputName,
                                                    request.pageModeCode, outlinePath)),
-                 prompts))
+                 run))
         return false;
-    QFile::remove(outlinePath);
+    // A tool that ends well without touching the output would leave it without its
+    // outline and the Run would claim success.
+    if (fileIdentity(utf8ToSystem(outputName)) == before)
+        return failed(run, importFailureText(outputName));
     return true;
 }
 

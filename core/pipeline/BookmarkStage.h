@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/pipeline/RunContext.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/pipeline/ToolCommand.h"
-#include "core/platform/Prompts.h"
 
 #include <QList>
 #include <QStringList>
@@ -22,9 +22,11 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 
 // The bookmark stage: exports each source's outline, merges them under the sources'
 // titles with pages moved by pageCounts (one per row), imports the result into the
-// output with the page mode. False once it has shown its box; a user's file of an
-// export's name is back under its name on every way out, exceptions included.
+// output with the page mode, and checks that the import rewrote the output. False
+// once it has recorded its failure in the Run; a cancel throws RunCancelled. On every
+// way out, exceptions included, a user's file of an export's name is back under its
+// name and the merged outline file is gone.
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, Prompts &prompts);
+                    const QList<qint32> &pageCounts, RunContext &run);
 
 } // namespace qs

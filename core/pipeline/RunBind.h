@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pipeline/BindSources.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/platform/Prompts.h"
 
@@ -7,24 +8,25 @@
 
 namespace qs {
 
-enum class RunOutcome {
-    Cancelled, // the save dialog was cancelled
-    Failed,    // a box told why (a stage stopped, the output is a source), or no assembler
-    Succeeded
-};
+// The user's side of a Run, before and after its work (bindSources), asked on the
+// window's thread.
 
 // The name the save dialog gave, with trailing blanks and control characters cut
 // and ".pdf" appended unless it already ends so (exactly, in lower case).
 QString settledOutputName(const QString &chosen);
 
-// The source that the output would overwrite (the same file, however either path is
-// spelled), or empty when there is none.
-QString sourceOverwrittenBy(const QList<SourceRow> &rows, const QString &outputName);
+// Asks for the output with the save dialog; the settled name, or empty when the user
+// cancelled and the Run ends here.
+QString askOutputName(const RunRequest &request, Prompts &prompts);
 
-// The Run: asks for the output, then runs the chosen assembler and the bookmark stage,
-// and on success offers to open the result. pageCounts is emptied once the output name
-// is settled and then holds what the assembler read. Errors no stage handles (a page
-// count that is not an integer) pass through.
-RunOutcome runBind(const RunRequest &request, Prompts &prompts, QList<qint32> &pageCounts);
+// Tells the user how the Run ended: the failure's box ("Failed" or "File conflicts",
+// stop icon); after success, when asked for, the offer to open the result. An error
+// no stage handled is thrown again here, for the top-level error report. A cancelled
+// Run is told nothing here.
+void presentOutcome(const RunResult &result, const RunRequest &request, const QString &outputName,
+                    Prompts &prompts);
+
+// The failure's box.
+void presentFailure(const RunFailure &failure, Prompts &prompts);
 
 } // namespace qs

@@ -3,6 +3,7 @@
 #include "core/pipeline/ToolErrors.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/LineSplit.h"
+#include "core/platform/ProcessGroup.h"
 
 #include <QProcess>
 
@@ -25,9 +26,10 @@ QString withCrLfLineEnds(const QByteArray &bytes) {
     return result;
 }
 
-ToolResult executeTool(const ToolRequest &request) {
+ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
     ToolResult result;
     QProcess process;
+    startsInOwnGroup(process);
     const bool capture = request.mode == ToolMode::CaptureOutput;
     if (!capture)
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -43,6 +45,11 @@ ToolResult executeTool(const ToolRequest &request) {
     QByteArray output;
     ToolErrors errors;
     for (;;) {
+        if (run && run->cancelRequested()) {
+            endProcessGroup(process);
+            result.status = ToolResult::Status::Cancelled;
+            return result;
+        }
         const bool finished = process.waitForFinished(kPollMs);
         output += process.readAllStandardOutput();
         errors.append(process.readAllStandardError());
@@ -65,36 +72,38 @@ ToolResult executeTool(const ToolRequest &request) {
     return result;
 }
 
-QString toolFailureText(const ToolResult &result, const QString &toolName, const QString &subject) {
+RunFailure toolFailure(const ToolResult &result, const QString &toolName,
+                       const QString &subject) {
     const QString on = subject.isEmpty() ? QString() : QString(" on \"%1\"").arg(subject);
-    QString text;
+    RunFailure failure{"Failed", QString(), result.errorTail};
     switch (result.status) {
     case ToolResult::Status::Succeeded:
-        return QString();
+    case ToolResult::Status::Cancelled:
+        return {};
     case ToolResult::Status::FailedToStart:
-        return "Failed to run " + toolName;
+        return {"Failed", "Failed to run " + toolName, QString()};
     case ToolResult::Status::Crashed:
-        text = QString("%1 stopped abnormally%2.").arg(toolName, on);
+        failure.text = QString("%1 stopped abnormally%2.").arg(toolName, on);
         break;
     case ToolResult::Status::Failed:
-        text =
+        failure.text =
             QString("%1 failed with exit status %2%3.").arg(toolName).arg(result.exitCode).arg(on);
         break;
     }
     if (const QString hint = outOfStackHint(toolName, result.errorTail, subject); !hint.isEmpty())
-        text = hint + "\n\n" + text;
-    if (result.errorTail.isEmpty())
-        return text + " It reported nothing.";
-    return text + " It reported:\n\n" + result.errorTail;
+        failure.text = hint + "\n\n" + failure.text;
+    if (failure.errorTail.isEmpty())
+        failure.text += " It reported nothing.";
+    return failure;
 }
 
-bool RunTool(const ToolRequest &request, Prompts &prompts, QString *output) {
-    ToolResult result = executeTool(request);
-    if (result.status != ToolResult::Status::Succeeded) {
-        prompts.message(toolFailureText(result, request.toolName, request.subject), "Failed",
-                        MessageIcon::Stop, MessageButtons::Ok);
-        return false;
-    }
+bool RunTool(const ToolRequest &request, RunContext &run, QString *output) {
+    run.throwIfCancelled();
+    ToolResult result = executeTool(request, &run);
+    if (result.status == ToolResult::Status::Cancelled)
+        throw RunCancelled();
+    if (result.status != ToolResult::Status::Succeeded)
+        return run.fail(toolFailure(result, request.toolName, request.subject));
     if (output)
         *output = std::move(result.output);
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/pipeline/RunContext.h"
 #include "core/pipeline/ToolCommand.h"
-#include "core/platform/Prompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,7 @@ struct ToolRequest {
 };
 
 struct ToolResult {
-    enum class Status { Succeeded, FailedToStart, Crashed, Failed };
+    enum class Status { Succeeded, FailedToStart, Crashed, Failed, Cancelled };
     Status status = Status::FailedToStart;
     int exitCode = 0;
     // CaptureOutput: the whole standard output, every line ended by CR LF.
@@ -32,19 +32,22 @@ struct ToolResult {
     QString errorTail;
 };
 
-// Runs the tool to its end, without a time limit and without processing events.
-// Standard input is an empty pipe; standard error is read as it comes, keeping only
-// its tail, so a talkative tool never stalls.
-ToolResult executeTool(const ToolRequest &request);
+// Runs the tool to its end, without a time limit and without processing events, in
+// a process group of its own. Standard input is an empty pipe; standard error is read
+// as it comes, keeping only its tail, so a talkative tool never stalls. When the
+// context's Run is cancelled, the tool's whole group is ended (status Cancelled).
+ToolResult executeTool(const ToolRequest &request, const RunContext *run = nullptr);
 
-// Runs the tool and tells the user when it could not be started, crashed or ended
-// with a non-zero status ("Failed" box, stop icon). Returns false after such a box;
-// on success the captured output goes to *output when asked for.
-bool RunTool(const ToolRequest &request, Prompts &prompts, QString *output = nullptr);
+// Runs the tool for a stage. When it could not be started, crashed or ended with a
+// non-zero status, the failure ("Failed") is recorded in the context and the result
+// is false; a cancelled Run throws RunCancelled once the tool has ended. On success
+// the captured output goes to *output when asked for.
+bool RunTool(const ToolRequest &request, RunContext &run, QString *output = nullptr);
 
-// The text of the failure box for a run that did not succeed, naming subject when given.
-QString toolFailureText(const ToolResult &result, const QString &toolName,
-                        const QString &subject = QString());
+// The failure of a run that did not succeed, as the user is told it, naming subject
+// when given.
+RunFailure toolFailure(const ToolResult &result, const QString &toolName,
+                       const QString &subject = QString());
 
 // Bytes of a tool's output as text split at CR LF, lone CR and lone LF and joined
 // again with CR LF after every line, the last one included.

@@ -64,6 +64,7 @@ void TFormMain::buildLayout() {
     notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::Link));
     LabelPanelInfo->setPalette(notePalette);
     noteLayout->addWidget(LabelPanelInfo);
+    setupRunProgress(column);
     column->addWidget(PanelInfo);
 
     Panel1 = new QFrame(central);
@@ -198,6 +199,10 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
+    if (m_run && !stopRunForClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

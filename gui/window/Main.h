@@ -10,6 +10,8 @@
 
 class QAction;
 class QCollatorSortKey;
+class QBoxLayout;
+class QCollator;
 class QActionGroup;
 class QComboBox;
 class QFrame;
@@ -18,7 +20,12 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTreeWidgetItem;
+class RunProgressPanel;
 class SourceListView;
+
+namespace qs {
+class BindJob;
+}
 
 // The main window: the source list, its buttons, the note and the menus. It owns
 // all state of the program; the list's rows are the store of the sources.
@@ -34,6 +41,7 @@ public:
     // The executors in use: each path the settings hold, else the tool found.
     qs::ToolPaths toolPaths() const;
     const QList<qint32> &pageCounts() const { return FPageCounts; }
+    bool runInProgress() const { return m_run != nullptr; }
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
@@ -98,9 +106,15 @@ private:
     void editorFocusChanged(QWidget *old, QWidget *now);
     bool titleEditorKey(QKeyEvent *event);
 
-    // Run.
+    // Run: the work goes on on a thread of its own while the window shows its progress.
+    void setupRunProgress(QBoxLayout *column);
     qs::RunRequest runRequest() const;
     void ButtonRunClick();
+    void ButtonRunCancelClick();
+    void RunFinished();
+    void setRunning(bool running);
+    // Asked when the window closes during a Run; true once the Run has stopped.
+    bool stopRunForClose();
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
@@ -133,6 +147,7 @@ private:
     QPushButton *ButtonMoveUp = nullptr;
     QPushButton *ButtonMoveDown = nullptr;
     QPushButton *ButtonRun = nullptr;
+    RunProgressPanel *PanelRunProgress = nullptr;
 
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;
@@ -171,6 +186,8 @@ private:
 
     // One page count per source, in list order, as the last Run's assembler read them.
     QList<qint32> FPageCounts;
+    // The Run at work, if any.
+    qs::BindJob *m_run = nullptr;
 
     // The row the title editor edits: the current row at the last mouse-up on the list.
     static constexpr int kNoRow = -2;

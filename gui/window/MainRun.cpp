@@ -1,10 +1,25 @@
-// The main window's Run command: hands the list and the options to the binding run.
+// The main window's Run command: asks for the output, hands the list and the options
+// to the binding run on a thread of its own, shows its progress, lets the user stop
+// it, and tells how it ended.
 #include "gui/window/Main.h"
 
+#include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
+#include "core/platform/Identity.h"
+#include "gui/app/ErrorReport.h"
+#include "gui/window/RunProgressPanel.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+
+void TFormMain::setupRunProgress(QBoxLayout *column) {
+    PanelRunProgress = new RunProgressPanel(centralWidget() ? centralWidget() : this);
+    column->addWidget(PanelRunProgress);
+    connect(PanelRunProgress, &RunProgressPanel::cancelClicked, this,
+            [this] { ButtonRunCancelClick(); });
+}
 
 qs::RunRequest TFormMain::runRequest() const {
     qs::RunRequest request;
@@ -31,5 +46,61 @@ qs::RunRequest TFormMain::runRequest() const {
 }
 
 void TFormMain::ButtonRunClick() {
-    qs::runBind(runRequest(), m_prompts, FPageCounts);
+    const qs::RunRequest request = runRequest();
+    const QString output = qs::askOutputName(request, m_prompts);
+    if (output.isEmpty())
+        return;
+    FPageCounts.clear();
+    m_run = new qs::BindJob(request, output, this);
+    connect(m_run, &qs::BindJob::progressed, PanelRunProgress, &RunProgressPanel::showProgress);
+    connect(m_run, &qs::BindJob::finished, this,
+            [this] { qs::guarded(m_prompts, [this] { RunFinished(); }); });
+    setRunning(true);
+    PanelRunProgress->begin(int(request.rows.size()));
+    m_run->start();
+}
+
+void TFormMain::ButtonRunCancelClick() {
+    if (!m_run)
+        return;
+    m_run->cancel();
+    PanelRunProgress->showCancelling();
+}
+
+void TFormMain::RunFinished() {
+    if (!m_run)
+        return; // already finished while the window was closing
+    qs::BindJob *job = std::exchange(m_run, nullptr);
+    job->deleteLater();
+    const qs::RunResult result = job->result();
+    FPageCounts = result.pageCounts;
+    setRunning(false);
+    PanelRunProgress->end(result.outcome == qs::RunOutcome::Cancelled);
+    qs::presentOutcome(result, job->request(), job->outputName(), m_prompts);
+}
+
+// The list and its buttons take no changes while a Run works on them.
+void TFormMain::setRunning(bool running) {
+    ListView->setEnabled(!running);
+    Panel1->setEnabled(!running);
+    if (running)
+        ListView->setCursor(Qt::BusyCursor);
+    else
+        ListView->unsetCursor();
+}
+
+bool TFormMain::stopRunForClose() {
+    const qs::MessageAnswer answer =
+        m_prompts.message("A Run is still working.\r\nStop it and close the window?", qs::kAppName,
+                          qs::MessageIcon::Question, qs::MessageButtons::YesNo);
+    if (answer != qs::MessageAnswer::Yes)
+        return false;
+    if (qs::BindJob *job = std::exchange(m_run, nullptr)) {
+        // The Run's own clean-up (tools ended, files put back) is done before we go.
+        job->cancel();
+        job->wait();
+        FPageCounts = job->result().pageCounts;
+        delete job;
+    }
+    return true;
 }

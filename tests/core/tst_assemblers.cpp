@@ -1,4 +1,5 @@
 #include "core/pipeline/Assemblers.h"
+#include "core/pipeline/RunBind.h"
 #include "core/platform/Error.h"
 
 #include "support/FixtureTools.h"
@@ -34,9 +35,14 @@ class TestAssemblers : public QObject {
                                      ? QString("InfoBegin\nNumberOfPages: %1\n").arg(pages).toUtf8()
                                      : QString("x.pdf:\n\nPages: %1\n").arg(pages).toUtf8());
         }
+        // The stage, its failure shown as the window shows it.
         bool assemble() {
-            return pdftk() ? qs::AssembleWithPdftk(request, output, counts, prompts)
-                           : qs::AssembleWithMuPDFTool(request, output, counts, prompts);
+            qs::RunContext run;
+            const bool ok = pdftk() ? qs::AssembleWithPdftk(request, output, counts, run)
+                                    : qs::AssembleWithMuPDFTool(request, output, counts, run);
+            if (run.failure())
+                qs::presentFailure(*run.failure(), prompts);
+            return ok;
         }
         QString toolName() const { return pdftk() ? "pdftk" : "MuPDFTool"; }
         QStringList queryArgs(int row) const {

@@ -1,8 +1,14 @@
 #include "support/FixtureTools.h"
+#include "support/FolderSnapshot.h"
+#include "support/Hanging.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 using Kind = FixtureTool::Kind;
 
@@ -22,6 +28,28 @@ class TestBindCli : public QObject {
             qFatal("quiresmith-bind did not end");
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
+    }
+    // Standard error on a terminal: a pseudo-terminal whose other side the test reads.
+    static Result bindOnTerminal(const QStringList &args) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+            qFatal("no pseudo-terminal");
+        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QProcess process;
+        process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        process.start(QS_BIN_DIR "/quiresmith-bind", args);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            qFatal("quiresmith-bind did not end");
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        QByteArray terminal;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            terminal.append(buffer, n);
+        ::close(slave);
+        ::close(master);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(terminal)};
     }
     static QString utf16(const QByteArray &bytes) {
         return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
@@ -62,8 +90,10 @@ private slots:
                                "--title", "First", a, "--no-title", "--", b, c});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out.trimmed(), env.work() + "/out.pdf");
-        QCOMPARE(mutool.calls().last(), QStringList({"edit", "-o", env.work() + "/out.pdf", "copy",
-                                                     a, "1-", b, "1-", c, "1-"}));
+        QStringList copy = mutool.calls().last();
+        QCOMPARE(QFileInfo(copy.at(2)).absolutePath(), env.work()); // made beside the output
+        copy[2] = "OUT";
+        QCOMPARE(copy, QStringList({"edit", "-o", "OUT", "copy", a, "1-", b, "1-", c, "1-"}));
         QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
         QCOMPARE(utf16(meta.imported()),
                  QString::fromUtf16(u"\uFEFF[Outlines]\r\np1 x22 y0 >First\r\np3 x22 y0 >c\r\n"));
@@ -114,6 +144,103 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("Failed") && r.err.contains("boom"), qPrintable(r.err));
         QVERIFY(meta.calls().isEmpty());
+        // Nothing is left at the output's name, so the same command goes through later.
+        QCOMPARE(folderSnapshot(env.work()).keys().filter("out"), QStringList());
+        QFile::remove(pdftk.dir() + "/fail.concat");
+        for (const QString name : {"a.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        QCOMPARE(bind({"--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
+                       env.work() + "/out.pdf", env.work() + "/a.pdf", env.work() + "/b.pdf"})
+                     .status,
+                 0);
+    }
+
+    // One line on a terminal, rewritten in place; nothing when piped or asked to be quiet.
+    void progressLineOnATerminal_data() {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("terminal") << true << false;
+        QTest::newRow("terminal, --quiet") << true << true;
+        QTest::newRow("pipe") << false << false;
+    }
+    void progressLineOnATerminal() {
+        QFETCH(bool, terminal);
+        QFETCH(bool, quiet);
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        for (const QString name : {"a.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        QStringList args{"--pdftk",
+                         pdftk.path(),
+                         "--outline",
+                         meta.path(),
+                         "-o",
+                         env.work() + "/out.pdf",
+                         env.writeFile("a.pdf", ""),
+                         env.writeFile("b.pdf", "")};
+        if (quiet)
+            args.prepend("--quiet");
+        const Result r = terminal ? bindOnTerminal(args) : bind(args);
+        QCOMPARE(r.status, 0);
+        if (!terminal || quiet) {
+            QCOMPARE(r.err, QString());
+            return;
+        }
+        QVERIFY2(!r.err.contains('\n'), qPrintable(r.err));
+        const QStringList shown = r.err.split('\r', Qt::SkipEmptyParts);
+        QCOMPARE(shown,
+                 (QStringList{"\033[Kquiresmith-bind: Counting pages, source 1 of 2: a.pdf",
+                              "\033[Kquiresmith-bind: Counting pages, source 2 of 2: b.pdf",
+                              "\033[Kquiresmith-bind: Joining",
+                              "\033[Kquiresmith-bind: Reading bookmarks, source 1 of 2: a.pdf",
+                              "\033[Kquiresmith-bind: Reading bookmarks, source 2 of 2: b.pdf",
+                              "\033[Kquiresmith-bind: Writing bookmarks", "\033[K"}));
+    }
+
+    // SIGINT and SIGTERM stop the Run as Cancel does: the tool and its child end, every
+    // folder is as it was, and the exit status tells which signal it was.
+    void stopSignals_data() {
+        QTest::addColumn<int>("signo");
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGINT, counting pages") << SIGINT << "query" << 130;
+        QTest::newRow("SIGTERM, joining") << SIGTERM << "concat" << 143;
+        QTest::newRow("SIGINT, reading bookmarks") << SIGINT << "export" << 130;
+        QTest::newRow("SIGTERM, writing bookmarks") << SIGTERM << "import" << 143;
+    }
+    void stopSignals() {
+        QFETCH(int, signo);
+        QFETCH(QString, verb);
+        QFETCH(int, status);
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        for (const QString name : {"a.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        FixtureTool &hanging = verb == "query" || verb == "concat" ? pdftk : meta;
+        hanging.hangOn(verb);
+        const QString a = env.writeFile("src/a.pdf", "%PDF"),
+                      b = env.writeFile("src/b.pdf", "%PDF");
+        env.writeFile("src/a.pdf.ini", "mine");
+        env.writeFile("out/out.pdf", "older");
+        const auto sources = folderSnapshot(env.work() + "/src");
+        const auto outputs = folderSnapshot(env.work() + "/out");
+
+        QProcess process;
+        process.start(QS_BIN_DIR "/quiresmith-bind",
+                      {"--force", "--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
+                       env.work() + "/out/out.pdf", a, b});
+        process.closeWriteChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
+        const QList<qint64> pids = hanging.hangingPids(verb);
+        QCOMPARE(::kill(pid_t(process.processId()), signo), 0);
+        QVERIFY(processesEndWithinASecond(pids));
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        QCOMPARE(folderSnapshot(env.work() + "/src"), sources);
+        QCOMPARE(folderSnapshot(env.work() + "/out"), outputs);
+        QVERIFY(folderSnapshot(env.tmpDir()).size() <= 1); // the work folder, empty
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
     }
 
     // No settings and no options: a tool found nowhere is named with the option that gives it.

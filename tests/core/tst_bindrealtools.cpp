@@ -1,9 +1,8 @@
 #include "core/pipeline/BookmarkStage.h"
-#include "core/pipeline/RunBind.h"
+#include "core/pipeline/BindSources.h"
 #include "core/platform/Folders.h"
 
 #include "support/MiniPdf.h"
-#include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -68,15 +67,14 @@ private slots:
         request.beCyPDFMetaEditPath = outlineTool;
         request.pageModeCode = pageMode;
         request.tempDir = qs::tempWorkDir();
-        ScriptedPrompts prompts;
         const QString output = env.work() + QString::fromUtf8("/out/bound ö");
         QDir().mkpath(env.work() + "/out");
-        prompts.saveAnswers = {output};
-        QList<qint32> counts;
+        qs::RunContext run;
 
-        QCOMPARE(qs::runBind(request, prompts, counts), qs::RunOutcome::Succeeded);
-        QCOMPARE(prompts.messages(), QStringList{});
-        QCOMPARE(counts, (QList<qint32>{3, 2, 1}));
+        const qs::RunResult result = qs::bindSources(request, output + ".pdf", run);
+        QVERIFY2(!result.failure, qPrintable(result.failure ? result.failure->message() : ""));
+        QCOMPARE(result.outcome, qs::RunOutcome::Succeeded);
+        QCOMPARE(result.pageCounts, (QList<qint32>{3, 2, 1}));
         QCOMPARE(minipdf::pageWidths(output + ".pdf"), (QList<int>{101, 102, 103, 201, 202, 301}));
         QCOMPARE(minipdf::outline(output + ".pdf"),
                  (QList<OutlineEntry>{{0, "Alpha", 1},
@@ -90,6 +88,8 @@ private slots:
         QCOMPARE(minipdf::pageMode(output + ".pdf"), pageModeName);
         QCOMPARE(QDir(env.work() + "/src dir").entryList(QDir::Files).size(), 3);
         QVERIFY(!QFile::exists(qs::mergedOutlinePath(request.tempDir)));
+        QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QString::fromUtf8("bound ö.pdf")});
     }
 };
 

@@ -1,9 +1,11 @@
 #include "core/names/FileNames.h"
 #include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/RunBind.h"
 #include "core/platform/Error.h"
 #include "core/platform/Folders.h"
 
 #include "support/FixtureTools.h"
+#include "support/Hanging.h"
 #include "support/ScriptedPrompts.h"
 
 #include "support/Utf16Le.h"
@@ -30,16 +32,6 @@ QByteArray contentOf(const QString &path) {
 QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
 }
-
-// A window whose boxes fail in a way no stage handles.
-class ThrowingPrompts : public ScriptedPrompts {
-public:
-    qs::MessageAnswer message(const QString &text, const QString &caption, qs::MessageIcon icon,
-                              qs::MessageButtons buttons) override {
-        ScriptedPrompts::message(text, caption, icon, buttons);
-        throw qs::Error("the box broke");
-    }
-};
 
 const QString kReadFailure = "Failed|Failed in running BeCyPDFMetaEdit.\r\n"
                              "This was maybe caused by invalid bookmarks in the source documents.";
@@ -69,7 +61,14 @@ class TestBookmarkStage : public QObject {
         }
         QString src() const { return env.work() + "/src"; }
         QString outlineFile() const { return qs::mergedOutlinePath(request.tempDir); }
-        bool apply(qs::Prompts &p) { return qs::ApplyBookmarks(request, output, counts, p); }
+        // The stage, its failure shown as the window shows it.
+        bool apply(qs::Prompts &p) {
+            qs::RunContext run;
+            const bool ok = qs::ApplyBookmarks(request, output, counts, run);
+            if (run.failure())
+                qs::presentFailure(*run.failure(), p);
+            return ok;
+        }
         bool apply() { return apply(prompts); }
         QStringList exportArgs(int row) const {
             return {request.rows.at(row).fullPath, "-tf", ">", "-tm", "o", "-M", "auto", "-q"};
@@ -152,11 +151,11 @@ private slots:
         QCOMPARE(contentOf(backup), QByteArray("older"));
         QVERIFY(!QFile::exists(s.src() + "/a.pdf.ini"));
         QCOMPARE(s.tool.calls(), QList<QStringList>{s.exportArgs(0)});
-        QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
+        QVERIFY(!QFile::exists(s.outlineFile()));
     }
 
     // An export step that fails is reported as such, not as a success; the users' files
-    // beside the sources are back and the merged outline file holds its start alone.
+    // beside the sources are back and the merged outline file is gone.
     void exportStepFails_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message"); // %1: the first export's arguments
@@ -189,7 +188,7 @@ private slots:
                  (QStringList{"a.pdf", "a.pdf.ini", "b.pdf", "b.pdf.ini", "c.pdf"}));
         QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine a"));
         QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine b"));
-        QCOMPARE(contentOf(s.outlineFile()), QByteArray("\xFF\xFE", 2));
+        QVERIFY(!QFile::exists(s.outlineFile()));
     }
 
     void importCannotStart() {
@@ -202,7 +201,7 @@ private slots:
             QString("\"%1.real\" \"$@\"; rm \"$0\"\n").arg(s.tool.path()).toUtf8());
         QVERIFY(!s.apply());
         QCOMPARE(s.prompts.messages(), QStringList{"Failed|Failed to run BeCyPDFMetaEdit"});
-        QCOMPARE(contentOf(s.outlineFile()), mergedOf({"p1 x22 y0 >A", "\t\tp2 x"}));
+        QVERIFY(!QFile::exists(s.outlineFile()));
         QCOMPARE(filesIn(s.src()), QStringList{"a.pdf"});
     }
 
@@ -214,22 +213,50 @@ private slots:
         QCOMPARE(s.prompts.asked.size(), 1);
         QVERIFY(
             s.prompts.asked.first().text.startsWith("BeCyPDFMetaEdit failed with exit status 3"));
-        QCOMPARE(contentOf(s.outlineFile()), mergedOf({"p1 x22 y0 >A", "\t\tp1 x"}));
+        QVERIFY(!QFile::exists(s.outlineFile()));
 
         QFile::remove(s.tool.dir() + "/fail.import");
         QVERIFY(s.apply());
         QVERIFY(!QFile::exists(s.outlineFile()));
     }
 
-    // Errors the stage does not handle still put the user's file back.
-    void unhandledErrorInARow() {
+    // A cancel while the tool works ends it and its child, and puts everything back.
+    void cancelDuringAToolRun_data() {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<bool>("ignoringTerm");
+        QTest::newRow("export") << "export" << false;
+        QTest::newRow("export, SIGTERM ignored") << "export" << true;
+        QTest::newRow("import") << "import" << false;
+    }
+    void cancelDuringAToolRun() {
+        QFETCH(QString, verb);
+        QFETCH(bool, ignoringTerm);
+        Setup s({"A:a.pdf", "B:b.pdf"}, {1, 1});
+        s.env.writeFile("src/b.pdf.ini", "mine");
+        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
+        s.tool.setExport("b.pdf", exportOf({"p1 y"}));
+        s.tool.hangOn(verb, ignoringTerm);
+        qs::RunContext run;
+        CancelWhenHanging canceller(s.tool, verb, [&run] { run.cancel(); });
+        QVERIFY_THROWS_EXCEPTION(qs::RunCancelled,
+                                 qs::ApplyBookmarks(s.request, s.output, s.counts, run));
+        QVERIFY(processesEndWithinASecond(canceller.pids()));
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "b.pdf", "b.pdf.ini"}));
+        QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine"));
+        QVERIFY(filesIn(s.request.tempDir).isEmpty());
+    }
+
+    // The import must have rewritten the output, or the output has no outline.
+    void importThatWritesNothing() {
         Setup s({"A:a.pdf"}, {1});
-        s.env.writeFile("src/a.pdf.ini", "mine");
-        ThrowingPrompts throwing;
-        QVERIFY_THROWS_EXCEPTION(qs::Error, s.apply(throwing)); // at the read-failure box
-        QCOMPARE(throwing.messages(), QStringList{kReadFailure});
-        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini"}));
-        QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
+        s.tool.setExport("a.pdf", exportOf({"p1 x"}));
+        s.tool.silentOn("import");
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.messages(),
+                 QStringList{"Failed|Failed in running BeCyPDFMetaEdit.\r\nIt did not write the "
+                             "bookmarks into \"" +
+                             s.output + "\"."});
+        QVERIFY(!QFile::exists(s.outlineFile()));
     }
 
     void pageFieldNotAnInteger() {

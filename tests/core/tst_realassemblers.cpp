@@ -1,7 +1,6 @@
 #include "core/pipeline/Assemblers.h"
 
 #include "support/MiniPdf.h"
-#include "support/ScriptedPrompts.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -35,12 +34,12 @@ private slots:
         const QString output = env.work() + QString::fromUtf8("/out \"ö\"/-bound $x.pdf");
         QDir().mkpath(QFileInfo(output).path());
 
-        ScriptedPrompts prompts;
+        qs::RunContext run;
         QList<qint32> counts;
         const bool done = assembler == qs::Assembler::Pdftk
-                              ? qs::AssembleWithPdftk(request, output, counts, prompts)
-                              : qs::AssembleWithMuPDFTool(request, output, counts, prompts);
-        QVERIFY2(done, qPrintable(prompts.messages().join('\n')));
+                              ? qs::AssembleWithPdftk(request, output, counts, run)
+                              : qs::AssembleWithMuPDFTool(request, output, counts, run);
+        QVERIFY2(done, qPrintable(run.failure() ? run.failure()->message() : QString()));
         QCOMPARE(counts, (QList<qint32>{3, 1, 2}));
         QCOMPARE(minipdf::pageWidths(output), (QList<int>{101, 102, 103, 201, 301, 302}));
     }
@@ -55,16 +54,16 @@ private slots:
         const QString good = env.work() + "/good.pdf";
         minipdf::write(good, {101});
         request.rows = {{"good.pdf", "", good}, {"bad.pdf", "", env.writeFile("bad.pdf", "junk")}};
-        ScriptedPrompts prompts;
+        qs::RunContext run;
         QList<qint32> counts;
         const QString output = env.work() + "/out.pdf";
         const bool done = assembler == qs::Assembler::Pdftk
-                              ? qs::AssembleWithPdftk(request, output, counts, prompts)
-                              : qs::AssembleWithMuPDFTool(request, output, counts, prompts);
+                              ? qs::AssembleWithPdftk(request, output, counts, run)
+                              : qs::AssembleWithMuPDFTool(request, output, counts, run);
         QVERIFY(!done);
         QCOMPARE(counts, QList<qint32>{1});
-        QCOMPARE(prompts.of("message").size(), 1);
-        QCOMPARE(prompts.asked.first().caption, QString("Failed"));
+        QVERIFY(run.failure());
+        QCOMPARE(run.failure()->caption, QString("Failed"));
         QVERIFY(!QFile::exists(output));
     }
 };

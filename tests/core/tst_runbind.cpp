@@ -1,7 +1,11 @@
+#include "core/pipeline/BindSources.h"
+#include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/RunBind.h"
 #include "core/platform/Folders.h"
 
 #include "support/FixtureTools.h"
+#include "support/FolderSnapshot.h"
+#include "support/Hanging.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QtTest>
@@ -9,6 +13,10 @@
 #include <unistd.h>
 
 using Kind = FixtureTool::Kind;
+using qs::RunProgress;
+using qs::RunStage;
+
+Q_DECLARE_METATYPE(RunStage)
 
 class TestRunBind : public QObject {
     Q_OBJECT
@@ -21,6 +29,10 @@ class TestRunBind : public QObject {
         qs::RunRequest request;
         QList<qint32> counts{7, 8, 9};
         ScriptedPrompts prompts;
+        QList<RunProgress> progress;
+        qs::RunContext context{[this](const RunProgress &p) {
+            progress.append(p);
+        }};
 
         Setup() {
             for (const QString name : {"a.pdf", "b.pdf"}) {
@@ -35,9 +47,22 @@ class TestRunBind : public QObject {
             request.lastDir = env.work() + "/src";
             QDir().mkpath(env.work() + "/out");
         }
-        qs::RunOutcome run() { return qs::runBind(request, prompts, counts); }
+        QString output() const { return env.work() + "/out/bound.pdf"; }
+        // The window's Run, done in one go: ask, work, tell.
+        qs::RunOutcome run() {
+            const QString output = qs::askOutputName(request, prompts);
+            if (output.isEmpty())
+                return qs::RunOutcome::Cancelled;
+            const qs::RunResult result = qs::bindSources(request, output, context);
+            counts = result.pageCounts;
+            qs::presentOutcome(result, request, output, prompts);
+            return result.outcome;
+        }
         int toolCalls() const {
             return int(pdftk.calls().size() + muPDFTool.calls().size() + meta.calls().size());
+        }
+        FixtureTool &tool(const QString &name) {
+            return name == "pdftk" ? pdftk : name == "MuPDFTool" ? muPDFTool : meta;
         }
     };
 
@@ -89,7 +114,7 @@ private slots:
         s.prompts.messageAnswers = {answer};
         QCOMPARE(s.run(), qs::RunOutcome::Succeeded);
 
-        const QString output = s.env.work() + "/out/bound.pdf";
+        const QString output = s.output();
         const auto save = s.prompts.of("saveFile");
         QCOMPARE(save.size(), 1);
         QCOMPARE(save.first().caption, QString("Save file as"));
@@ -99,7 +124,6 @@ private slots:
         QCOMPARE(s.pdftk.calls().size(), kind == Kind::Pdftk ? 3 : 0);
         QCOMPARE(s.muPDFTool.calls().size(), kind == Kind::MuPDFTool ? 3 : 0);
         QCOMPARE(s.meta.calls().size(), 3);
-        QCOMPARE(s.meta.calls().last().first(), output);
         QCOMPARE(s.prompts.messages(), openResult
                                            ? QStringList{"Completed|Succeed!\r\nView the result?"}
                                            : QStringList{});
@@ -111,6 +135,32 @@ private slots:
         QCOMPARE(s.prompts.of("openExternally").size(), opened ? 1 : 0);
         if (opened)
             QCOMPARE(s.prompts.of("openExternally").first().text, output);
+        // The tools wrote a file beside the output, which then took the output's name.
+        const QString written = s.meta.calls().last().first();
+        QCOMPARE(QFileInfo(written).absolutePath(), s.env.work() + "/out");
+        QVERIFY(written != output);
+        QCOMPARE(folderSnapshot(s.env.work() + "/out").keys(), QStringList{"/bound.pdf"});
+    }
+
+    // Every stage and every source, in order, before the step's tool runs.
+    void progressInOrder() {
+        Setup s;
+        s.prompts.saveAnswers = {s.output()};
+        QCOMPARE(s.run(), qs::RunOutcome::Succeeded);
+        QCOMPARE(s.progress, (QList<RunProgress>{{RunStage::CountingPages, 1, 2, "a.pdf"},
+                                                 {RunStage::CountingPages, 2, 2, "b.pdf"},
+                                                 {RunStage::Joining, 0, 2, ""},
+                                                 {RunStage::ReadingBookmarks, 1, 2, "a.pdf"},
+                                                 {RunStage::ReadingBookmarks, 2, 2, "b.pdf"},
+                                                 {RunStage::WritingBookmarks, 0, 2, ""}}));
+        QList<int> steps;
+        for (const RunProgress &p : s.progress)
+            steps.append(qs::progressStep(p));
+        QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(qs::progressSteps(2), 6);
+        QCOMPARE(qs::progressText(s.progress.at(1)),
+                 QString("Counting pages, source 2 of 2: b.pdf"));
+        QCOMPARE(qs::progressText(s.progress.at(2)), QString("Joining"));
     }
 
     void cancelledDialogChangesNothing() {
@@ -125,30 +175,107 @@ private slots:
         Setup s;
         s.request.assembler = qs::Assembler::None;
         s.request.openResult = true;
-        s.prompts.saveAnswers = {s.env.work() + "/out/bound.pdf"};
+        s.prompts.saveAnswers = {s.output()};
         QCOMPARE(s.run(), qs::RunOutcome::Failed);
         QVERIFY(s.counts.isEmpty());
         QCOMPARE(s.toolCalls(), 0);
         QCOMPARE(s.prompts.asked.size(), 1);
     }
 
-    void failedStageStopsTheRun_data() {
+    // A failed Run leaves nothing behind, and a file of the output's name as it was.
+    void failedRunLeavesNothing_data() {
         QTest::addColumn<QString>("failing"); // which stand-in fails
+        QTest::addColumn<QString>("verb");
         QTest::addColumn<int>("metaCalls");
-        QTest::newRow("assembler") << "pdftk" << 0;
-        QTest::newRow("bookmark stage") << "meta" << 3;
+        QTest::addColumn<bool>("outputExists");
+        QTest::newRow("page count") << "pdftk"
+                                    << "query" << 0 << false;
+        QTest::newRow("join") << "pdftk"
+                              << "concat" << 0 << true;
+        QTest::newRow("join writes nothing") << "pdftk"
+                                             << "silent.concat" << 0 << false;
+        QTest::newRow("export") << "meta"
+                                << "export" << 1 << true;
+        QTest::newRow("import") << "meta"
+                                << "import" << 3 << false;
+        QTest::newRow("import writes nothing") << "meta"
+                                               << "silent.import" << 3 << true;
     }
-    void failedStageStopsTheRun() {
+    void failedRunLeavesNothing() {
         QFETCH(QString, failing);
+        QFETCH(QString, verb);
         QFETCH(int, metaCalls);
+        QFETCH(bool, outputExists);
         Setup s;
         s.request.openResult = true;
-        (failing == "pdftk" ? s.pdftk : s.meta).failOn(failing == "pdftk" ? "concat" : "import");
-        s.prompts.saveAnswers = {s.env.work() + "/out/bound.pdf"};
+        if (outputExists)
+            s.env.writeFile("out/bound.pdf", "older");
+        if (verb.startsWith("silent."))
+            s.tool(failing).silentOn(verb.mid(7));
+        else
+            s.tool(failing).failOn(verb);
+        const auto before = folderSnapshot(s.env.work() + "/out");
+        s.prompts.saveAnswers = {s.output()};
         QCOMPARE(s.run(), qs::RunOutcome::Failed);
         QCOMPARE(s.meta.calls().size(), metaCalls);
         QCOMPARE(s.prompts.of("message").size(), 1);
         QCOMPARE(s.prompts.of("message").first().caption, QString("Failed"));
+        // Messages name the output, never the temporary file the tools wrote.
+        QVERIFY2(!s.prompts.asked.last().text.contains(".quiresmith-"),
+                 qPrintable(s.prompts.asked.last().text));
+        QCOMPARE(folderSnapshot(s.env.work() + "/out"), before);
+        QCOMPARE(folderSnapshot(s.request.tempDir), (QMap<QString, QByteArray>{}));
+    }
+
+    // A later Run replaces the output only once it has succeeded.
+    void existingOutputReplacedOnSuccess() {
+        Setup s;
+        s.env.writeFile("out/bound.pdf", "older");
+        QFile::setPermissions(s.output(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        s.prompts.saveAnswers = {s.output()};
+        QCOMPARE(s.run(), qs::RunOutcome::Succeeded);
+        QCOMPARE(folderSnapshot(s.env.work() + "/out"),
+                 (QMap<QString, QByteArray>{{"/bound.pdf", "assembled by pdftk"}}));
+        // Group and others: still nothing.
+        QCOMPARE(QFile::permissions(s.output()) & 0x0FFF,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+
+    // Cancel at each stage: the tool and its child end within a second, and the
+    // sources' folder, the work folder, the user's bookmark file and the output's
+    // folder are exactly as before.
+    void cancelInEachStage_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("verb");
+        QTest::newRow("counting pages, pdftk") << "pdftk"
+                                               << "query";
+        QTest::newRow("joining, MuPDFTool") << "MuPDFTool"
+                                            << "concat";
+        QTest::newRow("reading bookmarks") << "meta"
+                                           << "export";
+        QTest::newRow("writing bookmarks") << "meta"
+                                           << "import";
+    }
+    void cancelInEachStage() {
+        QFETCH(QString, tool);
+        QFETCH(QString, verb);
+        Setup s;
+        if (tool == "MuPDFTool")
+            s.request.assembler = qs::Assembler::MuPDFTool;
+        s.env.writeFile("src/a.pdf.ini", "mine");
+        s.env.writeFile("out/bound.pdf", "older");
+        qs::createPrivateFolder(s.request.tempDir);
+        const auto sources = folderSnapshot(s.env.work() + "/src");
+        const auto outputs = folderSnapshot(s.env.work() + "/out");
+        s.tool(tool).hangOn(verb);
+        CancelWhenHanging canceller(s.tool(tool), verb, [&s] { s.context.cancel(); });
+        const qs::RunResult result = qs::bindSources(s.request, s.output(), s.context);
+        QCOMPARE(result.outcome, qs::RunOutcome::Cancelled);
+        QVERIFY(!result.failure);
+        QVERIFY(processesEndWithinASecond(canceller.pids()));
+        QCOMPARE(folderSnapshot(s.env.work() + "/src"), sources);
+        QCOMPARE(folderSnapshot(s.env.work() + "/out"), outputs);
+        QCOMPARE(folderSnapshot(s.request.tempDir), (QMap<QString, QByteArray>{}));
     }
 
     // However the output's path is spelled, it must not be one of the sources.
@@ -174,10 +301,24 @@ private slots:
                              "\" is one of the sources. Choose another name for the output."});
         QCOMPARE(s.prompts.asked.last().icon, qs::MessageIcon::Stop);
         QCOMPARE(s.toolCalls(), 0);
-        QCOMPARE(s.counts, (QList<qint32>{7, 8, 9}));
         QFile source(work + "/src/b.pdf");
         QVERIFY(source.open(QIODevice::ReadOnly));
         QCOMPARE(source.readAll(), QByteArray("%PDF"));
+    }
+
+    // Checked before any tool runs.
+    void workFolderNotPrivate() {
+        Setup s;
+        const QString folder = s.request.tempDir.chopped(1);
+        QDir().mkpath(folder);
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+        s.prompts.saveAnswers = {s.output()};
+        QCOMPARE(s.run(), qs::RunOutcome::Failed);
+        QCOMPARE(s.prompts.messages(),
+                 QStringList{"Failed|The folder \"" + folder +
+                             "\" can be written by other users; it is not used."});
+        QCOMPARE(s.toolCalls(), 0);
+        QVERIFY(folderSnapshot(s.env.work() + "/out").isEmpty());
     }
 };
 

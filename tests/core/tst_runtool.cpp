@@ -1,3 +1,4 @@
+#include "core/pipeline/RunBind.h"
 #include "core/pipeline/RunTool.h"
 
 #include "support/ScriptedPrompts.h"
@@ -18,6 +19,15 @@ qs::ToolRequest request(const QString &program, const QStringList &args = {},
     return r;
 }
 
+// RunTool as a stage calls it, its failure shown as the window shows it.
+bool runTool(const qs::ToolRequest &r, ScriptedPrompts &prompts, QString *output = nullptr) {
+    qs::RunContext run;
+    const bool ok = qs::RunTool(r, run, output);
+    if (run.failure())
+        qs::presentFailure(*run.failure(), prompts);
+    return ok;
+}
+
 } // namespace
 
 class TestRunTool : public QObject {
@@ -27,8 +37,7 @@ class TestRunTool : public QObject {
     QString run(const QByteArray &script, const QStringList &args = {}) {
         ScriptedPrompts prompts;
         QString output = "unset";
-        const bool ok =
-            qs::RunTool(request(env.writeScript("tool", script), args), prompts, &output);
+        const bool ok = runTool(request(env.writeScript("tool", script), args), prompts, &output);
         if (!ok || !prompts.asked.isEmpty())
             qWarning() << prompts.messages();
         return ok ? output : QString("failed");
@@ -70,10 +79,10 @@ private slots:
         QCOMPARE(run("head -c 3000000 /dev/zero | tr '\\0' 'e' >&2; echo done"),
                  QString("done\r\n"));
         ScriptedPrompts prompts;
-        QVERIFY(!qs::RunTool(request(env.writeScript("flood", "i=0; while [ $i -lt 20000 ]; do "
-                                                              "echo \"complaint $i\"; i=$((i+1)); "
-                                                              "done >&2; exit 1")),
-                             prompts));
+        QVERIFY(!runTool(request(env.writeScript("flood", "i=0; while [ $i -lt 20000 ]; do "
+                                                          "echo \"complaint $i\"; i=$((i+1)); "
+                                                          "done >&2; exit 1")),
+                         prompts));
         const QString text = prompts.asked.value(0).text;
         QVERIFY(text.endsWith("complaint 19999"));
         QVERIFY(!text.contains("complaint 19900"));
@@ -95,16 +104,16 @@ private slots:
         ScriptedPrompts prompts;
         const QString tool = env.writeScript("env", "/usr/bin/env");
         QString output;
-        QVERIFY(qs::RunTool(request(tool), prompts, &output));
+        QVERIFY(runTool(request(tool), prompts, &output));
         QVERIFY(output.contains("HOME=" + env.home() + "\r\n"));
     }
 
     void waitForExitReturnsNothing() {
         ScriptedPrompts prompts;
         QString output = "untouched";
-        QVERIFY(qs::RunTool(request(env.writeScript("big", "head -c 2000000 /dev/zero"), {},
-                                    qs::ToolMode::WaitForExit),
-                            prompts, &output));
+        QVERIFY(runTool(request(env.writeScript("big", "head -c 2000000 /dev/zero"), {},
+                                qs::ToolMode::WaitForExit),
+                        prompts, &output));
         QVERIFY(output.isEmpty());
         QVERIFY(prompts.asked.isEmpty());
     }
@@ -120,7 +129,7 @@ private slots:
         QFETCH(QString, program);
         ScriptedPrompts prompts;
         QString output;
-        QVERIFY(!qs::RunTool(request(program), prompts, &output));
+        QVERIFY(!runTool(request(program), prompts, &output));
         QCOMPARE(prompts.messages(), QStringList{"Failed|Failed to run pdftk"});
         QCOMPARE(prompts.asked.first().icon, qs::MessageIcon::Stop);
         QCOMPARE(prompts.asked.first().buttons, qs::MessageButtons::Ok);
@@ -168,7 +177,7 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(QString, text);
         ScriptedPrompts prompts;
-        QVERIFY(!qs::RunTool(request(env.writeScript("bad", script)), prompts));
+        QVERIFY(!runTool(request(env.writeScript("bad", script)), prompts));
         QCOMPARE(prompts.messages(), QStringList{"Failed|" + text});
         QCOMPARE(prompts.asked.first().icon, qs::MessageIcon::Stop);
     }

@@ -1,13 +1,18 @@
 #include "FixtureTools.h"
+#include "FolderSnapshot.h"
+#include "Hanging.h"
 #include "MiniPdf.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "Utf16Le.h"
 #include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
 #include "gui/window/Main.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -31,14 +36,205 @@ class TestWindowRun : public QObject {
                        .arg(options, pdftk, muPDFTool, outline)
                        .toUtf8());
     }
-    static void pressRun(TFormMain &window) {
+    // Presses Run and, unless told otherwise, waits until the Run is over.
+    static void pressRun(TFormMain &window, bool wait = true) {
         window.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
         auto *run = window.findChild<QPushButton *>("ButtonRun");
         QVERIFY(run->isEnabled());
         run->click();
+        if (wait)
+            QTRY_VERIFY_WITH_TIMEOUT(!window.runInProgress(), 60000);
+    }
+    static QString progressText(const TFormMain &window) {
+        return window.findChild<QLabel *>("LabelRunProgress")->text();
     }
 
+    // A window with two sources and stand-in tools, the user's bookmark file beside the
+    // first source and an older output in place.
+    struct Bench {
+        TestEnv env;
+        FixtureTool pdftk{env, Kind::Pdftk}, mutool{env, Kind::MuPDFTool},
+            meta{env, Kind::BeCyPDFMetaEdit};
+        ScriptedPrompts prompts;
+        std::unique_ptr<TFormMain> window;
+        QString output;
+
+        explicit Bench(const QString &assembler = "1") {
+            writeSettings("Assembler=" + assembler + "\r\n", pdftk.path(), mutool.path(),
+                          meta.path());
+            for (const QString name : {"a.pdf", "b.pdf"})
+                meta.setExport(name, QByteArray("\xFF\xFE", 2));
+            env.writeFile("src/a.pdf.ini", "mine");
+            output = env.writeFile("out/bound.pdf", "older");
+            prompts.saveAnswers = {output};
+            window = std::make_unique<TFormMain>(prompts);
+            window->AddSourceFile(env.writeFile("src/a.pdf", "%PDF"));
+            window->AddSourceFile(env.writeFile("src/b.pdf", "%PDF"));
+        }
+        FixtureTool &tool(const QString &name) {
+            return name == "pdftk" ? pdftk : name == "MuPDFTool" ? mutool : meta;
+        }
+        QMap<QString, QByteArray> folders() const {
+            QMap<QString, QByteArray> all = folderSnapshot(env.work() + "/src");
+            all.insert(folderSnapshot(env.work() + "/out"));
+            all.insert("<work folder>",
+                       QByteArray::number(folderSnapshot(qs::tempWorkDir()).size()));
+            return all;
+        }
+        QWidget *widget(const char *name) const { return window->findChild<QWidget *>(name); }
+    };
+
 private slots:
+    // Slow tools: the window shows each stage and source in order, keeps processing
+    // events, and takes no changes to the list meanwhile.
+    void progressShownWhileTheWindowWorks() {
+        Bench b;
+        for (FixtureTool *tool : {&b.pdftk, &b.meta})
+            tool->slowDown("0.3");
+        int ticks = 0;
+        QStringList seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ++ticks;
+            const QString text = progressText(*b.window);
+            if (b.window->runInProgress() && !text.isEmpty() &&
+                (seen.isEmpty() || seen.last() != text))
+                seen.append(text);
+        });
+        watch.start(5);
+        pressRun(*b.window, false);
+        QVERIFY(b.window->runInProgress());
+        QVERIFY(!b.widget("ListView")->isEnabled());
+        for (const char *name : {"ButtonAdd", "ButtonRemoveAll", "ButtonSort", "ButtonRun"})
+            QVERIFY2(!b.widget(name)->isEnabled(), name);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.window->runInProgress(), 20000);
+        QVERIFY2(ticks > 50, "the window went on processing events");
+        QCOMPARE(seen,
+                 (QStringList{"Counting pages, source 1 of 2: a.pdf",
+                              "Counting pages, source 2 of 2: b.pdf", "Joining",
+                              "Reading bookmarks, source 1 of 2: a.pdf",
+                              "Reading bookmarks, source 2 of 2: b.pdf", "Writing bookmarks"}));
+        QCOMPARE(b.prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));
+        QVERIFY(b.widget("ListView")->isEnabled());
+        QVERIFY(b.widget("ButtonRun")->isEnabled());
+        QVERIFY(b.widget("RunProgressPanel")->isHidden());
+    }
+
+    // Cancel in each stage ends the tool and its child within a second and leaves
+    // everything as it was before the Run, with no box and a "Cancelled" status.
+    void cancelInEachStage_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<bool>("ignoringTerm");
+        QTest::newRow("counting pages") << "1"
+                                        << "pdftk"
+                                        << "query" << false;
+        QTest::newRow("joining") << "2"
+                                 << "MuPDFTool"
+                                 << "concat" << false;
+        QTest::newRow("joining, SIGTERM ignored") << "1"
+                                                  << "pdftk"
+                                                  << "concat" << true;
+        QTest::newRow("reading bookmarks") << "1"
+                                           << "meta"
+                                           << "export" << false;
+        QTest::newRow("writing bookmarks") << "1"
+                                           << "meta"
+                                           << "import" << false;
+    }
+    void cancelInEachStage() {
+        QFETCH(QString, assembler);
+        QFETCH(QString, tool);
+        QFETCH(QString, verb);
+        QFETCH(bool, ignoringTerm);
+        Bench b(assembler);
+        b.tool(tool).hangOn(verb, ignoringTerm);
+        const auto before = b.folders();
+        pressRun(*b.window, false);
+        QTRY_COMPARE_WITH_TIMEOUT(b.tool(tool).hangingPids(verb).size(), 2, 20000);
+        const QList<qint64> pids = b.tool(tool).hangingPids(verb);
+        QVERIFY(b.window->runInProgress());
+        auto *cancel = b.window->findChild<QPushButton *>("ButtonRunCancel");
+        QVERIFY(cancel->isEnabled());
+        cancel->click();
+        QVERIFY(processesEndWithinASecond(pids));
+        QTRY_VERIFY_WITH_TIMEOUT(!b.window->runInProgress(), 5000);
+        QCOMPARE(progressText(*b.window), QString("Cancelled"));
+        QVERIFY(b.prompts.messages().isEmpty());
+        QCOMPARE(b.folders(), before);
+        QVERIFY(b.widget("ListView")->isEnabled());
+        QVERIFY(b.widget("ButtonRun")->isEnabled());
+
+        // Ready for the next Run, which goes through.
+        QFile::remove(b.tool(tool).dir() + (ignoringTerm ? "/stubborn." : "/hang.") + verb);
+        b.prompts.saveAnswers = {b.output};
+        pressRun(*b.window);
+        QCOMPARE(b.prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));
+    }
+
+    // The boxes a Run may show still come, with their texts, after the Run has
+    // cleaned up.
+    void conflictAndFailedBoxes_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("conflict")
+            << "conflict"
+            << "File conflicts|A file \"%1/src/a.pdf.ini\" already exists, and "
+               "BeCyPDFMetaEdit must use the same filename (and path) for a "
+               "temporary file.\r\nThe conflict can not be solved currently, "
+               "and the current job will be stoped.";
+        QTest::newRow("tool fails") << "concat"
+                                    << "Failed|pdftk failed with exit status 3. It reported:\n\n"
+                                       "boom %1/src/a.pdf %1/src/b.pdf cat output %1/out/bound.pdf";
+        QTest::newRow("export missing")
+            << "export"
+            << "Failed|Failed in running BeCyPDFMetaEdit.\r\nThis was maybe caused by invalid "
+               "bookmarks in the source documents.";
+    }
+    void conflictAndFailedBoxes() {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        Bench b;
+        if (failure == "conflict")
+            b.env.writeFile("src/a.pdf.ini-" + qs::kAppGuid + ".backup", "older");
+        else if (failure == "concat")
+            b.pdftk.failOn("concat");
+        else
+            QFile::remove(b.meta.dir() + "/export.a.pdf");
+        const auto before = b.folders();
+        pressRun(*b.window);
+        QCOMPARE(b.prompts.messages(), QStringList(message.arg(b.env.work())));
+        QCOMPARE(b.prompts.asked.last().icon, qs::MessageIcon::Stop);
+        QCOMPARE(b.folders(), before);
+        QVERIFY(b.widget("RunProgressPanel")->isHidden());
+    }
+
+    // Closing the window during a Run asks first; stopping cleans up before it goes.
+    void closingDuringARun() {
+        Bench b;
+        b.meta.hangOn("export");
+        const auto before = b.folders();
+        pressRun(*b.window, false);
+        QTRY_COMPARE_WITH_TIMEOUT(b.meta.hangingPids("export").size(), 2, 20000);
+        const QList<qint64> pids = b.meta.hangingPids("export");
+
+        b.prompts.messageAnswers = {qs::MessageAnswer::No};
+        QVERIFY(!b.window->close());
+        QVERIFY(b.window->runInProgress());
+        QVERIFY(!processGone(pids.first()));
+
+        b.prompts.messageAnswers = {qs::MessageAnswer::Yes};
+        QVERIFY(b.window->close());
+        QVERIFY(!b.window->runInProgress());
+        QVERIFY(processesEndWithinASecond(pids));
+        QCOMPARE(b.folders(), before);
+        const QString question =
+            qs::kAppName + "|A Run is still working.\r\nStop it and close the window?";
+        QCOMPARE(b.prompts.messages(), QStringList({question, question}));
+        QCOMPARE(b.prompts.asked.last().buttons, qs::MessageButtons::YesNo);
+    }
+
     void runHandsTheListAndOptionsToTheTools() {
         TestEnv env;
         FixtureTool pdftk(env, Kind::Pdftk), mutool(env, Kind::MuPDFTool),
@@ -61,8 +257,12 @@ private slots:
         QCOMPARE(prompts.of("saveFile").size(), 1);
         QCOMPARE(prompts.of("saveFile")[0].folder, env.work() + "/src");
         QCOMPARE(window.pageCounts(), (QList<qint32>{1, 4}));
-        QCOMPARE(pdftk.calls().last(),
-                 QStringList({a, b, "cat", "output", env.work() + "/out/bound.pdf"}));
+        // The output is made beside its final name, which it takes at the end.
+        const QStringList cat = pdftk.calls().last();
+        QCOMPARE(cat.mid(0, 4), QStringList({a, b, "cat", "output"}));
+        QCOMPARE(QFileInfo(cat.at(4)).absolutePath(), env.work() + "/out");
+        QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"bound.pdf"});
         QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
         const QString merged = "[Outlines]\r\np1 x22 y0 >a\r\np2 x22 y0 >b\r\n";
         QCOMPARE(meta.imported(), QByteArray("\xFF\xFE", 2) + utf16le(merged));

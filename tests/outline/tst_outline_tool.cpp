@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <csignal>
+
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
 
 namespace {
@@ -603,6 +605,46 @@ private slots:
         QVERIFY(QDir(env.work())
                     .entryList(QStringList{".quiresmith-outline-*"}, QDir::Hidden | QDir::Files)
                     .isEmpty());
+    }
+
+    // A tool stopped halfway (a Cancel in the binder, Ctrl-C) removes its temporary file:
+    // the folder beside the source or the output is as it was.
+    void stoppedWhileWritingLeavesNoTemporaryFile_data() {
+        QTest::addColumn<int>("signo");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void stoppedWhileWritingLeavesNoTemporaryFile() {
+        QFETCH(int, signo);
+        PdfFixture f(1);
+        for (int i = 0; i < 10000; ++i)
+            f.add({}, "a long enough title to take its time", dest(pdfDest(f.page(0), "/Fit")));
+        QTemporaryDir folder(env.work() + "/stop-XXXXXX");
+        const QString pdf = folder.path() + "/big.pdf";
+        f.save(pdf.toStdString());
+        const QStringList before = QDir(folder.path()).entryList(QDir::Hidden | QDir::Files);
+        // The window in which the file exists is short; try until a signal lands in it.
+        bool caught = false;
+        for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+            QProcess tool;
+            tool.start(QS_BIN_DIR "/quiresmith-outline", {pdf, "-tf", ">", "-q"});
+            QStringList temporary;
+            while (tool.state() != QProcess::NotRunning && temporary.isEmpty()) {
+                temporary = QDir(folder.path())
+                                .entryList({".quiresmith-outline-*"}, QDir::Hidden | QDir::Files);
+                tool.waitForFinished(0);
+            }
+            if (!temporary.isEmpty()) {
+                ::kill(pid_t(tool.processId()), signo);
+                caught = true;
+            }
+            QVERIFY(tool.waitForFinished(10000));
+            if (caught)
+                QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+            QFile::remove(pdf + ".ini");
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Hidden | QDir::Files), before);
+        }
+        QVERIFY2(caught, "no signal reached the tool while it wrote");
     }
 
     // A symlinked OUT: its target gets the new file, the link stays, the mode is kept.

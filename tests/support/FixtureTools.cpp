@@ -11,6 +11,14 @@ for a do printf '%s\037' "$a"; done >> "$dir/calls.log"
 printf '\n' >> "$dir/calls.log"
 answer() { if [ -f "$dir/answer.$(basename "$1")" ]; then cat "$dir/answer.$(basename "$1")"; else printf '%s' "$2"; fi; }
 knobs() {
+  if [ -f "$dir/slow" ]; then sleep "$(cat "$dir/slow")"; fi
+  if [ -f "$dir/hang.$verb" ] || [ -f "$dir/stubborn.$verb" ]; then
+    partial "$@"
+    if [ -f "$dir/stubborn.$verb" ]; then trap '' TERM INT; fi
+    sleep 1000 &
+    printf '%s %s\n' $$ $! > "$dir/pids.tmp" && mv "$dir/pids.tmp" "$dir/pids.$verb"
+    wait; exit 0
+  fi
   if [ -f "$dir/fail.$verb" ]; then echo "boom $*" >&2; exit 3; fi
   if [ -f "$dir/silent.$verb" ]; then exit 0; fi
 }
@@ -18,6 +26,7 @@ knobs() {
 
 const QByteArray kPdftk = R"sh(
 if [ "$2" = dump_data ]; then verb=query; else verb=concat; fi
+partial() { [ $verb = query ] && return; for last do :; done; printf 'half' > "$last"; }
 knobs "$@"
 if [ $verb = query ]; then answer "$1" 'InfoBegin
 NumberOfPages: 1
@@ -28,6 +37,7 @@ printf 'assembled by pdftk' > "$last"
 
 const QByteArray kMuPDFTool = R"sh(
 if [ "$1" = info ]; then verb=query; else verb=concat; fi
+partial() { [ $verb = query ] || printf 'half' > "$3"; }
 knobs "$@"
 if [ $verb = query ]; then answer "$3" 'file:
 Pages: 1
@@ -37,12 +47,14 @@ printf 'assembled by MuPDFTool' > "$3"
 
 const QByteArray kBeCyPDFMetaEdit = R"sh(
 if [ "$2" = -tf ]; then verb=export; else verb=import; fi
+partial() { if [ $verb = export ]; then printf 'half' > "$1.ini"; else printf 'half' >> "$1"; fi; }
 knobs "$@"
 if [ $verb = export ]; then
   name=$(basename "$1")
   if [ -f "$dir/export.$name" ]; then cp "$dir/export.$name" "$1.ini"; fi
 else
   cp "$5" "$dir/imported.ini"
+  cp "$1" "$1.new" && mv "$1.new" "$1"
 fi
 )sh";
 
@@ -93,6 +105,21 @@ void FixtureTool::failOn(const QString &verb) const {
 }
 void FixtureTool::silentOn(const QString &verb) const {
     put("silent." + verb, {});
+}
+void FixtureTool::hangOn(const QString &verb, bool ignoringTerm) const {
+    put((ignoringTerm ? "stubborn." : "hang.") + verb, {});
+}
+void FixtureTool::slowDown(const QString &seconds) const {
+    put("slow", seconds.toUtf8());
+}
+
+QList<qint64> FixtureTool::hangingPids(const QString &verb) const {
+    QFile file(m_dir + "/pids." + verb);
+    QList<qint64> pids;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray &pid : file.readAll().trimmed().split(' '))
+            pids.append(pid.toLongLong());
+    return pids;
 }
 
 QByteArray FixtureTool::imported() const {

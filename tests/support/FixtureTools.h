@@ -17,10 +17,14 @@ public:
     //   "edit -o OUT copy SRC 1- ..." writes OUT.
     // BeCyPDFMetaEdit: "SRC -tf > -tm o -M auto -q" copies export.<file name of SRC>
     //   to SRC.ini when it exists (else writes none); "OUT -PM c -tf FILE -tm o -q"
-    //   copies FILE to imported.ini.
+    //   copies FILE to imported.ini and puts a copy of OUT in its place.
     // Any of them: when the file fail.<verb> exists (verb: query, concat, export,
     // import), that call prints "boom <args>" to stderr and exits with status 3;
-    // when the file silent.<verb> exists, it does nothing and ends well.
+    // when the file silent.<verb> exists, it does nothing and ends well; when
+    // hang.<verb> exists, it writes part of its file (SRC.ini, the output), starts a
+    // child that sleeps, writes both their pids to pids.<verb> and waits for ever
+    // (stubborn.<verb>: the same, ignoring SIGTERM and SIGINT); when the file slow
+    // exists, every call first sleeps as many seconds as it says.
     enum class Kind { Pdftk, MuPDFTool, BeCyPDFMetaEdit };
 
     FixtureTool(const TestEnv &env, Kind kind);
@@ -35,6 +39,10 @@ public:
     void setExport(const QString &sourceFileName, const QByteArray &exportBytes) const;
     void failOn(const QString &verb) const;
     void silentOn(const QString &verb) const;
+    void hangOn(const QString &verb, bool ignoringTerm = false) const;
+    void slowDown(const QString &seconds) const;
+    // The pids of a hanging call and of its child, once it has written them.
+    QList<qint64> hangingPids(const QString &verb) const;
     // What the last import was handed, or empty.
     QByteArray imported() const;
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -40,21 +41,59 @@ mode_t currentUmask() {
     return mask;
 }
 
-// The temporary file: removed unless committed.
+// The signals that end the tool early (a Cancel in the binder, Ctrl-C) and the
+// temporary file they must not leave behind, where a handler can reach it.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+char g_temporaryName[PATH_MAX];
+volatile sig_atomic_t g_haveTemporary = 0;
+
+extern "C" void removeTemporaryAndEnd(int signo) {
+    if (g_haveTemporary)
+        ::unlink(g_temporaryName);
+    ::signal(signo, SIG_DFL);
+    ::raise(signo);
+}
+
+// Blocks the ending signals while it lives, so a file is never made without the
+// handler knowing its name.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signo : kEndingSignals)
+            sigaddset(&set, signo);
+        ::sigprocmask(SIG_BLOCK, &set, &m_previous);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld &) = delete;
+    EndingSignalsHeld &operator=(const EndingSignalsHeld &) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// The temporary file: removed unless committed, also when a signal ends the tool.
 class TemporaryFile {
 public:
     TemporaryFile(const std::string &folder, const std::string &pathForMessages) {
         m_name = folder + "/.quiresmith-outline-XXXXXX";
+        const EndingSignalsHeld held;
         m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
         if (m_fd < 0)
             throw ToolError(pathForMessages, std::string("cannot write: a file in its folder: ") +
                                                  std::strerror(errno));
+        if (m_name.size() < sizeof g_temporaryName) {
+            std::memcpy(g_temporaryName, m_name.c_str(), m_name.size() + 1);
+            g_haveTemporary = 1;
+        }
     }
     ~TemporaryFile() {
         if (m_fd >= 0)
             ::close(m_fd);
         if (!m_committed)
             ::unlink(m_name.c_str());
+        g_haveTemporary = 0;
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -76,6 +115,18 @@ private:
 };
 
 } // namespace
+
+void removeTemporaryFilesOnEndingSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signo : kEndingSignals) {
+        struct sigaction previous {};
+        // A signal the caller ignores stays ignored.
+        if (::sigaction(signo, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(signo, &action, nullptr);
+    }
+}
 
 CheckedPipeline::CheckedPipeline(int fd) : Pipeline("checked file", nullptr), m_fd(fd) {
     m_buffer.reserve(kBufferSize);

@@ -43,4 +43,8 @@ public:
 void replaceFile(const std::string &path, bool followSymlink,
                  const std::function<void(Pipeline &)> &produce);
 
+// Makes SIGTERM, SIGINT and SIGHUP remove the temporary file of a replaceFile at work
+// before they end the tool, so a tool stopped halfway leaves its folder as it was.
+void removeTemporaryFilesOnEndingSignals();
+
 } // namespace qs::outline

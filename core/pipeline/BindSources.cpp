@@ -1,0 +1,103 @@
+#include "core/pipeline/BindSources.h"
+
+#include "core/pipeline/Assemblers.h"
+#include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/PendingOutput.h"
+#include "core/platform/CodePage.h"
+#include "core/platform/Folders.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace qs {
+
+namespace {
+
+bool sameFile(const QString &a, const QString &b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool assemble(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
+              RunContext &run) {
+    switch (request.assembler) {
+    case Assembler::Pdftk:
+        return AssembleWithPdftk(request, outputName, pageCounts, run);
+    case Assembler::MuPDFTool:
+        return AssembleWithMuPDFTool(request, outputName, pageCounts, run);
+    case Assembler::None:
+        break;
+    }
+    return false;
+}
+
+bool failed(RunContext &run, const QString &text) {
+    return run.fail({"Failed", text, QString()});
+}
+
+// The tools only ever see the temporary name; the user knows the output's.
+RunFailure naming(RunFailure failure, const QString &temporary, const QString &outputName) {
+    failure.text.replace(temporary, outputName);
+    failure.errorTail.replace(temporary, outputName);
+    return failure;
+}
+
+bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
+          RunContext &run) {
+    // Writing the output over one of the sources would destroy it before it is read.
+    if (const QString source = sourceOverwrittenBy(request.rows, outputName); !source.isEmpty())
+        return failed(run, QString("The output file \"%1\" is one of the sources. "
+                                   "Choose another name for the output.")
+                               .arg(outputName));
+    if (request.assembler == Assembler::None)
+        return false;
+    // Nothing is written into a work folder that someone else could tamper with.
+    createPrivateFolder(request.tempDir);
+    if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
+        return failed(run, problem);
+
+    PendingOutput output(outputName);
+    if (!output.error().isEmpty())
+        return failed(run, output.error());
+    if (!assemble(request, output.path(), pageCounts, run) ||
+        !ApplyBookmarks(request, output.path(), pageCounts, run)) {
+        if (run.failure())
+            run.fail(naming(*run.failure(), output.path(), outputName));
+        return false;
+    }
+    run.throwIfCancelled();
+    if (!output.commit())
+        return failed(run, output.error());
+    return true;
+}
+
+} // namespace
+
+QString sourceOverwrittenBy(const QList<SourceRow> &rows, const QString &outputName) {
+    for (const SourceRow &row : rows)
+        if (sameFile(utf8ToSystem(row.fullPath), utf8ToSystem(outputName)))
+            return row.fullPath;
+    return QString();
+}
+
+RunResult bindSources(const RunRequest &request, const QString &outputName, RunContext &run) {
+    RunResult result;
+    try {
+        result.outcome = bind(request, outputName, result.pageCounts, run) ? RunOutcome::Succeeded
+                                                                           : RunOutcome::Failed;
+        result.failure = run.failure();
+    } catch (const RunCancelled &) {
+        result.outcome = RunOutcome::Cancelled;
+    } catch (...) {
+        result.outcome = RunOutcome::Failed;
+        result.error = std::current_exception();
+    }
+    result.warnings = run.warnings();
+    return result;
+}
+
+} // namespace qs

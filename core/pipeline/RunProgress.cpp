@@ -1,0 +1,49 @@
+#include "core/pipeline/RunProgress.h"
+
+namespace qs {
+
+QString stageText(RunStage stage) {
+    switch (stage) {
+    case RunStage::CountingPages:
+        return QStringLiteral("Counting pages");
+    case RunStage::Joining:
+        return QStringLiteral("Joining");
+    case RunStage::ReadingBookmarks:
+        return QStringLiteral("Reading bookmarks");
+    case RunStage::WritingBookmarks:
+        break;
+    }
+    return QStringLiteral("Writing bookmarks");
+}
+
+QString progressText(const RunProgress &progress) {
+    const QString stage = stageText(progress.stage);
+    if (progress.source <= 0)
+        return stage;
+    return QString("%1, source %2 of %3: %4")
+        .arg(stage)
+        .arg(progress.source)
+        .arg(progress.sources)
+        .arg(progress.fileName);
+}
+
+int progressSteps(int sources) {
+    return 2 * sources + 2;
+}
+
+int progressStep(const RunProgress &progress) {
+    const int n = progress.sources;
+    switch (progress.stage) {
+    case RunStage::CountingPages:
+        return progress.source - 1;
+    case RunStage::Joining:
+        return n;
+    case RunStage::ReadingBookmarks:
+        return n + progress.source;
+    case RunStage::WritingBookmarks:
+        break;
+    }
+    return 2 * n + 1;
+}
+
+} // namespace qs
