@@ -27,17 +27,14 @@ bool assemble(const AssemblerTool &tool, const RunRequest &request, const QStrin
         run.report({RunStage::CountingPages, i + 1, count, row.fileName});
         sources.append(row.fullPath);
         QString answer;
-        if (!RunTool({tool.query(tool.path, row.fullPath),
-                      ToolMode::CaptureOutput,
-                      tool.toolName,
+        if (!RunTool({tool.query(tool.path, row.fullPath), ToolMode::CaptureOutput, tool.toolName,
                       row.fullPath},
                      run, &answer))
             return false;
         pageCounts.append(tool.pageCount(answer, row.fullPath));
     }
     run.report({RunStage::Joining, 0, count, QString()});
-    if (!RunTool({tool.concatenate(tool.path, sources, outputName),
-                  ToolMode::WaitForExit,
+    if (!RunTool({tool.concatenate(tool.path, sources, outputName), ToolMode::WaitForExit,
                   tool.toolName},
                  run))
         return false;

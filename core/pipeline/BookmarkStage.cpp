@@ -117,7 +117,6 @@ void warnOfDeepBookmarks(RunContext &run, const QString &source, qsizetype deepe
                  .arg(OutlineText::kDeepestLevel));
 }
 
-
 } // namespace
 
 QString exportFileName(const QString &source) {
@@ -185,8 +184,9 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (!exportName.take()) {
             return failed(run, conflictText(subject.path()), "File conflicts");
         }
-        if (!RunTool(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path())),
-                     run))
+        if (!RunTool(
+                bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path())),
+                run))
             return false;
         QFile exportFile(exportName.path());
         QByteArray bytes;

@@ -14,7 +14,6 @@ namespace {
 // How long one wait lasts before the pipes are emptied again.
 constexpr int kPollMs = 25;
 
-
 } // namespace
 
 QString withCrLfLineEnds(const QByteArray &bytes) {
@@ -72,8 +71,7 @@ ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
     return result;
 }
 
-RunFailure toolFailure(const ToolResult &result, const QString &toolName,
-                       const QString &subject) {
+RunFailure toolFailure(const ToolResult &result, const QString &toolName, const QString &subject) {
     const QString on = subject.isEmpty() ? QString() : QString(" on \"%1\"").arg(subject);
     RunFailure failure{"Failed", QString(), result.errorTail};
     switch (result.status) {

@@ -98,7 +98,8 @@ private slots:
                                                                << "Failed to run {tool}" << 0 << 0;
             QTest::addRow("%s, query ends badly", name)
                 << kind << "fail query"
-                << "{tool} failed with exit status 3 on \"{source}\". It reported:\n\nboom {query}" << 1 << 0;
+                << "{tool} failed with exit status 3 on \"{source}\". It reported:\n\nboom {query}"
+                << 1 << 0;
             QTest::addRow("%s, concatenation ends badly", name)
                 << kind << "fail concat"
                 << "{tool} failed with exit status 3. It reported:\n\nboom {concat}" << 4 << 3;

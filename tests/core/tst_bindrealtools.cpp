@@ -1,5 +1,5 @@
-#include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/BindSources.h"
+#include "core/pipeline/BookmarkStage.h"
 #include "core/platform/Folders.h"
 
 #include "support/MiniPdf.h"

@@ -303,10 +303,11 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("pdftkCalls");
-        QTest::newRow("bad page count") << "" << QByteArray("InfoBegin\nNumberOfPages: 12 \n")
-                                        << QStringList("Error|\"12 \" is an invalid integer (the page count that pdftk "
-                                                       "gave for \"{work}/a.pdf\")")
-                                        << 1;
+        QTest::newRow("bad page count")
+            << "" << QByteArray("InfoBegin\nNumberOfPages: 12 \n")
+            << QStringList("Error|\"12 \" is an invalid integer (the page count that pdftk "
+                           "gave for \"{work}/a.pdf\")")
+            << 1;
         QTest::newRow("no assembler chosen")
             << "Assembler=3\r\n"
             << QByteArray("NumberOfPages: 1\n") << QStringList() << 0;
