@@ -227,6 +227,11 @@ private slots:
         QCOMPARE(runEnabled(window), expected == "hidden");
         if (found.contains('p'))
             QCOMPARE(window.toolPaths().pdftk, pathDir() + "/pdftk");
+        // The menu items follow found tools as they follow set ones.
+        emit window.findChild<QMenu *>("TopMenuItemOptions")->aboutToShow();
+        QCOMPARE(action(window, "MenuItemUsePdftk")->isEnabled(), found.contains('p'));
+        QCOMPARE(action(window, "MenuItemUseMuPDFTool")->isEnabled(), found.contains('m'));
+        QCOMPARE(action(window, "MenuItemFileNameAsBookMark")->isEnabled(), found.contains('b'));
         QCOMPARE(readSettings(), file);
         window.close();
         QCOMPARE(readSettings(), file); // found paths are never written
