@@ -2,7 +2,8 @@
 // (offscreen) as a user would: dropping files, "Sort / Reverse", "Move Down" and
 // "Move Up" of one block of half the rows, "Remove" of that block, then the same commands
 // on every other row selected (as many separate blocks as rows moved). Each time covers
-// the command and the repaint it causes. Prints the median of several rounds.
+// the command and the repaint it causes. Prints the median of several rounds, after a
+// small round that is not timed.
 //
 //   bench_list [rows] [rounds]      (default 10000 and 5)
 
@@ -154,6 +155,11 @@ int main(int argc, char **argv) {
     TestEnv env; // the window reads and writes its settings in a private home
     const int count = argc > 1 ? std::max(4, std::atoi(argv[1])) : 10000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    // A small untimed round first: the first window of a process pays once for fonts,
+    // styles and the first paint, whatever the length of its list.
+    Times warmUp;
+    oneRound(100, warmUp);
 
     Times times;
     for (int i = 0; i < rounds; ++i)

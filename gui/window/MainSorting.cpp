@@ -5,7 +5,6 @@
 
 #include <QCollator>
 #include <QPushButton>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -29,29 +28,30 @@ void TFormMain::sortRows() {
 
     // Whole rows move: contents, selection and the current row travel together.
     QTreeWidgetItem *current = ListView->currentItem();
-    const QList<QTreeWidgetItem *> selectedList = ListView->selectedItems();
-    const QSet<QTreeWidgetItem *> selected(selectedList.cbegin(), selectedList.cend());
+    const QList<bool> selected = selectedFlags();
 
     // Each row's collation key is made once, not once per comparison.
     struct KeyedRow {
         QCollatorSortKey key;
         QTreeWidgetItem *row;
+        bool selected;
     };
     std::vector<KeyedRow> keyed;
-    for (QTreeWidgetItem *row : takeAllRows())
-        keyed.push_back({collator.sortKey(sortKey(row)), row});
+    const QList<QTreeWidgetItem *> taken = takeAllRows();
+    for (int i = 0; i < taken.size(); ++i)
+        keyed.push_back({collator.sortKey(sortKey(taken[i])), taken[i], selected[i]});
     std::stable_sort(keyed.begin(), keyed.end(), [&](const KeyedRow &a, const KeyedRow &b) {
         return ListViewCompare(a.key, b.key) < 0;
     });
 
     QList<QTreeWidgetItem *> rows;
-    QList<bool> wasSelected;
+    QList<bool> stillSelected;
     for (const KeyedRow &k : keyed) {
         rows.append(k.row);
-        wasSelected.append(selected.contains(k.row));
+        stillSelected.append(k.selected);
     }
     ListView->addTopLevelItems(rows);
-    selectBlocks(runsOf(wasSelected));
+    selectBlocks(runsOf(stillSelected));
     if (current)
         ListView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
 }
