@@ -311,8 +311,9 @@ def main():
                     seconds, peak = timed(argv)
                     times[label].append(seconds)
                     peaks[label] = max(peaks[label], peak)
-                print("%s: round %d of %d done" % (name, r + 1, args.rounds), file=sys.stderr,
-                      flush=True)
+                print("%s: round %d of %d: %s" % (name, r + 1, args.rounds, ", ".join(
+                    "%s %.2fs" % (label, times[label][-1]) for label, _ in cmds)),
+                      file=sys.stderr, flush=True)
             results[name] = (cmds, times, peaks, out)
 
         print()
