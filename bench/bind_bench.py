@@ -132,10 +132,16 @@ def commands(bin_dir, sources, out):
     ]
 
 
+# A temporary folder of this benchmark's own: Runs keep their scratch files in a fixed
+# folder under it, which another binder running at the same time would share.
+SCRATCH_ENV = dict(os.environ)
+
+
 def timed(argv, env=None):
     """Wall seconds and peak resident memory (MB, the largest process of the tree)."""
     start = time.perf_counter()
-    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               env=env or SCRATCH_ENV)
     err = process.stderr.read()
     _, status, usage = os.wait4(process.pid, 0)
     seconds = time.perf_counter() - start
@@ -288,6 +294,11 @@ def main():
     bin_dir = os.path.abspath(args.bin)
 
     work = tempfile.mkdtemp(prefix="qs-bench-")
+    os.mkdir(os.path.join(work, "tmp"), 0o700)
+    SCRATCH_ENV["TMPDIR"] = os.path.join(work, "tmp")
+    for name in list(SCRATCH_ENV):
+        if name.lower() == "temp":
+            del SCRATCH_ENV[name]
     try:
         workloads = []
         for name, make in [("LARGE", large_workload), ("MANY", many_workload)]:
@@ -311,8 +322,9 @@ def main():
                     seconds, peak = timed(argv)
                     times[label].append(seconds)
                     peaks[label] = max(peaks[label], peak)
-                print("%s: round %d of %d done" % (name, r + 1, args.rounds), file=sys.stderr,
-                      flush=True)
+                print("%s: round %d of %d: %s" % (name, r + 1, args.rounds, ", ".join(
+                    "%s %.2fs" % (label, times[label][-1]) for label, _ in cmds)),
+                      file=sys.stderr, flush=True)
             results[name] = (cmds, times, peaks, out)
 
         print()
