@@ -84,14 +84,14 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, RunContext &run) {
     return assemble(
-        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCountValue, pdftkCatCommand},
-        request, outputName, pageCounts, run);
+        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand}, request,
+        outputName, pageCounts, run);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
                            QList<qint32> &pageCounts, RunContext &run) {
-    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand,
-                     muPDFToolPageCountValue, muPDFToolCopyCommand},
+    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand, muPDFToolPageCount,
+                     muPDFToolCopyCommand},
                     request, outputName, pageCounts, run);
 }
 
