@@ -115,6 +115,9 @@ int main(int argc, char **argv) {
 
     try {
         const Ended ended = bind(requestFor(args), output, args.quiet);
+        // Warnings are not silenced by --quiet: they tell of a changed result.
+        for (const QString &warning : ended.result.warnings)
+            std::fprintf(stderr, "quiresmith-bind: Warning: %s\n", qPrintable(warning));
         if (ended.result.outcome == qs::RunOutcome::Succeeded) {
             std::printf("%s\n", qPrintable(output));
             return 0;
