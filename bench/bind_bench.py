@@ -40,8 +40,8 @@ def outline_items(pdf):
         return count(outline.root)
 
 
-def named_links(pdf):
-    named = 0
+def link_destinations(pdf):
+    """Each link annotation's destination (its /Dest or its GoTo action's /D), or None."""
     for page in pdf.pages:
         for annot in page.obj.get("/Annots", []):
             if annot.get("/Subtype") != "/Link":
@@ -50,9 +50,11 @@ def named_links(pdf):
             action = annot.get("/A")
             if dest is None and action is not None and action.get("/S") == "/GoTo":
                 dest = action.get("/D")
-            if isinstance(dest, (pikepdf.String, pikepdf.Name)):
-                named += 1
-    return named
+            yield dest
+
+
+def named_links(pdf):
+    return sum(isinstance(d, (pikepdf.String, pikepdf.Name)) for d in link_destinations(pdf))
 
 
 def large_workload(folder, wanted=50):
@@ -256,29 +258,22 @@ def landing_links(path):
         tree = pikepdf.NameTree(root.Names.Dests) if "/Names" in root and "/Dests" in root.Names else None
         old = root.get("/Dests")
         landed = internal = 0
-        for page in pdf.pages:
-            for annot in page.obj.get("/Annots", []):
-                if annot.get("/Subtype") != "/Link":
-                    continue
-                dest = annot.get("/Dest")
-                action = annot.get("/A")
-                if dest is None and action is not None and action.get("/S") == "/GoTo":
-                    dest = action.get("/D")
-                if dest is None:
-                    continue
-                internal += 1
-                for _ in range(4):
-                    if isinstance(dest, pikepdf.String):
-                        dest = tree.get(str(dest)) if tree is not None and str(dest) in tree else None
-                    elif isinstance(dest, pikepdf.Name):
-                        dest = old.get(dest) if old is not None else None
-                    elif isinstance(dest, pikepdf.Dictionary):
-                        dest = dest.get("/D")
-                    else:
-                        break
-                if isinstance(dest, pikepdf.Array) and len(dest) > 0 and \
-                        isinstance(dest[0], pikepdf.Dictionary) and dest[0].objgen in pages:
-                    landed += 1
+        for dest in link_destinations(pdf):
+            if dest is None:
+                continue
+            internal += 1
+            for _ in range(4):
+                if isinstance(dest, pikepdf.String):
+                    dest = tree.get(str(dest)) if tree is not None and str(dest) in tree else None
+                elif isinstance(dest, pikepdf.Name):
+                    dest = old.get(dest) if old is not None else None
+                elif isinstance(dest, pikepdf.Dictionary):
+                    dest = dest.get("/D")
+                else:
+                    break
+            if isinstance(dest, pikepdf.Array) and len(dest) > 0 and \
+                    isinstance(dest[0], pikepdf.Dictionary) and dest[0].objgen in pages:
+                landed += 1
         return landed, internal
 
 

@@ -93,15 +93,19 @@ QStringList pdftkCountsThatFit(const QStringList &lines) {
             to.count = index;
             go(to, At::AfterCount);
         };
+        // Before the bookmarks: an information entry, the document's ID or the count.
+        const auto documentEntry = [&](const Reading &r) {
+            if (isExactly(QLatin1String("InfoBegin")))
+                go(r, At::InfoKey);
+            else if (is(QLatin1String("PdfID0: ")))
+                go(r, At::SecondId);
+            else if (line.startsWith(countKey))
+                takeCount(r);
+        };
         for (const Reading &r : readings) {
             switch (r.at) {
             case At::Start:
-                if (isExactly(QLatin1String("InfoBegin")))
-                    go(r, At::InfoKey);
-                else if (is(QLatin1String("PdfID0: ")))
-                    go(r, At::SecondId);
-                else if (line.startsWith(countKey))
-                    takeCount(r);
+                documentEntry(r);
                 break;
             case At::InfoKey:
                 if (is(QLatin1String("InfoKey: ")))
@@ -114,12 +118,7 @@ QStringList pdftkCountsThatFit(const QStringList &lines) {
                 break;
             case At::InInfoValue:
                 go(r, At::InInfoValue);
-                if (isExactly(QLatin1String("InfoBegin")))
-                    go(r, At::InfoKey);
-                else if (is(QLatin1String("PdfID0: ")))
-                    go(r, At::SecondId);
-                else if (line.startsWith(countKey))
-                    takeCount(r);
+                documentEntry(r);
                 break;
             case At::SecondId:
                 if (is(QLatin1String("PdfID1: ")))

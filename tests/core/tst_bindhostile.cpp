@@ -1,9 +1,8 @@
 #include "support/FixtureTools.h"
+#include "support/FolderSnapshot.h"
 #include "support/MiniPdf.h"
 #include "support/TestEnv.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
 
@@ -87,27 +86,6 @@ QList<OutlineEntry> exportedOutline(const QString &pdf) {
                         line.mid(tabs + 1, line.indexOf(' ') - tabs - 1).toInt()});
     }
     return entries;
-}
-
-// What a folder holds: every name below it with its bytes (a link: where it points).
-QMap<QString, QByteArray> snapshot(const QString &dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QByteArray content = "dir";
-        if (info.isSymLink()) {
-            content = "link to " + info.symLinkTarget().toUtf8();
-        } else if (info.isFile()) {
-            QFile file(info.filePath());
-            content = file.open(QIODevice::ReadOnly)
-                          ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                          : QByteArray("unreadable");
-        }
-        files.insert(QDir(dir).relativeFilePath(info.filePath()), content);
-    }
-    return files;
 }
 
 struct Run {
@@ -269,7 +247,7 @@ private slots:
         const QString b = middle.last();
         // The user's own files beside the sources, of the export's and the backup's names.
         env.writeFile("src/a.pdf.ini", "mine");
-        const QMap<QString, QByteArray> before = snapshot(src);
+        const QMap<QString, QByteArray> before = folderSnapshot(src);
         const QString output = env.work() + "/out.pdf";
 
         const Run r = bind(assembler, QStringList{"-o", output, src + "/a.pdf"} + middle +
@@ -282,9 +260,9 @@ private slots:
             QCOMPARE(outline.size() > 100 ? exportedOutline(output) : minipdf::outline(output),
                      outline);
         }
-        QCOMPARE(snapshot(src), before);
+        QCOMPARE(folderSnapshot(src), before);
         const QString work = env.tmpDir() + "/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}";
-        QCOMPARE(snapshot(work), (QMap<QString, QByteArray>{}));
+        QCOMPARE(folderSnapshot(work), (QMap<QString, QByteArray>{}));
     }
 
     // Sources in a folder the user cannot write bind through links in the work folder;
@@ -332,7 +310,7 @@ private slots:
             QVERIFY(QFile::setPermissions(src, QFile::ReadOwner | QFile::ExeOwner));
             wrapper = QStringList{"env", "TMPDIR=" + user + "/tmp"};
         }
-        const QMap<QString, QByteArray> before = snapshot(src);
+        const QMap<QString, QByteArray> before = folderSnapshot(src);
         const QString output = user + "/out.pdf";
 
         const Run r = bind(assembler, {"-o", output, src + "/a.pdf", src + "/b.pdf"}, wrapper);
@@ -341,8 +319,8 @@ private slots:
         QCOMPARE(minipdf::outline(output),
                  (QList<OutlineEntry>{
                      {0, "a", 1}, {1, "A1", 2}, {0, "b", 3}, {1, "B1", 3}, {2, "B1.1", 3}}));
-        QCOMPARE(snapshot(src), before);
-        QCOMPARE(snapshot(user + "/tmp/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}"),
+        QCOMPARE(folderSnapshot(src), before);
+        QCOMPARE(folderSnapshot(user + "/tmp/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}"),
                  (QMap<QString, QByteArray>{}));
         if (!root)
             QFile::setPermissions(src, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -24,6 +24,13 @@ class TestSourceList : public QObject {
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
 
     QStringList column(int c) const { return columnTexts(list(), c); }
+    // The rows' file names without ".pdf", in list order.
+    QStringList names() const {
+        QStringList result;
+        for (const QString &name : column(0))
+            result.append(name.chopped(4));
+        return result;
+    }
     IntList selectedRows() const { return ::selectedRows(list()); }
     void select(const IntList &rows) {
         list()->clearSelection();
@@ -134,10 +141,7 @@ private slots:
         addNumbered(5);
         select(selected);
         button("ButtonRemove")->click();
-        QStringList names;
-        for (const QString &name : column(0))
-            names.append(name.chopped(4));
-        QCOMPARE(names, left);
+        QCOMPARE(names(), left);
         QCOMPARE(selectedRows(), selectedAfter);
         // Removed paths can be added again.
         addNumbered(5);
@@ -178,10 +182,7 @@ private slots:
         addNumbered(5);
         select(selected);
         button(qPrintable(command))->click();
-        QStringList names;
-        for (const QString &name : column(0))
-            names.append(name.chopped(4));
-        QCOMPARE(names, order);
+        QCOMPARE(names(), order);
         QCOMPARE(selectedRows(), selectedAfter);
         // Contents travel whole: every row's title and path still belong to its file name.
         for (int i = 0; i < 5; ++i) {
@@ -233,10 +234,7 @@ private slots:
         const int current = 5;
         list()->setCurrentItem(list()->topLevelItem(current), 0, QItemSelectionModel::NoUpdate);
         button(qPrintable(command))->click();
-        QStringList names;
-        for (const QString &name : column(0))
-            names.append(name.chopped(4));
-        QCOMPARE(names, order);
+        QCOMPARE(names(), order);
         QCOMPARE(selectedRows(), selectedAfter);
         // The focus stays with the position, not with the row that moved away from it.
         QCOMPARE(list()->currentIndex().row(), current);
