@@ -4,7 +4,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 #include "core/platform/SingleInstance.h"
-#include "gui/app/Application.h"
+#include "gui/common/Application.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/Main.h"
 

@@ -1,6 +1,6 @@
-#include "gui/app/Application.h"
-#include "gui/app/ProgramIcon.h"
 #include "gui/app/Startup.h"
+#include "gui/common/Application.h"
+#include "gui/common/ProgramIcon.h"
 
 int main(int argc, char **argv) {
     Application app(argc, argv);

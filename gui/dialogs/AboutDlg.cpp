@@ -3,8 +3,8 @@
 #include "core/platform/Error.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
-#include "gui/app/ErrorReport.h"
-#include "gui/app/ProgramIcon.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
-#include "gui/app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/SourceListView.h"
 

@@ -6,7 +6,7 @@
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
 #include "core/platform/Identity.h"
-#include "gui/app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 #include "gui/window/RunProgressPanel.h"
 #include "gui/window/SourceListView.h"
 

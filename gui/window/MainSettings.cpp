@@ -6,7 +6,7 @@
 #include "core/settings/IniDocument.h"
 #include "core/settings/Settings.h"
 #include "core/settings/ToolNote.h"
-#include "gui/app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 #include "gui/dialogs/toolsetting.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
-#include "gui/app/Application.h"
+#include "gui/common/Application.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/Main.h"
 

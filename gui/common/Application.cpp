@@ -1,6 +1,6 @@
-#include "gui/app/Application.h"
+#include "gui/common/Application.h"
 
-#include "gui/app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 
 namespace {
 const char *const kTerminated = "qsTerminated";

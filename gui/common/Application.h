@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/app/WidgetPrompts.h"
+#include "gui/common/WidgetPrompts.h"
 
 #include <QApplication>
 

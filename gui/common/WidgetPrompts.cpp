@@ -1,4 +1,4 @@
-#include "gui/app/WidgetPrompts.h"
+#include "gui/common/WidgetPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

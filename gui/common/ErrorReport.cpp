@@ -1,6 +1,6 @@
-#include "gui/app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 
-#include "gui/app/Application.h"
+#include "gui/common/Application.h"
 
 namespace qs {
 

@@ -1,4 +1,4 @@
-#include "gui/app/ProgramIcon.h"
+#include "gui/common/ProgramIcon.h"
 
 #include <QSize>
 #include <QString>
