@@ -16,7 +16,7 @@
 #include <QItemSelection>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -50,10 +50,10 @@ public:
         m_window.show();
         if (!QTest::qWaitForWindowExposed(&m_window))
             fail("the window never showed");
-        m_list = m_window.findChild<QTreeWidget *>("ListView");
+        m_list = m_window.findChild<QTreeView *>("ListView");
     }
 
-    int rows() const { return m_list->topLevelItemCount(); }
+    int rows() const { return m_list->model()->rowCount(); }
 
     // Milliseconds of one step and the events it leaves behind (layout, repaint).
     double timed(const std::function<void()> &step) {
@@ -111,7 +111,7 @@ public:
 
 private:
     TFormMain m_window;
-    QTreeWidget *m_list = nullptr;
+    QTreeView *m_list = nullptr;
 };
 
 using Times = std::map<QString, std::vector<double>>;

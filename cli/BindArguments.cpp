@@ -1,6 +1,6 @@
 #include "cli/BindArguments.h"
 
-#include "core/names/FileNames.h"
+#include "core/book/BookJson.h"
 #include "core/platform/Error.h"
 
 #include <QDir>
@@ -13,12 +13,58 @@ QString takeValue(const QStringList &args, qsizetype &i) {
 }
 
 QString absolute(const QString &path) {
-    return QDir::current().absoluteFilePath(path);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+qs::Assembler assemblerNamed(const QString &name) {
+    if (name == "pdftk")
+        return qs::Assembler::Pdftk;
+    if (name == "mupdf")
+        return qs::Assembler::MuPDFTool;
+    throw qs::Error(QString("unknown assembler \"%1\" (pdftk or mupdf)").arg(name));
+}
+
+qs::PageMode pageModeNamed(const QString &mode) {
+    if (mode == "outlines")
+        return qs::PageMode::Outlines;
+    if (mode == "none")
+        return qs::PageMode::None;
+    throw qs::Error(QString("unknown page mode \"%1\" (outlines or none)").arg(mode));
+}
+
+// The settings that apply to the next source, given before it.
+struct NextSource {
+    std::optional<qs::TitleKind> titleKind;
+    QString titleText;
+
+    bool given() const { return titleKind.has_value(); }
+    qs::BookEntry entryFor(const QString &path) const {
+        return qs::sourceEntry(path, titleKind.value_or(qs::TitleKind::FileName), titleText);
+    }
+};
+
+void checkComplete(const BindArguments &parsed) {
+    const qsizetype sources = parsed.book.entries.size();
+    if (!parsed.project.isEmpty() && !parsed.saveProject.isEmpty())
+        throw qs::Error("give either --project or --save-project, not both");
+    if (!parsed.project.isEmpty()) {
+        if (sources > 0)
+            throw qs::Error("--project binds the book's own sources; give no others");
+        return;
+    }
+    if (!parsed.saveProject.isEmpty())
+        return;
+    if (parsed.book.options.output.isEmpty())
+        throw qs::Error("no output file given (-o)");
+    if (sources < 2)
+        throw qs::Error("give at least two source files");
 }
 } // namespace
 
 QString bindUsage() {
     return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--title TITLE | --no-title] SOURCE...\n"
+           "       quiresmith-bind --project BOOK.quire [-o OUTPUT.pdf] [OPTIONS]\n"
+           "       quiresmith-bind --save-project BOOK.quire [OPTIONS] SOURCE...\n"
            "Binds the SOURCE PDF files into OUTPUT.pdf, in the order given, with one bookmark\n"
            "per source (its file name without extension, unless --title or --no-title\n"
            "comes right before it) and the source's own bookmarks nested under it.\n"
@@ -30,28 +76,31 @@ QString bindUsage() {
            "  --no-title             the next source gets no bookmark of its own\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
            "  --page-mode MODE       outlines (show the bookmark pane) or none\n"
+           "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
+           "                         output file (unless -o gives another)\n"
+           "  --save-project BOOK.quire\n"
+           "                         write the book that the other arguments describe and\n"
+           "                         bind nothing\n"
            "  --pdftk PATH, --mupdf PATH, --outline PATH\n"
            "                         the executors (default: the window's settings, else\n"
            "                         /usr/bin/pdftk and the tools beside this program)\n"
            "  -h, --help             this text\n"
            "  --version              the version\n"
            "\n"
-           "Exit status: 0 bound, 1 failed, 2 a command line it does not understand,\n"
-           "130 or 143 stopped by SIGINT or SIGTERM (nothing left behind).\n";
+           "Exit status: 0 bound (or saved), 1 failed, 2 a command line it does not\n"
+           "understand, 130 or 143 stopped by SIGINT or SIGTERM (nothing left behind).\n";
 }
 
 BindArguments parseBindArguments(const QStringList &args) {
     BindArguments parsed;
-    std::optional<QString> nextTitle;
+    qs::BookOptions &options = parsed.book.options;
+    NextSource next;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (optionsEnded || !arg.startsWith('-') || arg == "-") {
-            const QString path = absolute(arg);
-            const QString fileName = qs::fileNamePart(path);
-            parsed.sources.append(
-                {fileName, nextTitle.value_or(qs::withoutExtension(fileName)), path});
-            nextTitle.reset();
+            parsed.book.entries.append(next.entryFor(absolute(arg)));
+            next = NextSource();
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -59,28 +108,24 @@ BindArguments parseBindArguments(const QStringList &args) {
         } else if (arg == "--version") {
             parsed.version = true;
         } else if (arg == "-o" || arg == "--output") {
-            parsed.output = absolute(takeValue(args, i));
+            options.output = absolute(takeValue(args, i));
         } else if (arg == "-f" || arg == "--force") {
             parsed.force = true;
         } else if (arg == "-q" || arg == "--quiet") {
             parsed.quiet = true;
         } else if (arg == "--title") {
-            nextTitle = takeValue(args, i);
+            next.titleKind = qs::TitleKind::Text;
+            next.titleText = takeValue(args, i);
         } else if (arg == "--no-title") {
-            nextTitle = QString();
+            next.titleKind = qs::TitleKind::None;
         } else if (arg == "--assembler") {
-            const QString name = takeValue(args, i);
-            if (name == "pdftk")
-                parsed.assembler = qs::Assembler::Pdftk;
-            else if (name == "mupdf")
-                parsed.assembler = qs::Assembler::MuPDFTool;
-            else
-                throw qs::Error(QString("unknown assembler \"%1\" (pdftk or mupdf)").arg(name));
+            options.assembler = assemblerNamed(takeValue(args, i));
         } else if (arg == "--page-mode") {
-            const QString mode = takeValue(args, i);
-            if (mode != "outlines" && mode != "none")
-                throw qs::Error(QString("unknown page mode \"%1\" (outlines or none)").arg(mode));
-            parsed.pageModeCode = mode == "outlines" ? QChar('2') : QChar('0');
+            options.pageMode = pageModeNamed(takeValue(args, i));
+        } else if (arg == "--project") {
+            parsed.project = absolute(takeValue(args, i));
+        } else if (arg == "--save-project") {
+            parsed.saveProject = absolute(takeValue(args, i));
         } else if (arg == "--pdftk") {
             parsed.pdftkPath = absolute(takeValue(args, i));
         } else if (arg == "--mupdf") {
@@ -93,11 +138,30 @@ BindArguments parseBindArguments(const QStringList &args) {
     }
     if (parsed.help || parsed.version)
         return parsed;
-    if (nextTitle)
+    if (next.given())
         throw qs::Error("--title or --no-title must come before a source");
-    if (parsed.output.isEmpty())
-        throw qs::Error("no output file given (-o)");
-    if (parsed.sources.size() < 2)
-        throw qs::Error("give at least two source files");
+    checkComplete(parsed);
     return parsed;
+}
+
+qs::Book bookToBind(const BindArguments &args) {
+    if (args.project.isEmpty())
+        return args.book;
+    qs::Book book = qs::readBookFile(args.project);
+    // What the command line gives goes over what the book says.
+    const qs::BookOptions &given = args.book.options;
+    if (!given.output.isEmpty())
+        book.options.output = given.output;
+    if (given.assembler != qs::Assembler::None)
+        book.options.assembler = given.assembler;
+    if (given.pageMode != qs::PageMode::Default)
+        book.options.pageMode = given.pageMode;
+    if (book.options.output.isEmpty())
+        throw qs::Error(
+            QString("The book \"%1\" names no output file; give one with -o.").arg(args.project));
+    if (!qs::hasEnoughSources(book))
+        throw qs::Error(
+            QString("The book \"%1\" has fewer than two sources; a Run needs two or more.")
+                .arg(args.project));
+    return book;
 }

@@ -1,25 +1,31 @@
 #pragma once
 
-#include "core/pipeline/RunRequest.h"
+#include "core/book/Book.h"
 
 #include <QStringList>
-#include <optional>
 
 // What the command line of quiresmith-bind asks for.
 struct BindArguments {
-    QString output;
+    // The book the sources and options describe; its output is the -o given.
+    qs::Book book;
+    // --project: bind this saved book (its own sources) rather than the sources given.
+    QString project;
+    // --save-project: write the book to this file and bind nothing.
+    QString saveProject;
     bool force = false;
     bool quiet = false;
-    QList<qs::SourceRow> sources;
-    std::optional<qs::Assembler> assembler;
-    std::optional<QChar> pageModeCode;
     QString pdftkPath, muPDFToolPath, outlinePath;
     bool help = false;
     bool version = false;
 };
 
-// Parses the arguments after the program name. Throws qs::Error with a message for the
-// user when they make no sense.
+// Parses the arguments after the program name. Throws qs::Error with a one-line
+// message for the user when they make no sense.
 BindArguments parseBindArguments(const QStringList &args);
+
+// The book to bind: the project's, with the options the command line gives over its
+// own, or the book the command line describes. Throws qs::Error naming the project
+// when it cannot be read.
+qs::Book bookToBind(const BindArguments &args);
 
 QString bindUsage();

@@ -2,6 +2,7 @@
 #include "cli/BindArguments.h"
 #include "cli/StderrProgress.h"
 #include "cli/StopSignals.h"
+#include "core/book/BookJson.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
 #include "core/platform/Error.h"
@@ -15,11 +16,45 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 int fail(const QString &message, int status) {
     std::fprintf(stderr, "quiresmith-bind: %s\n", qPrintable(message));
     return status;
+}
+
+int usageError(const QString &message) {
+    std::fprintf(stderr, "quiresmith-bind: %s\nTry 'quiresmith-bind --help'.\n",
+                 qPrintable(message));
+    return 2;
+}
+
+// A command-line user sees the program's own messages only, not Qt's.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "quiresmith-bind: %s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+qs::Assembler settledAssembler(qs::Assembler chosen, const qs::Settings &settings) {
+    if (chosen != qs::Assembler::None)
+        return chosen;
+    return settings.useMuPdfTool && !settings.usePdftk ? qs::Assembler::MuPDFTool
+                                                       : qs::Assembler::Pdftk;
+}
+
+QChar settledPageModeCode(qs::PageMode mode, const qs::Settings &settings) {
+    switch (mode) {
+    case qs::PageMode::Outlines:
+        return '2';
+    case qs::PageMode::None:
+        return '0';
+    case qs::PageMode::Default:
+        break;
+    }
+    return qs::pageModeCode(settings.pageModeAsBookmark).front();
 }
 
 // The window's settings, when there are any: the same tools and options by default.
@@ -45,15 +80,13 @@ void requireTool(const QString &path, const QString &tool, const QString &option
         QString("%1 was not found %2; give its path with %3 PATH").arg(tool, where, option));
 }
 
-qs::RunRequest requestFor(const BindArguments &args) {
+qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
     const qs::Settings settings = windowSettings();
     // Without a path given or saved, the tools the window would find.
     const qs::ToolPaths found = qs::foundTools();
     qs::RunRequest request;
-    request.rows = args.sources;
-    request.assembler = args.assembler.value_or(settings.useMuPdfTool && !settings.usePdftk
-                                                    ? qs::Assembler::MuPDFTool
-                                                    : qs::Assembler::Pdftk);
+    request.book = book;
+    request.assembler = settledAssembler(book.options.assembler, settings);
     request.pdftkPath = pick(args.pdftkPath, settings.paths.pdftk, found.pdftk);
     request.muPDFToolPath = pick(args.muPDFToolPath, settings.paths.muPdfTool, found.muPdfTool);
     request.beCyPDFMetaEditPath =
@@ -63,8 +96,7 @@ qs::RunRequest requestFor(const BindArguments &args) {
     else
         requireTool(request.muPDFToolPath, "quiresmith-mupdf", "--mupdf");
     requireTool(request.beCyPDFMetaEditPath, "quiresmith-outline", "--outline");
-    request.pageModeCode =
-        args.pageModeCode.value_or(qs::pageModeCode(settings.pageModeAsBookmark).front());
+    request.pageModeCode = settledPageModeCode(book.options.pageMode, settings);
     request.openResult = false;
     request.tempDir = qs::tempWorkDir();
     return request;
@@ -92,12 +124,13 @@ Ended bind(const qs::RunRequest &request, const QString &output, bool quiet) {
 } // namespace
 
 int main(int argc, char **argv) {
+    qInstallMessageHandler(quietQtMessages);
     QCoreApplication app(argc, argv);
     BindArguments args;
     try {
         args = parseBindArguments(app.arguments().mid(1));
     } catch (const qs::Error &e) {
-        return fail(e.message() + "\n" + bindUsage(), 2);
+        return usageError(e.message());
     }
     if (args.help) {
         std::fputs(qPrintable(bindUsage()), stdout);
@@ -107,14 +140,29 @@ int main(int argc, char **argv) {
         std::printf("quiresmith-bind %s\n", qPrintable(qs::kAppVersion));
         return 0;
     }
-    const QString output = qs::settledOutputName(args.output);
+    if (!args.saveProject.isEmpty()) {
+        try {
+            qs::writeBookFile(args.book, args.saveProject);
+        } catch (const qs::Error &e) {
+            return fail(e.message(), 1);
+        }
+        std::printf("%s\n", qPrintable(args.saveProject));
+        return 0;
+    }
+    qs::Book book;
+    try {
+        book = bookToBind(args);
+    } catch (const qs::Error &e) {
+        return fail(e.message(), 1);
+    }
+    const QString output = qs::settledOutputName(book.options.output);
     // A link to a missing file is someone's link: kept like any file at the name.
     if (const QFileInfo existing(output);
         (existing.exists() || existing.isSymLink()) && !args.force)
         return fail(QString("\"%1\" exists; give --force to replace it").arg(output), 1);
 
     try {
-        const Ended ended = bind(requestFor(args), output, args.quiet);
+        const Ended ended = bind(requestFor(book, args), output, args.quiet);
         // Warnings are not silenced by --quiet: they tell of a changed result.
         for (const QString &warning : ended.result.warnings)
             std::fprintf(stderr, "quiresmith-bind: Warning: %s\n", qPrintable(warning));

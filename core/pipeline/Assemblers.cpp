@@ -20,18 +20,18 @@ struct AssemblerTool {
 
 bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
               QList<qint32> &pageCounts, RunContext &run) {
-    const int count = int(request.rows.size());
+    const int count = int(request.book.entries.size());
     QStringList sources;
     for (int i = 0; i < count; ++i) {
-        const SourceRow &row = request.rows.at(i);
-        run.report({RunStage::CountingPages, i + 1, count, row.fileName});
-        sources.append(row.fullPath);
+        const BookEntry &row = request.book.entries.at(i);
+        run.report({RunStage::CountingPages, i + 1, count, row.fileName()});
+        sources.append(row.path);
         QString answer;
-        if (!RunTool({tool.query(tool.path, row.fullPath), ToolMode::CaptureOutput, tool.toolName,
-                      row.fullPath},
-                     run, &answer))
+        if (!RunTool(
+                {tool.query(tool.path, row.path), ToolMode::CaptureOutput, tool.toolName, row.path},
+                run, &answer))
             return false;
-        pageCounts.append(tool.pageCount(answer, row.fullPath));
+        pageCounts.append(tool.pageCount(answer, row.path));
     }
     run.report({RunStage::Joining, 0, count, QString()});
     if (!RunTool({tool.concatenate(tool.path, sources, outputName), ToolMode::WaitForExit,

@@ -49,12 +49,16 @@ RunFailure naming(RunFailure failure, const QString &temporary, const QString &o
 bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
           RunContext &run) {
     // Writing the output over one of the sources would destroy it before it is read.
-    if (const QString source = sourceOverwrittenBy(request.rows, outputName); !source.isEmpty())
+    if (const QString source = sourceOverwrittenBy(request.book.entries, outputName);
+        !source.isEmpty())
         return failed(run, QString("The output file \"%1\" is one of the sources. "
                                    "Choose another name for the output.")
                                .arg(outputName));
     if (request.assembler == Assembler::None)
         return false;
+    // A book whose files were moved or deleted stops before any tool runs.
+    if (const QStringList missing = missingSources(request.book); !missing.isEmpty())
+        return failed(run, missingSourcesMessage(missing));
     // Nothing is written into a work folder that someone else could tamper with.
     createPrivateFolder(request.tempDir);
     if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
@@ -77,10 +81,10 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
 
 } // namespace
 
-QString sourceOverwrittenBy(const QList<SourceRow> &rows, const QString &outputName) {
-    for (const SourceRow &row : rows)
-        if (sameFile(utf8ToSystem(row.fullPath), utf8ToSystem(outputName)))
-            return row.fullPath;
+QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName) {
+    for (const BookEntry &entry : entries)
+        if (sameFile(utf8ToSystem(entry.path), utf8ToSystem(outputName)))
+            return entry.path;
     return QString();
 }
 

@@ -29,7 +29,7 @@ struct RunResult {
 
 // The source that the output would overwrite (the same file, however either path is
 // spelled), or empty when there is none.
-QString sourceOverwrittenBy(const QList<SourceRow> &rows, const QString &outputName);
+QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName);
 
 // The work of a Run, once the output's name is settled: checks that the output is no
 // source and that the work folder is private, then runs the chosen assembler and the

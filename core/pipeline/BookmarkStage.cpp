@@ -149,7 +149,7 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
                     const QList<qint32> &pageCounts, RunContext &run) {
-    if (pageCounts.size() < request.rows.size())
+    if (pageCounts.size() < request.book.entries.size())
         throw Error("The page counts of the sources are missing.");
 
     // Nothing is written into a work folder that someone else could tamper with.
@@ -166,17 +166,17 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
 
     OutlineText outline;
     qint64 pageOffset = 0;
-    const int count = int(request.rows.size());
+    const int count = int(request.book.entries.size());
     for (int i = 0; i < count; ++i) {
-        const SourceRow &row = request.rows.at(i);
-        run.report({RunStage::ReadingBookmarks, i + 1, count, row.fileName});
+        const BookEntry &row = request.book.entries.at(i);
+        run.report({RunStage::ReadingBookmarks, i + 1, count, row.fileName()});
         QString nestingPrefix;
-        if (!row.bookmarkTitle.isEmpty()) {
-            outline.addTitle(row.bookmarkTitle, pageOffset);
+        if (const QString title = row.title(); !title.isEmpty()) {
+            outline.addTitle(title, pageOffset);
             nestingPrefix = "\t\t";
         }
 
-        const ExportSubject subject(row.fullPath, request.tempDir, i);
+        const ExportSubject subject(row.path, request.tempDir, i);
         if (!subject.problem().isEmpty()) {
             return failed(run, subject.problem());
         }
@@ -204,10 +204,10 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
         } catch (const Error &e) {
             throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
-                            .arg(e.message(), kToolName, row.fullPath));
+                            .arg(e.message(), kToolName, row.path));
         }
         if (deepest > 0)
-            warnOfDeepBookmarks(run, row.fullPath, deepest);
+            warnOfDeepBookmarks(run, row.path, deepest);
         pageOffset += pageCounts.at(i);
     }
 

@@ -1,23 +1,17 @@
 #pragma once
 
+#include "core/book/Book.h"
+
 #include <QChar>
-#include <QList>
 #include <QString>
 
 namespace qs {
 
-// One row of the source list, in binding order.
-struct SourceRow {
-    QString fileName;
-    QString bookmarkTitle; // empty: the source gets no top-level bookmark of its own
-    QString fullPath;
-};
-
-enum class Assembler { None, Pdftk, MuPDFTool };
-
-// Everything a Run reads from the window, so the same Run can be driven without one.
+// Everything a Run reads: the book, and what the window or the command line settled
+// for it (the assembler and page mode in use, the tools, the work folder), so the same
+// Run can be driven without a window.
 struct RunRequest {
-    QList<SourceRow> rows;
+    Book book;
     Assembler assembler = Assembler::None;
     QString pdftkPath;
     QString muPDFToolPath;

@@ -6,8 +6,8 @@
 namespace qs {
 
 enum class MessageIcon { None, Information, Question, Warning, Stop };
-enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 // Everything the program asks of or tells the user goes through here, so the
 // window uses real dialogs, the tests scripted answers and the command line stderr.
@@ -18,6 +18,10 @@ public:
     // Multi-select open dialog. An empty list means the user cancelled.
     virtual QStringList openFiles(const QString &caption, const QString &folder,
                                   const QString &filter) = 0;
+    // Single-select open dialog. Empty means the user cancelled.
+    virtual QString openFile(const QString &caption, const QString &folder, const QString &filter) {
+        return openFiles(caption, folder, filter).value(0);
+    }
     // Save dialog that asks before overwriting. Empty means cancelled.
     virtual QString saveFile(const QString &caption, const QString &folder, const QString &filter,
                              const QString &defaultSuffix) = 0;

@@ -8,6 +8,11 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options");
 const QString kPaths = QStringLiteral("Paths");
+const QString kBooks = QStringLiteral("Books");
+
+QString recentKey(int i) {
+    return QString("Recent%1").arg(i + 1);
+}
 
 bool readBool(const IniDocument &doc, const QString &key, bool fallback) {
     const QString value = doc.value(kOptions, key);
@@ -51,6 +56,9 @@ Settings readSettings(const IniDocument &doc) {
     settings.paths.pdftk = doc.value(kPaths, "pdftk");
     settings.paths.muPdfTool = doc.value(kPaths, "MuPDFTool");
     settings.paths.beCyPdfMetaEdit = doc.value(kPaths, "BeCyPDFMetaEdit");
+    for (int i = 0; i < kRecentBookCount; ++i)
+        if (const QString book = doc.value(kBooks, recentKey(i)); !book.isEmpty())
+            settings.recentBooks.append(book);
     return settings;
 }
 
@@ -63,6 +71,13 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
     doc.setValue(kPaths, "pdftk", settings.paths.pdftk);
     doc.setValue(kPaths, "MuPDFTool", settings.paths.muPdfTool);
     doc.setValue(kPaths, "BeCyPDFMetaEdit", settings.paths.beCyPdfMetaEdit);
+    // A name with a line break cannot stand in the file; such a book is not remembered.
+    QStringList books;
+    for (const QString &book : settings.recentBooks)
+        if (!book.contains('\n') && !book.contains('\r') && books.size() < kRecentBookCount)
+            books.append(book);
+    for (int i = 0; i < kRecentBookCount; ++i)
+        doc.setValue(kBooks, recentKey(i), books.value(i));
 }
 
 Settings settingsAtStart(IniDocument &doc, bool &changed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qs {
 
@@ -25,6 +26,8 @@ struct Settings {
     bool usePdftk = true;
     bool useMuPdfTool = false;
     ToolPaths paths;
+    // The books opened last, newest first, in a section of their own ("Books").
+    QStringList recentBooks;
 
     bool operator==(const Settings &) const = default;
 };
@@ -33,9 +36,9 @@ struct Settings {
 Settings readSettings(const IniDocument &doc);
 
 // Puts the settings into the document: the four options, the assembler, then the
-// three paths (an empty path removes its entry). Assembler is 1 for pdftk, else 2
-// for MuPDFTool; with neither chosen the stored number (other than 1 and 2) is kept,
-// or "0" written when there is none, so the file reads back as neither again.
+// three paths (an empty path removes its entry), then the recent books (none: no section).
+// Assembler is 1 for pdftk, else 2 for MuPDFTool; with neither chosen the stored number (other than
+// 1 and 2) is kept, or "0" written when there is none, so the file reads back as neither again.
 void writeSettings(const Settings &settings, IniDocument &doc);
 
 // What a start does with the settings file: read the settings and, when the file has
@@ -44,6 +47,9 @@ void writeSettings(const Settings &settings, IniDocument &doc);
 Settings settingsAtStart(IniDocument &doc, bool &changed);
 
 // The page mode handed to the bookmark tool: "2" shows the bookmark pane, "0" not.
+// How many recent books the settings keep.
+inline constexpr int kRecentBookCount = 8;
+
 inline QString pageModeCode(bool pageModeAsBookmark) {
     return pageModeAsBookmark ? "2" : "0";
 }

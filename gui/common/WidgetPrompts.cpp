@@ -30,6 +30,8 @@ QMessageBox::StandardButtons toQt(qs::MessageButtons buttons) {
         return QMessageBox::Ok | QMessageBox::Cancel;
     case qs::MessageButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case qs::MessageButtons::SaveDiscardCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case qs::MessageButtons::Ok:
         break;
     }
@@ -44,6 +46,10 @@ qs::MessageAnswer fromQt(int button) {
         return qs::MessageAnswer::Yes;
     case QMessageBox::No:
         return qs::MessageAnswer::No;
+    case QMessageBox::Save:
+        return qs::MessageAnswer::Save;
+    case QMessageBox::Discard:
+        return qs::MessageAnswer::Discard;
     default:
         return qs::MessageAnswer::Ok;
     }
@@ -87,6 +93,15 @@ QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
                 QMessageBox::Yes)
             return chosen;
     }
+}
+
+QString WidgetPrompts::openFile(const QString &caption, const QString &folder,
+                                const QString &filter) {
+    QFileDialog dialog(owner(), caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setViewMode(QFileDialog::Detail);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 qs::MessageAnswer WidgetPrompts::message(const QString &text, const QString &caption,

@@ -12,6 +12,7 @@ public:
 
     QStringList openFiles(const QString &caption, const QString &folder,
                           const QString &filter) override;
+    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &caption, const QString &folder, const QString &filter,
                      const QString &defaultSuffix) override;
     qs::MessageAnswer message(const QString &text, const QString &caption, qs::MessageIcon icon,

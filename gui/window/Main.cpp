@@ -4,6 +4,7 @@
 #include "core/platform/Identity.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/AboutDlg.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
@@ -39,8 +40,10 @@ void TFormMain::buildLayout() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    FBook = new BookModel(this);
     ListView = new SourceListView(central);
     ListView->setObjectName("ListView");
+    ListView->setModel(FBook);
     column->addWidget(ListView, 1);
 
     // The title editor lies above the list, a child of the window rather than of the list.
@@ -118,7 +121,14 @@ void TFormMain::buildLayout() {
     connect(ListView, &SourceListView::filesDropped, this, [this](const QStringList &paths) {
         qs::guarded(m_prompts, [&] { ListViewDragOver(paths); });
     });
-    connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewSelectItem(); });
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListViewSelectItem(); });
+    // Every change of the rows may change the book's unsaved mark.
+    connect(FBook, &QAbstractItemModel::modelReset, this, [this] { bookChanged(); });
+    connect(FBook, &QAbstractItemModel::layoutChanged, this, [this] { bookChanged(); });
+    connect(FBook, &QAbstractItemModel::rowsInserted, this, [this] { bookChanged(); });
+    connect(FBook, &QAbstractItemModel::dataChanged, this, [this] { bookChanged(); });
+    setAcceptDrops(true);
 
     setMinimumWidth(620);
     setupTitleEditor();
@@ -127,6 +137,7 @@ void TFormMain::buildLayout() {
 void TFormMain::buildMenus() {
     QMenuBar *MainMenu = menuBar();
     MainMenu->setObjectName("MainMenu");
+    buildFileMenu();
 
     TopMenuItemOptions = MainMenu->addMenu("Options");
     TopMenuItemOptions->setObjectName("TopMenuItemOptions");
@@ -187,7 +198,6 @@ void TFormMain::FormCreate() {
     qs::guarded(m_prompts, [this] { ReadWriteSettings(true); });
 
     UpdateButtons();
-    FAddedPaths.clear();
     FSortDescending = true;
 
     // The form's size, or wider where the system font needs it to show every caption whole.
@@ -199,7 +209,7 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (m_run && !stopRunForClose()) {
+    if (!maybeSaveBook() || (m_run && !stopRunForClose())) {
         event->ignore();
         return;
     }
@@ -210,7 +220,6 @@ void TFormMain::closeEvent(QCloseEvent *event) {
 void TFormMain::FormClose() {
     // A save that fails is reported; the window closes all the same.
     qs::guarded(m_prompts, [this] { ReadWriteSettings(false); });
-    FAddedPaths.clear();
 }
 
 void TFormMain::ButtonCancelClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/book/Book.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/platform/Prompts.h"
 #include "core/settings/Settings.h"
@@ -9,9 +10,7 @@
 #include <QStringList>
 
 class QAction;
-class QCollatorSortKey;
 class QBoxLayout;
-class QCollator;
 class QActionGroup;
 class QComboBox;
 class QFrame;
@@ -19,7 +18,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTreeWidgetItem;
+class BookModel;
 class RunProgressPanel;
 class SourceListView;
 
@@ -28,7 +27,7 @@ class BindJob;
 }
 
 // The main window: the source list, its buttons, the note and the menus. It owns
-// all state of the program; the list's rows are the store of the sources.
+// all state of the program; the book's rows live in its BookModel, which the list shows.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -46,8 +45,21 @@ public:
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
 
+    // The book as the window holds it: the rows, the options of the Options menu that a
+    // book keeps, and the output file of the last Run.
+    qs::Book currentBook() const;
+    // The open book's file; empty when none is open.
+    const QString &bookPath() const { return m_bookPath; }
+    // True when the open book has changes that are not saved.
+    bool isBookModified() const;
+    // Opens the book, after asking to save the open one's changes.
+    void openBook(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,6 +82,7 @@ private:
     void ButtonMoveUpClick();
     void ButtonMoveDownClick();
     void ButtonCancelClick();
+    void addSourceFiles(const QStringList &paths);
     void ListViewDragOver(const QStringList &paths);
     void ListViewSelectItem();
     void moveSelectedRows(int step);
@@ -79,7 +92,6 @@ private:
     bool isRowSelected(int row) const;
     QList<bool> selectedFlags() const;
     QList<RowBlock> selectedBlocks() const;
-    QList<QTreeWidgetItem *> takeAllRows();
     // The runs of adjacent marked rows, top to bottom.
     static QList<RowBlock> runsOf(const QList<bool> &marked);
     void selectBlocks(const QList<RowBlock> &blocks);
@@ -88,8 +100,6 @@ private:
     // Column sorting.
     void ListViewColumnClick(int column);
     void ButtonSortClick();
-    int ListViewCompare(const QCollatorSortKey &first, const QCollatorSortKey &second) const;
-    QString sortKey(const QTreeWidgetItem *row) const;
     void sortRows();
 
     // Bookmark title editor.
@@ -115,6 +125,26 @@ private:
     void setRunning(bool running);
     // Asked when the window closes during a Run; true once the Run has stopped.
     bool stopRunForClose();
+
+    // The book file: File menu, the title bar's name and mark, the questions before a
+    // change would be lost.
+    void buildFileMenu();
+    void MenuItemNewClick();
+    void MenuItemOpenClick();
+    bool MenuItemSaveClick();
+    bool MenuItemSaveAsClick();
+    void MenuRecentShow();
+    void openBookAsked(const QString &path);
+    void loadBook(const QString &path);
+    bool writeBook(const QString &path);
+    // True when the caller may go on: nothing unsaved, saved, or the user let it go.
+    bool maybeSaveBook();
+    void setBookOptions(const qs::BookOptions &options);
+    void markSaved(const QString &path);
+    void rememberRecentBook(const QString &path);
+    void rememberOutput(const QString &output);
+    void bookChanged();
+    void updateCaption();
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
@@ -149,6 +179,12 @@ private:
     QPushButton *ButtonRun = nullptr;
     RunProgressPanel *PanelRunProgress = nullptr;
 
+    QMenu *TopMenuItemFile = nullptr;
+    QAction *MenuItemNew = nullptr;
+    QAction *MenuItemOpen = nullptr;
+    QMenu *MenuRecent = nullptr;
+    QAction *MenuItemSave = nullptr;
+    QAction *MenuItemSaveAs = nullptr;
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;
     QAction *MenuItemPageModeBookmark = nullptr;
@@ -166,11 +202,9 @@ private:
     QString FConfigDir;
     QString FConfigFile;
 
-    // Source list state.
+    // Source list state: the book's rows.
+    BookModel *FBook = nullptr;
     QString FLastDir;
-    // The duplicate guard: the FullPath of every row with its letter case folded, one
-    // entry per row, kept in step with the rows by every command that adds or removes one.
-    QSet<QString> FAddedPaths;
     bool FSortDescending = true;
     int FSortColumn = 0; // 0 "File name", 1 "Bookmark title", 2 "Full file path"
 
@@ -180,6 +214,14 @@ private:
     QString FMuPDFToolPath;
     QString FBeCyPDFMetaEditPath;
     QString FPageModeCode = "2";
+
+    // The open book: its file (empty: none is open), the book as last saved or opened,
+    // the output of the last Run, and the books opened last, newest first.
+    QString m_bookPath;
+    qs::Book m_savedBook;
+    QString m_bookOutput;
+    QStringList m_recentBooks;
+    static constexpr int kRecentBooks = 8;
 
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;

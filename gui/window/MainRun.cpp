@@ -7,12 +7,14 @@
 #include "core/pipeline/RunBind.h"
 #include "core/platform/Identity.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/RunProgressPanel.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QFrame>
+#include <QMenu>
 
 void TFormMain::setupRunProgress(QBoxLayout *column) {
     PanelRunProgress = new RunProgressPanel(centralWidget() ? centralWidget() : this);
@@ -23,12 +25,7 @@ void TFormMain::setupRunProgress(QBoxLayout *column) {
 
 qs::RunRequest TFormMain::runRequest() const {
     qs::RunRequest request;
-    for (int row = 0; row < rowCount(); ++row) {
-        const QTreeWidgetItem *item = ListView->topLevelItem(row);
-        request.rows.append({item->text(SourceListView::FileNameColumn),
-                             item->text(SourceListView::TitleColumn),
-                             item->text(SourceListView::PathColumn)});
-    }
+    request.book = currentBook();
     // The pdftk item is asked first; with neither checked no assembler runs.
     if (MenuItemUsePdftk->isChecked())
         request.assembler = qs::Assembler::Pdftk;
@@ -41,22 +38,31 @@ qs::RunRequest TFormMain::runRequest() const {
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
     request.openResult = MenuItemOpenResult->isChecked();
     request.tempDir = FTempDir;
-    request.lastDir = FLastDir;
+    // With a book open, the save dialog starts at the book's output file.
+    request.lastDir =
+        request.book.options.output.isEmpty() ? FLastDir : request.book.options.output;
     return request;
 }
 
 void TFormMain::ButtonRunClick() {
     const qs::RunRequest request = runRequest();
+    // Files moved or deleted since they were added stop the Run before it asks anything.
+    FBook->recheckFiles();
+    if (const QStringList missing = qs::missingSources(request.book); !missing.isEmpty()) {
+        qs::presentFailure({"Failed", qs::missingSourcesMessage(missing), QString()}, m_prompts);
+        return;
+    }
     const QString output = qs::askOutputName(request, m_prompts);
     if (output.isEmpty())
         return;
+    rememberOutput(output);
     FPageCounts.clear();
     m_run = new qs::BindJob(request, output, this);
     connect(m_run, &qs::BindJob::progressed, PanelRunProgress, &RunProgressPanel::showProgress);
     connect(m_run, &qs::BindJob::finished, this,
             [this] { qs::guarded(m_prompts, [this] { RunFinished(); }); });
     setRunning(true);
-    PanelRunProgress->begin(int(request.rows.size()));
+    PanelRunProgress->begin(int(request.book.entries.size()));
     m_run->start();
 }
 
@@ -83,6 +89,8 @@ void TFormMain::RunFinished() {
 void TFormMain::setRunning(bool running) {
     ListView->setEnabled(!running);
     Panel1->setEnabled(!running);
+    for (QAction *action : TopMenuItemFile->actions())
+        action->setEnabled(!running);
     if (running)
         ListView->setCursor(Qt::BusyCursor);
     else

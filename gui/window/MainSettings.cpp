@@ -35,6 +35,7 @@ void TFormMain::ReadWriteSettings(bool load) {
         FPdftkPath = settings.paths.pdftk;
         FMuPDFToolPath = settings.paths.muPdfTool;
         FBeCyPDFMetaEditPath = settings.paths.beCyPdfMetaEdit;
+        m_recentBooks = settings.recentBooks;
         if (changed)
             document.save(FConfigFile);
     } else {
@@ -47,6 +48,7 @@ void TFormMain::ReadWriteSettings(bool load) {
         settings.useMuPdfTool = MenuItemUseMuPDFTool->isChecked();
         // Only the paths the user saved: found ones stay out of the file.
         settings.paths = {FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath};
+        settings.recentBooks = m_recentBooks;
         qs::writeSettings(settings, document);
         document.save(FConfigFile);
     }
@@ -148,4 +150,8 @@ void TFormMain::connectOptionsMenu() {
     handle(MenuItemUseMuPDFTool, &TFormMain::MenuItemUseMuPDFToolClick);
     handle(MenuItemExecutorSettings, &TFormMain::MenuItemExecutorSettingsClick);
     handle(MenuItemStayOnTop, &TFormMain::MenuItemStayOnTopClick);
+    // The options a book keeps change it.
+    for (QAction *option : {MenuItemPageModeBookmark, MenuItemUsePdftk, MenuItemUseMuPDFTool,
+                            MenuItemExecutorSettings})
+        connect(option, &QAction::triggered, this, [this] { bookChanged(); });
 }

@@ -1,29 +1,21 @@
 // The main window's source-list commands: adding, dropping, removing and moving rows.
 #include "gui/window/Main.h"
 
+#include "core/book/BookJson.h"
 #include "core/names/FileNames.h"
 #include "core/platform/CodePage.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
 #include <QItemSelection>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 
-namespace {
-constexpr int FileNameColumn = SourceListView::FileNameColumn;
-constexpr int TitleColumn = SourceListView::TitleColumn;
-constexpr int PathColumn = SourceListView::PathColumn;
-
-// The duplicate guard's key: paths that differ only in letter case meet.
-QString pathKey(const QString &path) {
-    return path.toCaseFolded();
-}
-} // namespace
-
 int TFormMain::rowCount() const {
-    return ListView->topLevelItemCount();
+    return FBook->rowCount();
 }
 
 bool TFormMain::hasSelectedRows() const {
@@ -31,7 +23,7 @@ bool TFormMain::hasSelectedRows() const {
 }
 
 bool TFormMain::isRowSelected(int row) const {
-    return ListView->selectionModel()->isSelected(ListView->model()->index(row, 0));
+    return ListView->selectionModel()->isSelected(FBook->index(row, 0));
 }
 
 // One flag per row, read from the selection's ranges rather than row by row.
@@ -63,9 +55,9 @@ QList<TFormMain::RowBlock> TFormMain::runsOf(const QList<bool> &marked) {
 // Selects exactly these rows in one change of the selection.
 void TFormMain::selectBlocks(const QList<RowBlock> &blocks) {
     QItemSelection selection;
-    const QAbstractItemModel *model = ListView->model();
     for (const RowBlock &block : blocks)
-        selection.select(model->index(block.first, 0), model->index(block.last, PathColumn));
+        selection.select(FBook->index(block.first, 0),
+                         FBook->index(block.last, BookModel::ColumnCount - 1));
     ListView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -75,38 +67,34 @@ void TFormMain::placeCurrentRow(int row) {
         return;
     const bool autoScroll = ListView->hasAutoScroll();
     ListView->setAutoScroll(false);
-    ListView->selectionModel()->setCurrentIndex(ListView->model()->index(row, 0),
+    ListView->selectionModel()->setCurrentIndex(FBook->index(row, 0),
                                                 QItemSelectionModel::NoUpdate);
     ListView->setAutoScroll(autoScroll);
 }
 
-// Takes every row out of the list at once, with the selection and the current row. Rows
-// reordered or thinned out this way and put back with one addTopLevelItems cost the list
-// two changes; a change per row would cost a pass over the list's bookkeeping each.
-QList<QTreeWidgetItem *> TFormMain::takeAllRows() {
-    ListView->selectionModel()->clear();
-    return ListView->invisibleRootItem()->takeChildren();
-}
-
 void TFormMain::scrollIntoView(int row) {
-    ListView->scrollToItem(ListView->topLevelItem(row), QAbstractItemView::EnsureVisible);
+    ListView->scrollTo(FBook->index(row, 0), QAbstractItemView::EnsureVisible);
 }
 
 void TFormMain::AddSourceFile(const QString &path) {
-    const QString key = pathKey(path);
-    if (!FAddedPaths.contains(key)) {
-        FAddedPaths.insert(key);
-        // Filled before it joins the list, so the list hears of it once.
-        auto *row = new QTreeWidgetItem;
-        const QString fileName = qs::fileNamePart(path);
-        row->setText(FileNameColumn, fileName);
-        row->setText(TitleColumn, MenuItemFileNameAsBookMark->isChecked()
-                                      ? qs::withoutExtension(fileName)
-                                      : QString());
-        row->setText(PathColumn, path);
-        ListView->addTopLevelItem(row);
+    addSourceFiles({path});
+}
+
+// Adds a row for each path that is not listed yet (letter case ignored), in one change.
+void TFormMain::addSourceFiles(const QStringList &paths) {
+    const qs::TitleKind titleKind =
+        MenuItemFileNameAsBookMark->isChecked() ? qs::TitleKind::FileName : qs::TitleKind::None;
+    QList<qs::BookEntry> added;
+    QSet<QString> addedKeys;
+    for (const QString &path : paths) {
+        const QString key = qs::pathKey(path);
+        if (!FBook->isListed(path) && !addedKeys.contains(key)) {
+            addedKeys.insert(key);
+            added.append(qs::sourceEntry(path, titleKind));
+        }
+        FLastDir = qs::folderPart(path);
     }
-    FLastDir = qs::folderPart(path);
+    FBook->append(added);
 }
 
 void TFormMain::UpdateButtons() {
@@ -114,7 +102,7 @@ void TFormMain::UpdateButtons() {
     const bool selected = hasSelectedRows();
     ButtonRemoveAll->setEnabled(rows >= 1);
     ButtonSort->setEnabled(rows >= 2);
-    ButtonRun->setEnabled(rows >= 2 && FToolsReady);
+    ButtonRun->setEnabled(qs::hasEnoughSources(currentBook()) && FToolsReady);
     ButtonRemove->setEnabled(selected);
     ButtonMoveUp->setEnabled(selected && !isRowSelected(0));
     ButtonMoveDown->setEnabled(selected && !isRowSelected(rows - 1));
@@ -128,14 +116,20 @@ void TFormMain::ButtonAddClick() {
     const QStringList chosen = m_prompts.openFiles("Add PDF File(s)", FLastDir, "PDF (*.pdf)");
     if (chosen.isEmpty())
         return;
-    for (const QString &path : chosen)
-        AddSourceFile(path);
+    addSourceFiles(chosen);
     UpdateButtons();
 }
 
 void TFormMain::ListViewDragOver(const QStringList &paths) {
-    for (const QString &path : paths)
-        AddSourceFile(qs::systemToUtf8(path));
+    QStringList pdfs;
+    for (const QString &path : paths) {
+        // A book dropped on the list opens, as File > Open would.
+        if (path.endsWith(QString(".") + qs::kBookFileSuffix, Qt::CaseInsensitive))
+            openBookAsked(path);
+        else
+            pdfs.append(qs::systemToUtf8(path));
+    }
+    addSourceFiles(pdfs);
     UpdateButtons();
 }
 
@@ -143,17 +137,8 @@ void TFormMain::ButtonRemoveClick() {
     const int last = rowCount() - 1;
     const QList<bool> selected = selectedFlags();
     const int highest = std::max(0, int(selected.lastIndexOf(true)));
-    QList<QTreeWidgetItem *> kept;
-    const QList<QTreeWidgetItem *> rows = takeAllRows();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (selected[row]) {
-            FAddedPaths.remove(pathKey(rows[row]->text(PathColumn)));
-            delete rows[row];
-        } else {
-            kept.append(rows[row]);
-        }
-    }
-    ListView->addTopLevelItems(kept);
+    ListView->selectionModel()->clear();
+    FBook->removeMarked(selected);
 
     // Select the row that stood directly below the lowest removed block, else the new last row.
     int next = -1;
@@ -162,15 +147,14 @@ void TFormMain::ButtonRemoveClick() {
     else if (rowCount() > 0)
         next = rowCount() - 1;
     if (next >= 0) {
-        ListView->setCurrentItem(ListView->topLevelItem(next));
+        ListView->setCurrentIndex(FBook->index(next, 0));
         scrollIntoView(next);
     }
     UpdateButtons();
 }
 
 void TFormMain::ButtonRemoveAllClick() {
-    ListView->clear();
-    FAddedPaths.clear();
+    FBook->setEntries({});
     UpdateButtons();
 }
 
@@ -194,29 +178,18 @@ void TFormMain::ButtonMoveDownClick() {
 // other, so each moves alone and rows that are not adjacent each move one place. The
 // selection moves with the rows; the current row (the focus) stays where it was.
 void TFormMain::moveSelectedRows(int step) {
-    QList<RowBlock> blocks = selectedBlocks();
+    const QList<bool> selected = selectedFlags();
+    const QList<RowBlock> blocks = runsOf(selected);
     if (blocks.isEmpty())
         return;
     const int current = ListView->currentIndex().row();
-    QList<QTreeWidgetItem *> rows = takeAllRows();
-    for (RowBlock &block : blocks) {
-        const auto first = rows.begin() + block.first;
-        const auto past = rows.begin() + block.last + 1;
-        if (step > 0)
-            std::rotate(first, past, past + 1);
-        else
-            std::rotate(first - 1, first, past);
-        block.first += step;
-        block.last += step;
-    }
-    ListView->addTopLevelItems(rows);
-    selectBlocks(blocks);
+    FBook->reorder(qs::moveOrder(selected, step));
     placeCurrentRow(current);
 
     // As if each moved row had been scrolled into view in turn, from the end of the
     // selection that leads the move to the end that trails it: that end shows at last.
-    const int top = blocks.first().first;
-    const int bottom = blocks.last().last;
+    const int top = blocks.first().first + step;
+    const int bottom = blocks.last().last + step;
     scrollIntoView(step > 0 ? bottom : top);
     scrollIntoView(step > 0 ? top : bottom);
 }

@@ -2,7 +2,7 @@
 // "Bookmark title" cell of the row that was clicked a second time.
 #include "gui/window/Main.h"
 
-#include "core/names/FileNames.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAbstractItemView>
@@ -15,8 +15,7 @@
 #include <QScrollBar>
 
 namespace {
-constexpr int FileNameColumn = SourceListView::FileNameColumn;
-constexpr int TitleColumn = SourceListView::TitleColumn;
+constexpr int TitleColumn = BookModel::TitleColumn;
 enum Entry { NoEntry = -1, SameAsFileName = 0, NoTitle = 1 };
 } // namespace
 
@@ -51,9 +50,9 @@ void TFormMain::setupTitleEditor() {
 }
 
 int TFormMain::currentRow() const {
-    QTreeWidgetItem *current = ListView->currentItem();
-    if (current && current->isSelected())
-        return ListView->indexOfTopLevelItem(current);
+    const QModelIndex current = ListView->currentIndex();
+    if (current.isValid() && isRowSelected(current.row()))
+        return current.row();
     for (int row = 0; row < rowCount(); ++row)
         if (isRowSelected(row))
             return row;
@@ -61,7 +60,7 @@ int TFormMain::currentRow() const {
 }
 
 QRect TFormMain::titleCellRect(int row) const {
-    return ListView->visualRect(ListView->model()->index(row, TitleColumn));
+    return ListView->visualRect(FBook->index(row, TitleColumn));
 }
 
 void TFormMain::ListViewMouseUp(const QPoint &pos) {
@@ -82,7 +81,7 @@ void TFormMain::ListViewMouseUp(const QPoint &pos) {
 }
 
 void TFormMain::openTitleEditor(int row) {
-    const QString title = ListView->topLevelItem(row)->text(TitleColumn);
+    const QString title = FBook->entry(row).title();
     // Setting the text selects the entry of that text, letter case ignored.
     const int entry = ComboBoxBookMarkEdit->findText(title, Qt::MatchFixedString);
     ComboBoxBookMarkEdit->setCurrentIndex(entry);
@@ -112,20 +111,19 @@ void TFormMain::followCell() {
         placeTitleEditor(FEditRow);
 }
 
+// Typed text is the title as typed; an empty one means no bookmark of its own.
 void TFormMain::setTitle(int row, const QString &title) {
-    if (row >= 0 && row < rowCount())
-        ListView->topLevelItem(row)->setText(TitleColumn, title);
+    FBook->setTitle(row, title.isEmpty() ? qs::TitleKind::None : qs::TitleKind::Text, title);
 }
 
 void TFormMain::ComboBoxBookMarkEditExit() {
     if (FEditRow >= 0 && FEditRow < rowCount()) {
         switch (FEditorEntry) {
         case SameAsFileName:
-            setTitle(FEditRow,
-                     qs::withoutExtension(ListView->topLevelItem(FEditRow)->text(FileNameColumn)));
+            FBook->setTitle(FEditRow, qs::TitleKind::FileName, QString());
             break;
         case NoTitle:
-            setTitle(FEditRow, QString());
+            FBook->setTitle(FEditRow, qs::TitleKind::None, QString());
             break;
         default:
             setTitle(FEditRow, ComboBoxBookMarkEdit->currentText());

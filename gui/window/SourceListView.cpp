@@ -30,12 +30,7 @@ QStringList localFiles(const QMimeData *mime) {
 }
 } // namespace
 
-SourceListView::SourceListView(QWidget *parent) : QTreeWidget(parent) {
-    setColumnCount(ColumnCount);
-    setHeaderLabels({"File name", "Bookmark title", "Full file path"});
-    setColumnWidth(FileNameColumn, 200);
-    setColumnWidth(TitleColumn, 200);
-    setColumnWidth(PathColumn, 250);
+SourceListView::SourceListView(QWidget *parent) : QTreeView(parent) {
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     setRootIsDecorated(false);
@@ -59,6 +54,12 @@ SourceListView::SourceListView(QWidget *parent) : QTreeWidget(parent) {
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     setPalette(pal);
+}
+
+void SourceListView::setModel(QAbstractItemModel *model) {
+    QTreeView::setModel(model);
+    for (const auto &[column, width] : {std::pair{0, 200}, {1, 200}, {2, 250}})
+        setColumnWidth(column, width);
 }
 
 void SourceListView::dragEnterEvent(QDragEnterEvent *event) {
@@ -86,6 +87,6 @@ void SourceListView::dropEvent(QDropEvent *event) {
 }
 
 void SourceListView::mouseReleaseEvent(QMouseEvent *event) {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     emit mouseReleased(event->position().toPoint());
 }

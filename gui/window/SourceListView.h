@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 
-// The source list: a three-column report list that takes files dropped on it.
+// The source list: a report list of the book's rows that takes files dropped on it.
 // Rows are 21 pixels high, whole rows are selected, several at once.
-class SourceListView : public QTreeWidget {
+class SourceListView : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 21;
-    // The columns: a row's caption, then its two sub-items.
-    enum Column { FileNameColumn = 0, TitleColumn = 1, PathColumn = 2, ColumnCount = 3 };
 
     explicit SourceListView(QWidget *parent = nullptr);
+    // Shows the model with the list's first column widths.
+    void setModel(QAbstractItemModel *model) override;
 
 signals:
     // Local files dropped on the list, in the drop's order, names whole.

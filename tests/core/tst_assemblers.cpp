@@ -24,7 +24,8 @@ class TestAssemblers : public QObject {
         explicit Setup(Kind kind, const QStringList &names = {"a.pdf", "b.pdf", "c.pdf"})
             : tool(env, kind) {
             for (const QString &name : names)
-                request.rows.append({name, name, env.writeFile("src/" + name, "%PDF")});
+                request.book.entries.append(qs::sourceEntry(env.writeFile("src/" + name, "%PDF"),
+                                                            qs::TitleKind::Text, name));
             request.pdftkPath = request.muPDFToolPath = tool.path();
             output = env.work() + "/out/bound.pdf";
             QDir().mkpath(env.work() + "/out");
@@ -46,14 +47,14 @@ class TestAssemblers : public QObject {
         }
         QString toolName() const { return pdftk() ? "pdftk" : "MuPDFTool"; }
         QStringList queryArgs(int row) const {
-            const QString source = request.rows.at(row).fullPath;
+            const QString source = request.book.entries.at(row).path;
             return pdftk() ? QStringList{source, "dump_data", "output", "-"}
                            : QStringList{"info", "-m", source};
         }
         QStringList concatArgs() const {
             QStringList args = pdftk() ? QStringList{} : QStringList{"edit", "-o", output, "copy"};
-            for (const qs::SourceRow &row : request.rows)
-                args += pdftk() ? QStringList{row.fullPath} : QStringList{row.fullPath, "1-"};
+            for (const qs::BookEntry &row : request.book.entries)
+                args += pdftk() ? QStringList{row.path} : QStringList{row.path, "1-"};
             if (pdftk())
                 args += {"cat", "output", output};
             return args;
@@ -123,7 +124,7 @@ private slots:
             s.tool.silentOn(fault.section(' ', 1));
         QVERIFY(!s.assemble());
         message.replace("{tool}", s.toolName())
-            .replace("{source}", s.request.rows[0].fullPath)
+            .replace("{source}", s.request.book.entries[0].path)
             .replace("{query}", s.queryArgs(0).join(' '))
             .replace("{concat}", s.concatArgs().join(' '))
             .replace("{output}", s.output);

@@ -3,6 +3,7 @@
 #include "support/Hanging.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
@@ -75,7 +76,105 @@ private slots:
         const Result r = bind(args);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(complaint), qPrintable(r.err));
-        QVERIFY(r.err.contains("Usage: quiresmith-bind"));
+        // One line of complaint and a pointer to the help, not the whole help text.
+        QVERIFY2(r.err.endsWith("\nTry 'quiresmith-bind --help'.\n"), qPrintable(r.err));
+        QCOMPARE(r.err.count('\n'), 2);
+    }
+
+    // A book saved from the command line binds as the same arguments do, also after its
+    // folder was moved: sources inside it are stored relative to it.
+    void savedProjectBindsAsItsArguments() {
+        TestEnv env;
+        FixtureTool mutool(env, Kind::MuPDFTool), meta(env, Kind::BeCyPDFMetaEdit);
+        const QString book = env.work() + "/book";
+        const QString a = env.writeFile("book/ch/a.pdf", "%PDF"),
+                      b = env.writeFile("book/b é.pdf", "%PDF"),
+                      outside = env.writeFile("shared/cover.pdf", "%PDF");
+        for (const QString name : {"a.pdf", "b é.pdf", "cover.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        const QStringList tools{"--mupdf", mutool.path(), "--outline", meta.path()};
+        const QStringList described{"--assembler", "mupdf", "--page-mode", "none", "--title",
+                                    "Eins",        a,       "--no-title",  b,      outside};
+        const Result direct = bind(tools + described + QStringList{"-o", book + "/direct.pdf"});
+        QCOMPARE(direct.status, 0);
+        const QByteArray expected = meta.imported();
+
+        const Result saved =
+            bind(QStringList{"--save-project", book + "/my.quire", "-o", book + "/out/bound.pdf"} +
+                 described);
+        QCOMPARE(saved.status, 0);
+        QVERIFY(!QFile::exists(book + "/out/bound.pdf"));
+        QFile file(book + "/my.quire");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray json = file.readAll();
+        QVERIFY2(json.contains("\"ch/a.pdf\"") && json.contains("\"out/bound.pdf\"") &&
+                     json.contains(outside.toUtf8()),
+                 json.constData());
+
+        QDir().mkpath(book + "/out");
+        const Result fromBook = bind(tools + QStringList{"--project", book + "/my.quire"});
+        QCOMPARE(fromBook.status, 0);
+        QCOMPARE(fromBook.out.trimmed(), book + "/out/bound.pdf");
+        QCOMPARE(meta.imported(), expected);
+        QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
+
+        // Moved elsewhere, bound from another folder: the same book, its own output.
+        const QString moved = env.work() + "/moved/book";
+        QDir().mkpath(env.work() + "/moved");
+        QVERIFY(QDir().rename(book, moved));
+        const Result afterMove =
+            bind(tools + QStringList{"--project", moved + "/my.quire", "-o", moved + "/again.pdf"});
+        QCOMPARE(afterMove.status, 0);
+        QCOMPARE(meta.imported(), expected);
+        QStringList copy = mutool.calls().last();
+        QCOMPARE(copy.mid(3), QStringList({"copy", moved + "/ch/a.pdf", "1-", moved + "/b é.pdf",
+                                           "1-", outside, "1-"}));
+    }
+
+    void badProjectsEndWithTheirReason_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("missing") << QByteArray() << "does not exist";
+        QTest::newRow("not JSON") << QByteArray("{\n  \"format\": quire\n}") << "line 2";
+        QTest::newRow("wrong types")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":"a.pdf"})")
+            << "sources must be a list";
+        QTest::newRow("source without path")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":[{"title":"x"}]})")
+            << "sources[1].path";
+        QTest::newRow("empty path")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":[{"path":""}]})")
+            << "sources[1].path is empty";
+        QTest::newRow("newer") << QByteArray(
+                                      R"({"format":"quiresmith-book","version":7,"sources":[]})")
+                               << "newer Quiresmith";
+        QTest::newRow("no output")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a.pdf"},{"path":"b.pdf"}]})")
+            << "names no output file";
+        QTest::newRow("one source")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"output":"o.pdf","sources":[{"path":"a.pdf"}]})")
+            << "fewer than two sources";
+    }
+    void badProjectsEndWithTheirReason() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, complaint);
+        TestEnv env;
+        const QString project = QString(QTest::currentDataTag()) == "missing"
+                                    ? env.work() + "/none.quire"
+                                    : env.writeFile("p.quire", content);
+        const Result r = bind({"--project", project});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(project) && r.err.contains(complaint), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith("quiresmith-bind: ") && r.err.count('\n') == 1,
+                 qPrintable(r.err));
+    }
+
+    void projectTakesNoOtherSources() {
+        const Result r = bind({"--project", "b.quire", "x.pdf"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("give no others"), qPrintable(r.err));
     }
 
     void bindsWithTitlesAndOptions() {
@@ -241,6 +340,26 @@ private slots:
         QCOMPARE(folderSnapshot(env.work() + "/out"), outputs);
         QVERIFY(folderSnapshot(env.tmpDir()).size() <= 1); // the work folder, empty
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    }
+
+    // Qt's own complaints (no runtime folder, say) are not the program's to show.
+    void onlyTheProgramSpeaksOnStandardError() {
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        for (const QString name : {"a.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        environment.insert("QT_LOGGING_RULES", "*.debug=true");
+        process.setProcessEnvironment(environment);
+        process.start(QS_BIN_DIR "/quiresmith-bind",
+                      {"-q", "--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
+                       env.work() + "/out.pdf", env.writeFile("a.pdf", ""),
+                       env.writeFile("b.pdf", "")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     }
 
     // No settings and no options: a tool found nowhere is named with the option that gives it.

@@ -59,7 +59,7 @@ private slots:
         for (const Source &s : sources) {
             const QString path = env.writeFile("src dir/" + s.name, "");
             minipdf::write(path, s.widths, s.outline);
-            request.rows.append({s.name, s.title, path});
+            request.book.entries.append(qs::sourceEntry(path, qs::TitleKind::Text, s.title));
         }
         request.assembler = assembler;
         request.pdftkPath = "/usr/bin/pdftk";

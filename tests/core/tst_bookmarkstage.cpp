@@ -53,7 +53,8 @@ class TestBookmarkStage : public QObject {
         Setup(const QStringList &rows, const QList<qint32> &pageCounts) : counts(pageCounts) {
             for (const QString &row : rows) {
                 const QString title = row.section(':', 0, 0), name = row.section(':', 1);
-                request.rows.append({name, title, env.writeFile("src/" + name, "%PDF")});
+                request.book.entries.append(qs::sourceEntry(env.writeFile("src/" + name, "%PDF"),
+                                                            qs::TitleKind::Text, title));
             }
             request.beCyPDFMetaEditPath = tool.path();
             request.tempDir = qs::tempWorkDir();
@@ -71,7 +72,7 @@ class TestBookmarkStage : public QObject {
         }
         bool apply() { return apply(prompts); }
         QStringList exportArgs(int row) const {
-            return {request.rows.at(row).fullPath, "-tf", ">", "-tm", "o", "-M", "auto", "-q"};
+            return {request.book.entries.at(row).path, "-tf", ">", "-tm", "o", "-M", "auto", "-q"};
         }
         QStringList importArgs(QChar mode) const {
             return {output, "-PM", QString(mode), "-tf", outlineFile(), "-tm", "o", "-q"};

@@ -29,7 +29,7 @@ private slots:
         for (const auto &[name, widths] : sources) {
             const QString path = env.writeFile("src/" + name, "");
             minipdf::write(path, widths);
-            request.rows.append({name, name, path});
+            request.book.entries.append(qs::sourceEntry(path, qs::TitleKind::Text, name));
         }
         const QString output = env.work() + QString::fromUtf8("/out \"ö\"/-bound $x.pdf");
         QDir().mkpath(QFileInfo(output).path());
@@ -53,7 +53,9 @@ private slots:
         request.muPDFToolPath = QS_BIN_DIR "/quiresmith-mupdf";
         const QString good = env.work() + "/good.pdf";
         minipdf::write(good, {101});
-        request.rows = {{"good.pdf", "", good}, {"bad.pdf", "", env.writeFile("bad.pdf", "junk")}};
+        request.book.entries = {
+            qs::sourceEntry(good, qs::TitleKind::None),
+            qs::sourceEntry(env.writeFile("bad.pdf", "junk"), qs::TitleKind::None)};
         qs::RunContext run;
         QList<qint32> counts;
         const QString output = env.work() + "/out.pdf";

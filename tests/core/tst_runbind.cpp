@@ -36,7 +36,8 @@ class TestRunBind : public QObject {
 
         Setup() {
             for (const QString name : {"a.pdf", "b.pdf"}) {
-                request.rows.append({name, name.left(1), env.writeFile("src/" + name, "%PDF")});
+                request.book.entries.append(qs::sourceEntry(env.writeFile("src/" + name, "%PDF"),
+                                                            qs::TitleKind::Text, name.left(1)));
                 meta.setExport(name, QByteArray("\xFF\xFE", 2));
             }
             request.assembler = qs::Assembler::Pdftk;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using IntList = QList<int>;
@@ -23,7 +23,7 @@ class TestListEditing : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QTreeWidget *list() const { return window->findChild<QTreeWidget *>("ListView"); }
+    QTreeView *list() const { return window->findChild<QTreeView *>("ListView"); }
     QComboBox *editor() const { return window->findChild<QComboBox *>("ComboBoxBookMarkEdit"); }
     QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
 
@@ -48,7 +48,7 @@ class TestListEditing : public QObject {
         QTRY_VERIFY(editor()->lineEdit()->hasFocus());
     }
     QStringList column(int c) const { return columnTexts(list(), c); }
-    QString title(int row) const { return list()->topLevelItem(row)->text(1); }
+    QString title(int row) const { return cellText(list(), row, 1); }
     void add(const QStringList &paths) {
         prompts.openAnswers.append(paths);
         button("ButtonAdd")->click();
@@ -213,7 +213,7 @@ private slots:
         list()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         list()->scrollToBottom();
         button(qPrintable(command))->click();
-        const QRect row = list()->visualItemRect(list()->topLevelItem(shown));
+        const QRect row = list()->visualRect(list()->model()->index(shown, 0));
         QVERIFY2(row.top() >= 0 && row.bottom() < list()->viewport()->height(),
                  qPrintable(QString("row %1 at %2..%3 of %4")
                                 .arg(shown)
@@ -236,8 +236,8 @@ private slots:
         QScrollBar *scroll = list()->verticalScrollBar();
         scroll->setValue(scroll->maximum() / 2);
         const int top = scroll->value();
-        list()->setCurrentItem(
-            list()->itemAt(5, 5 + 2 * list()->visualItemRect(list()->topLevelItem(0)).height()));
+        list()->setCurrentIndex(list()->indexAt(
+            QPoint(5, 5 + 2 * list()->visualRect(list()->model()->index(0, 0)).height())));
         button(qPrintable(command))->click();
         QCoreApplication::processEvents();
         QCOMPARE(scroll->value(), top);
@@ -245,7 +245,7 @@ private slots:
 
     void sortButtonSortsThenReverses() {
         add({"/s/b.pdf", "/s/A.pdf", "/s/c.pdf"});
-        list()->topLevelItem(0)->setSelected(true); // b
+        selectRow(list(), 0); // b
         button("ButtonSort")->click();
         QCOMPARE(column(0), QStringList({"A.pdf", "b.pdf", "c.pdf"}));
         QCOMPARE(selectedRows(), IntList{1});

@@ -4,13 +4,14 @@
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/Main.h"
 
+#include "ListRows.h"
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -63,7 +64,7 @@ class TestOptions : public QObject {
     static void addTwoSources(TFormMain &w) {
         w.AddSourceFile("/s/a.pdf");
         w.AddSourceFile("/s/b.pdf");
-        w.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
+        selectRow(w.findChild<QTreeView *>("ListView"), 0);
     }
     static bool runEnabled(TFormMain &w) {
         return w.findChild<QPushButton *>("ButtonRun")->isEnabled();
@@ -359,7 +360,7 @@ private slots:
         QVERIFY(prompts.of("message")[0].text.contains(settingsFile()));
         window.AddSourceFile("/s/a.pdf");
         window.AddSourceFile("/s/b.pdf");
-        window.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
+        selectRow(window.findChild<QTreeView *>("ListView"), 0);
         QVERIFY(window.findChild<QPushButton *>("ButtonSort")->isEnabled());
         window.close();
         QCOMPARE(prompts.of("message").size(), 2); // the save at close is reported too

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -19,7 +19,7 @@ class TestSourceList : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QTreeWidget *list() const { return window->findChild<QTreeWidget *>("ListView"); }
+    QTreeView *list() const { return window->findChild<QTreeView *>("ListView"); }
     QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
 
@@ -35,7 +35,7 @@ class TestSourceList : public QObject {
     void select(const IntList &rows) {
         list()->clearSelection();
         for (int row : rows)
-            list()->topLevelItem(row)->setSelected(true);
+            selectRow(list(), row);
     }
     // The folder that the next Add dialog opens in.
     QString lastDir() {
@@ -93,7 +93,7 @@ private slots:
     void duplicateStillMovesLastDir() {
         window->AddSourceFile("/Docs/A.pdf");
         window->AddSourceFile("/docs/a.PDF");
-        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(rowCountOf(list()), 1);
         QCOMPARE(lastDir(), QString("/docs"));
     }
 
@@ -101,7 +101,7 @@ private slots:
         addNumbered(2);
         select({0});
         button("ButtonAdd")->click(); // no answer scripted: cancelled
-        QCOMPARE(list()->topLevelItemCount(), 2);
+        QCOMPARE(rowCountOf(list()), 2);
         QCOMPARE(selectedRows(), IntList({0}));
     }
 
@@ -145,19 +145,19 @@ private slots:
         QCOMPARE(selectedRows(), selectedAfter);
         // Removed paths can be added again.
         addNumbered(5);
-        QCOMPARE(list()->topLevelItemCount(), 5);
+        QCOMPARE(rowCountOf(list()), 5);
     }
 
     void removeAllKeepsLastDirAndFreesPaths() {
         addNumbered(3);
         button("ButtonRemoveAll")->click();
-        QCOMPARE(list()->topLevelItemCount(), 0);
+        QCOMPARE(rowCountOf(list()), 0);
         QCOMPARE(lastDir(), QString("/s"));
         for (const char *name : {"ButtonRemove", "ButtonRemoveAll", "ButtonSort", "ButtonMoveUp",
                                  "ButtonMoveDown", "ButtonRun"})
             QVERIFY2(!button(name)->isEnabled(), name);
         addNumbered(3);
-        QCOMPARE(list()->topLevelItemCount(), 3);
+        QCOMPARE(rowCountOf(list()), 3);
     }
 
     void moveRows_data() {
@@ -186,13 +186,12 @@ private slots:
         QCOMPARE(selectedRows(), selectedAfter);
         // Contents travel whole: every row's title and path still belong to its file name.
         for (int i = 0; i < 5; ++i) {
-            const auto *row = list()->topLevelItem(i);
-            QCOMPARE(row->text(1) + ".pdf", row->text(0));
-            QCOMPARE(row->text(2), "/s/" + row->text(0));
+            QCOMPARE(cellText(list(), i, 1) + ".pdf", cellText(list(), i, 0));
+            QCOMPARE(cellText(list(), i, 2), "/s/" + cellText(list(), i, 0));
         }
         // Moving changes no path: every row still guards against itself.
         addNumbered(5);
-        QCOMPARE(list()->topLevelItemCount(), 5);
+        QCOMPARE(rowCountOf(list()), 5);
     }
 
     void duplicateGuardFoldsEveryLetterCase() {
@@ -232,7 +231,7 @@ private slots:
         addNumbered(10);
         select(selected);
         const int current = 5;
-        list()->setCurrentItem(list()->topLevelItem(current), 0, QItemSelectionModel::NoUpdate);
+        setCurrentRow(list(), current);
         button(qPrintable(command))->click();
         QCOMPARE(names(), order);
         QCOMPARE(selectedRows(), selectedAfter);
@@ -241,18 +240,18 @@ private slots:
         QCOMPARE(button("ButtonMoveUp")->isEnabled(), !selectedAfter.contains(0));
         QCOMPARE(button("ButtonMoveDown")->isEnabled(), !selectedAfter.contains(9));
         addNumbered(10);
-        QCOMPARE(list()->topLevelItemCount(), 10);
+        QCOMPARE(rowCountOf(list()), 10);
     }
 
     void sortCarriesSelectionAndCurrentRow() {
         prompts.openAnswers = {{"/s/d.pdf", "/s/b.pdf", "/s/e.pdf", "/s/a.pdf", "/s/c.pdf"}};
         button("ButtonAdd")->click();
-        select({0, 2, 3}); // d, e, a
-        list()->setCurrentItem(list()->topLevelItem(1), 0, QItemSelectionModel::NoUpdate); // b
+        select({0, 2, 3});        // d, e, a
+        setCurrentRow(list(), 1); // b
         button("ButtonSort")->click();
         QCOMPARE(column(0), QStringList({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}));
         QCOMPARE(selectedRows(), IntList({0, 3, 4}));
-        QCOMPARE(list()->currentItem()->text(0), QString("b.pdf"));
+        QCOMPARE(list()->currentIndex().siblingAtColumn(0).data().toString(), QString("b.pdf"));
         QVERIFY(!button("ButtonMoveDown")->isEnabled());
     }
 

@@ -9,11 +9,12 @@
 #include "core/platform/Identity.h"
 #include "gui/window/Main.h"
 
+#include "ListRows.h"
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using Kind = FixtureTool::Kind;
@@ -38,7 +39,7 @@ class TestWindowRun : public QObject {
     }
     // Presses Run and, unless told otherwise, waits until the Run is over.
     static void pressRun(TFormMain &window, bool wait = true) {
-        window.findChild<QTreeWidget *>("ListView")->topLevelItem(0)->setSelected(true);
+        selectRow(window.findChild<QTreeView *>("ListView"), 0);
         auto *run = window.findChild<QPushButton *>("ButtonRun");
         QVERIFY(run->isEnabled());
         run->click();
@@ -288,7 +289,7 @@ private slots:
         TFormMain window(prompts);
         window.AddSourceFile(a);
         window.AddSourceFile(b);
-        window.findChild<QTreeWidget *>("ListView")->topLevelItem(1)->setText(1, "T\r\np1 >inj");
+        setTitleText(window.findChild<QTreeView *>("ListView"), 1, "T\r\np1 >inj");
         pressRun(window);
 
         const QString merged = "[Outlines]\r\np1 x22 y0 >a b c\r\np2 x22 y0 >T  p1 >inj\r\n";
@@ -366,7 +367,7 @@ private slots:
         for (const QString &path : {first, second, third})
             window.AddSourceFile(path);
         // The second source gets no title of its own: its bookmarks stand at the top.
-        window.findChild<QTreeWidget *>("ListView")->topLevelItem(1)->setText(1, QString());
+        setTitleText(window.findChild<QTreeView *>("ListView"), 1, QString());
         pressRun(window);
 
         QCOMPARE(prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));

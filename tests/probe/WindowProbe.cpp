@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QtGui/qgenericplugin.h>
 #include <cstdio>
@@ -68,7 +68,7 @@ private:
         QWidget *window = topLevelNamed("FormMain");
         if (window && !m_dropped) {
             m_dropped = true;
-            auto *list = window->findChild<QTreeWidget *>("ListView");
+            auto *list = window->findChild<QTreeView *>("ListView");
             dropFiles(list->viewport(),
                       qEnvironmentVariable("QS_PROBE_SOURCES").split('\n', Qt::SkipEmptyParts));
             // Let the window settle (and, for a picture, paint) before looking.
@@ -107,7 +107,7 @@ private:
         }
         const bool runEnabled = window->findChild<QPushButton *>("ButtonRun")->isEnabled();
         const bool noteShown = window->findChild<QFrame *>("PanelInfo")->isVisible();
-        const int rows = window->findChild<QTreeWidget *>("ListView")->topLevelItemCount();
+        const int rows = window->findChild<QTreeView *>("ListView")->model()->rowCount();
         say(QString("%1 sources listed; Run %2; note %3")
                 .arg(rows)
                 .arg(runEnabled ? "enabled" : "disabled",

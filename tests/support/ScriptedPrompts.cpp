@@ -17,7 +17,14 @@ qs::MessageAnswer ScriptedPrompts::message(const QString &text, const QString &c
     asked.append({"message", caption, text, QString(), icon, buttons});
     if (!messageAnswers.isEmpty())
         return messageAnswers.takeFirst();
-    return buttons == qs::MessageButtons::YesNo ? qs::MessageAnswer::No : qs::MessageAnswer::Ok;
+    switch (buttons) {
+    case qs::MessageButtons::YesNo:
+        return qs::MessageAnswer::No;
+    case qs::MessageButtons::SaveDiscardCancel:
+        return qs::MessageAnswer::Cancel; // nothing is lost unless a test says so
+    default:
+        return qs::MessageAnswer::Ok;
+    }
 }
 
 void ScriptedPrompts::openExternally(const QString &pathOrUrl) {

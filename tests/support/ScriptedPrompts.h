@@ -18,7 +18,7 @@ public:
     };
 
     // Answers are taken from the front. When a list runs dry: file dialogs cancel,
-    // a message box answers Ok (or No for a Yes/No question).
+    // a message box answers Ok (No for a Yes/No question, Cancel for Save/Discard/Cancel).
     QList<QStringList> openAnswers;
     QStringList saveAnswers;
     QList<qs::MessageAnswer> messageAnswers;

@@ -1,0 +1,122 @@
+#include "core/book/Book.h"
+
+#include "core/names/FileNames.h"
+#include "core/platform/FileChecks.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
+namespace qs {
+
+QString BookEntry::fileName() const {
+    return fileNamePart(path);
+}
+
+QString BookEntry::title() const {
+    switch (titleKind) {
+    case TitleKind::FileName:
+        return defaultTitle(path);
+    case TitleKind::None:
+        return QString();
+    case TitleKind::Text:
+        break;
+    }
+    return titleText;
+}
+
+BookEntry sourceEntry(const QString &path, TitleKind titleKind, const QString &titleText) {
+    BookEntry entry;
+    entry.path = path;
+    entry.titleKind = titleKind;
+    if (titleKind == TitleKind::Text)
+        entry.titleText = titleText;
+    return entry;
+}
+
+QString defaultTitle(const QString &path) {
+    return withoutExtension(fileNamePart(path));
+}
+
+QString pathKey(const QString &path) {
+    return path.toCaseFolded();
+}
+
+bool hasEnoughSources(const Book &book) {
+    return book.entries.size() >= 2;
+}
+
+QStringList missingSources(const Book &book) {
+    QStringList missing;
+    for (const BookEntry &entry : book.entries)
+        if (!namesExistingFile(entry.path))
+            missing.append(entry.path);
+    return missing;
+}
+
+QString missingSourcesMessage(const QStringList &missing) {
+    QString text = missing.size() == 1
+                       ? "This source no longer exists:"
+                       : QString("These %1 sources no longer exist:").arg(missing.size());
+    for (const QString &path : missing)
+        text += "\r\n" + path;
+    return text;
+}
+
+namespace {
+QString sortText(const BookEntry &entry, SortKey key) {
+    switch (key) {
+    case SortKey::FileName:
+        return entry.fileName();
+    case SortKey::Title:
+        return entry.title();
+    case SortKey::Path:
+        break;
+    }
+    return entry.path;
+}
+} // namespace
+
+QList<int> sortOrder(const QList<BookEntry> &entries, SortKey key, bool descending) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Each entry's collation key is made once, not once per comparison.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(entries.size());
+    for (const BookEntry &entry : entries)
+        keys.push_back(collator.sortKey(sortText(entry, key)));
+    QList<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int result = keys[a].compare(keys[b]);
+        return descending ? result > 0 : result < 0;
+    });
+    return order;
+}
+
+QList<int> moveOrder(const QList<bool> &marked, int step) {
+    QList<int> order(marked.size());
+    std::iota(order.begin(), order.end(), 0);
+    const int count = int(marked.size());
+    int row = 0;
+    while (row < count) {
+        if (!marked[row]) {
+            ++row;
+            continue;
+        }
+        int last = row;
+        while (last + 1 < count && marked[last + 1])
+            ++last;
+        const auto first = order.begin() + row;
+        const auto past = order.begin() + last + 1;
+        if (step > 0 && last + 1 < count)
+            std::rotate(first, past, past + 1);
+        else if (step < 0 && row > 0)
+            std::rotate(first - 1, first, past);
+        row = last + 1;
+    }
+    return order;
+}
+
+} // namespace qs

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qs {
+
+enum class Assembler { None, Pdftk, MuPDFTool };
+
+// Whether the output opens with the bookmark pane shown; Default leaves it to the
+// settings of whoever binds the book.
+enum class PageMode { Default, Outlines, None };
+
+// How a source's bookmark title is made.
+enum class TitleKind {
+    FileName, // its file name without extension, following the file when it is renamed
+    None,     // no bookmark of its own: its bookmarks stand where its own would
+    Text      // the text as typed
+};
+
+// One row of the book, in binding order. The file name is derived from the path,
+// never stored.
+struct BookEntry {
+    QString path; // absolute
+    TitleKind titleKind = TitleKind::FileName;
+    QString titleText; // used when titleKind is Text
+
+    QString fileName() const;
+    // The bookmark title as the outline gets it; empty means no bookmark of its own.
+    QString title() const;
+
+    bool operator==(const BookEntry &) const = default;
+};
+
+// The Run's options that belong to the book rather than to the machine.
+struct BookOptions {
+    Assembler assembler = Assembler::None; // None: the binder's own setting
+    PageMode pageMode = PageMode::Default;
+    QString output; // absolute; empty: asked at the Run
+
+    bool operator==(const BookOptions &) const = default;
+};
+
+// The sources in order with their settings, and the book's options: what the window
+// shows, quiresmith-bind builds from its arguments and a .quire file stores.
+struct Book {
+    QList<BookEntry> entries;
+    BookOptions options;
+
+    bool operator==(const Book &) const = default;
+};
+
+// A new entry for the path with the given kind of title.
+BookEntry sourceEntry(const QString &path, TitleKind titleKind = TitleKind::FileName,
+                      const QString &titleText = QString());
+
+// The title a source gets by default: its file name without extension.
+QString defaultTitle(const QString &path);
+
+// The duplicate guard's key: paths that differ only in letter case meet.
+QString pathKey(const QString &path);
+
+// A Run needs two sources or more.
+bool hasEnoughSources(const Book &book);
+
+// The sources that no longer name an existing file, in list order.
+QStringList missingSources(const Book &book);
+// The message that names them, for a Run that stops before any tool runs.
+QString missingSourcesMessage(const QStringList &missing);
+
+// What the list sorts by.
+enum class SortKey { FileName, Title, Path };
+
+// The order that sorts the entries by the key (letter case ignored, by the user's
+// locale, equal keys keeping their order), ascending or descending: order[i] is the
+// index of the entry that goes to place i.
+QList<int> sortOrder(const QList<BookEntry> &entries, SortKey key, bool descending);
+
+// The order that moves each run of marked entries one place up (step -1) or down (+1):
+// the entry beside the run, on the side it moves to, goes over to its other side. A run
+// already at the edge it moves to stays.
+QList<int> moveOrder(const QList<bool> &marked, int step);
+
+// The entries in the given order (order[i] is the index of the entry for place i).
+template <typename T> QList<T> permuted(const QList<T> &items, const QList<int> &order) {
+    QList<T> result;
+    result.reserve(order.size());
+    for (int from : order)
+        result.append(items.at(from));
+    return result;
+}
+
+} // namespace qs

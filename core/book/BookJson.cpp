@@ -1,0 +1,233 @@
+#include "core/book/BookJson.h"
+
+#include "core/platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace qs {
+
+namespace {
+
+// The path as stored: relative when it lies in the base folder or below it.
+QString storedPath(const QString &path, const QString &baseDir) {
+    const QString relative = QDir(baseDir).relativeFilePath(path);
+    if (relative.isEmpty() || relative == ".." || relative.startsWith("../") ||
+        QDir::isAbsolutePath(relative))
+        return QDir::cleanPath(path);
+    return relative;
+}
+
+QString resolvedPath(const QString &stored, const QString &baseDir) {
+    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(stored));
+}
+
+QString assemblerName(Assembler assembler) {
+    switch (assembler) {
+    case Assembler::Pdftk:
+        return "pdftk";
+    case Assembler::MuPDFTool:
+        return "mupdf";
+    case Assembler::None:
+        break;
+    }
+    return QString();
+}
+
+QString pageModeName(PageMode mode) {
+    switch (mode) {
+    case PageMode::Outlines:
+        return "outlines";
+    case PageMode::None:
+        return "none";
+    case PageMode::Default:
+        break;
+    }
+    return QString();
+}
+
+QJsonObject entryToJson(const BookEntry &entry, const QString &baseDir) {
+    QJsonObject json;
+    json["path"] = storedPath(entry.path, baseDir);
+    // No key: the file name; null: no title of its own.
+    if (entry.titleKind == TitleKind::Text)
+        json["title"] = entry.titleText;
+    else if (entry.titleKind == TitleKind::None)
+        json["title"] = QJsonValue::Null;
+    return json;
+}
+
+// Reads the values of one JSON object, naming the key of a value of the wrong kind.
+class Reader {
+public:
+    Reader(const QJsonObject &object, QString where)
+        : m_object(object), m_where(std::move(where)) {}
+
+    bool has(const QString &key) const { return m_object.contains(key); }
+    QJsonValue value(const QString &key) const { return m_object.value(key); }
+
+    QString text(const QString &key) const {
+        const QJsonValue v = m_object.value(key);
+        if (!v.isString())
+            throw wrong(key, "a text");
+        return v.toString();
+    }
+    QString optionalText(const QString &key) const { return has(key) ? text(key) : QString(); }
+
+    // One of the names; empty when the key is missing.
+    QString choice(const QString &key, const QStringList &names) const {
+        const QString name = optionalText(key);
+        if (!name.isEmpty() && !names.contains(name))
+            throw Error(
+                QString("%1: \"%2\" is not one of %3").arg(path(key), name, names.join(", ")));
+        return name;
+    }
+
+    QString path(const QString &key) const { return m_where.isEmpty() ? key : m_where + "." + key; }
+    Error wrong(const QString &key, const QString &kind) const {
+        return Error(QString("%1 must be %2").arg(path(key), kind));
+    }
+
+private:
+    QJsonObject m_object;
+    QString m_where;
+};
+
+QJsonObject objectAt(const QJsonValue &value, const QString &where) {
+    if (!value.isObject())
+        throw Error(QString("%1 must be an object").arg(where));
+    return value.toObject();
+}
+
+BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
+    BookEntry entry;
+    const QString stored = json.text("path");
+    if (stored.isEmpty())
+        throw Error(QString("%1 is empty").arg(json.path("path")));
+    if (stored.contains(QChar(0)))
+        throw Error(QString("%1 holds a NUL character").arg(json.path("path")));
+    entry.path = resolvedPath(stored, baseDir);
+    if (!json.has("title")) {
+        entry.titleKind = TitleKind::FileName;
+    } else if (json.value("title").isNull()) {
+        entry.titleKind = TitleKind::None;
+    } else {
+        entry.titleKind = TitleKind::Text;
+        entry.titleText = json.text("title");
+    }
+    return entry;
+}
+
+void checkFormat(const Reader &json) {
+    if (json.optionalText("format") != kBookFormatName)
+        throw Error(
+            QString("not a Quiresmith book (\"format\" must be \"%1\")").arg(kBookFormatName));
+    const QJsonValue version = json.value("version");
+    if (!version.isDouble() || version.toDouble() < 1 || version.toDouble() != version.toInt())
+        throw json.wrong("version", "a whole number of 1 or more");
+    if (version.toInt() > kBookFormatVersion)
+        throw Error(QString("it was written by a newer Quiresmith (book format version %1); this "
+                            "version reads version %2 and older")
+                        .arg(version.toInt())
+                        .arg(kBookFormatVersion));
+}
+
+int lineOf(const QByteArray &bytes, int offset) {
+    return int(bytes.left(offset).count('\n')) + 1;
+}
+
+} // namespace
+
+QJsonObject bookToJson(const Book &book, const QString &baseDir) {
+    QJsonObject json;
+    json["format"] = kBookFormatName;
+    json["version"] = kBookFormatVersion;
+    QJsonObject options;
+    if (const QString name = assemblerName(book.options.assembler); !name.isEmpty())
+        options["assembler"] = name;
+    if (const QString name = pageModeName(book.options.pageMode); !name.isEmpty())
+        options["pageMode"] = name;
+    json["options"] = options;
+    if (!book.options.output.isEmpty())
+        json["output"] = storedPath(book.options.output, baseDir);
+    QJsonArray sources;
+    for (const BookEntry &entry : book.entries)
+        sources.append(entryToJson(entry, baseDir));
+    json["sources"] = sources;
+    return json;
+}
+
+Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw Error(QString("line %1: %2")
+                        .arg(lineOf(bytes, parseError.offset))
+                        .arg(parseError.errorString()));
+    if (!document.isObject())
+        throw Error("not a Quiresmith book (no JSON object)");
+    const Reader json(document.object(), QString());
+    checkFormat(json);
+
+    Book book;
+    if (json.has("options")) {
+        const Reader options(objectAt(json.value("options"), "options"), "options");
+        const QString assembler = options.choice("assembler", {"pdftk", "mupdf"});
+        book.options.assembler = assembler == "pdftk"   ? Assembler::Pdftk
+                                 : assembler == "mupdf" ? Assembler::MuPDFTool
+                                                        : Assembler::None;
+        const QString mode = options.choice("pageMode", {"outlines", "none"});
+        book.options.pageMode = mode == "outlines" ? PageMode::Outlines
+                                : mode == "none"   ? PageMode::None
+                                                   : PageMode::Default;
+    }
+    if (const QString output = json.optionalText("output"); !output.isEmpty())
+        book.options.output = resolvedPath(output, baseDir);
+
+    const QJsonValue sources = json.value("sources");
+    if (!sources.isUndefined() && !sources.isArray())
+        throw json.wrong("sources", "a list");
+    const QJsonArray list = sources.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString where = QString("sources[%1]").arg(i + 1);
+        book.entries.append(entryFromJson(Reader(objectAt(list.at(i), where), where), baseDir));
+    }
+    return book;
+}
+
+Book readBookFile(const QString &path) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(QString("The book \"%1\" does not exist.").arg(path));
+    if (!info.isFile())
+        throw Error(QString("The book \"%1\" is not a file.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QString("The book \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    // A book is a few kilobytes; anything far larger is no book, and is not read whole.
+    constexpr qint64 kLargestBook = 64 * 1024 * 1024;
+    if (file.size() > kLargestBook)
+        throw Error(
+            QString("The book \"%1\" cannot be read: it is far too large to be a book.").arg(path));
+    const QByteArray bytes = file.readAll();
+    try {
+        return bookFromJson(bytes, info.absolutePath());
+    } catch (const Error &e) {
+        throw Error(QString("The book \"%1\" cannot be read: %2").arg(path, e.message()));
+    }
+}
+
+void writeBookFile(const Book &book, const QString &path) {
+    const QString baseDir = QFileInfo(path).absolutePath();
+    const QByteArray bytes =
+        QJsonDocument(bookToJson(book, baseDir)).toJson(QJsonDocument::Indented);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QString("The book \"%1\" cannot be written: %2").arg(path, file.errorString()));
+}
+
+} // namespace qs

@@ -1,0 +1,29 @@
+// The .quire reader: any bytes are read without harm, either as a book or as a
+// qs::Error; a book read and written again reads back as the same book.
+#include "FuzzCheck.h"
+
+#include "core/book/BookJson.h"
+#include "core/platform/Error.h"
+
+#include <QJsonDocument>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString base = "/books/thesis";
+    qs::Book book;
+    try {
+        book = qs::bookFromJson(bytes, base);
+    } catch (const qs::Error &) {
+        return 0;
+    }
+    for (const qs::BookEntry &entry : book.entries)
+        FUZZ_CHECK(entry.path.startsWith('/'));
+    const QByteArray written = QJsonDocument(qs::bookToJson(book, base)).toJson();
+    FUZZ_CHECK(qs::bookFromJson(written, base) == book);
+    // The same book stored from another folder still names the same files.
+    const QByteArray moved = QJsonDocument(qs::bookToJson(book, "/elsewhere")).toJson();
+    FUZZ_CHECK(qs::bookFromJson(moved, "/elsewhere") == book);
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "gui/window/BookModel.h"
+
+#include "core/platform/FileChecks.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+BookModel::BookModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void BookModel::setEntries(const QList<qs::BookEntry> &entries) {
+    beginResetModel();
+    m_entries = entries;
+    m_missing = missingFlags(entries);
+    m_keys.clear();
+    addKeys(entries);
+    endResetModel();
+}
+
+void BookModel::append(const QList<qs::BookEntry> &entries) {
+    if (entries.isEmpty())
+        return;
+    const int first = int(m_entries.size());
+    beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    m_entries.append(entries);
+    m_missing.append(missingFlags(entries));
+    addKeys(entries);
+    endInsertRows();
+}
+
+void BookModel::removeMarked(const QList<bool> &marked) {
+    if (!marked.contains(true))
+        return;
+    // One reset rather than a change per run of rows: the list's bookkeeping is redone once.
+    beginResetModel();
+    QList<qs::BookEntry> kept;
+    QList<bool> keptMissing;
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (row < marked.size() && marked[row]) {
+            const QString key = qs::pathKey(m_entries[row].path);
+            if (--m_keys[key] <= 0)
+                m_keys.remove(key);
+        } else {
+            kept.append(m_entries[row]);
+            keptMissing.append(m_missing[row]);
+        }
+    }
+    m_entries = kept;
+    m_missing = keptMissing;
+    endResetModel();
+}
+
+void BookModel::reorder(const QList<int> &order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each row goes, so the list's persistent indexes (selection, current) follow.
+    QList<int> placeOf(order.size());
+    for (int place = 0; place < order.size(); ++place)
+        placeOf[order[place]] = place;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(index.isValid() ? this->index(placeOf[index.row()], index.column())
+                                     : QModelIndex());
+    m_entries = qs::permuted(m_entries, order);
+    m_missing = qs::permuted(m_missing, order);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void BookModel::setTitle(int row, qs::TitleKind kind, const QString &text) {
+    if (row < 0 || row >= m_entries.size())
+        return;
+    qs::BookEntry &entry = m_entries[row];
+    entry.titleKind = kind;
+    entry.titleText = kind == qs::TitleKind::Text ? text : QString();
+    emit dataChanged(index(row, TitleColumn), index(row, TitleColumn));
+}
+
+void BookModel::recheckFiles() {
+    const QList<bool> missing = missingFlags(m_entries);
+    for (int row = 0; row < missing.size(); ++row) {
+        if (missing[row] != m_missing[row]) {
+            m_missing[row] = missing[row];
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        }
+    }
+}
+
+int BookModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int BookModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BookModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return QVariant();
+    const qs::BookEntry &entry = m_entries[index.row()];
+    const bool missing = m_missing[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case FileNameColumn:
+            return entry.fileName();
+        case TitleColumn:
+            return entry.title();
+        case PathColumn:
+            return entry.path;
+        }
+        break;
+    case Qt::ToolTipRole:
+        if (missing)
+            return QString("This file no longer exists: %1").arg(entry.path);
+        break;
+    case Qt::ForegroundRole:
+        if (missing)
+            return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        break;
+    }
+    return QVariant();
+}
+
+QVariant BookModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case FileNameColumn:
+        return QString("File name");
+    case TitleColumn:
+        return QString("Bookmark title");
+    case PathColumn:
+        return QString("Full file path");
+    }
+    return QVariant();
+}
+
+void BookModel::addKeys(const QList<qs::BookEntry> &entries) {
+    for (const qs::BookEntry &entry : entries)
+        ++m_keys[qs::pathKey(entry.path)];
+}
+
+QList<bool> BookModel::missingFlags(const QList<qs::BookEntry> &entries) const {
+    QList<bool> missing;
+    missing.reserve(entries.size());
+    for (const qs::BookEntry &entry : entries)
+        missing.append(!qs::namesExistingFile(entry.path));
+    return missing;
+}

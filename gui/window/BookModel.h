@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/book/Book.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+// The book's sources as the list shows them: one row per entry, a column per field.
+// The entries live here only; the list and every command work through this model.
+class BookModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { FileNameColumn = 0, TitleColumn = 1, PathColumn = 2, ColumnCount = 3 };
+
+    explicit BookModel(QObject *parent = nullptr);
+
+    const QList<qs::BookEntry> &entries() const { return m_entries; }
+    const qs::BookEntry &entry(int row) const { return m_entries.at(row); }
+    // Replaces every row.
+    void setEntries(const QList<qs::BookEntry> &entries);
+    // The duplicate guard: a path already listed, letter case ignored.
+    bool isListed(const QString &path) const { return m_keys.contains(qs::pathKey(path)); }
+    // Appends the entries in one change.
+    void append(const QList<qs::BookEntry> &entries);
+    // Removes the marked rows (one flag per row) in one change.
+    void removeMarked(const QList<bool> &marked);
+    // Puts the rows in the given order (order[i] is the row that goes to place i); the
+    // selection and the current row travel with their rows.
+    void reorder(const QList<int> &order);
+    void setTitle(int row, qs::TitleKind kind, const QString &text);
+    // Looks again whether each source still exists, for the rows shown as missing.
+    void recheckFiles();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void addKeys(const QList<qs::BookEntry> &entries);
+    QList<bool> missingFlags(const QList<qs::BookEntry> &entries) const;
+
+    QList<qs::BookEntry> m_entries;
+    // One flag per row: the source no longer names an existing file.
+    QList<bool> m_missing;
+    // How many rows hold each path key.
+    QHash<QString, int> m_keys;
+};

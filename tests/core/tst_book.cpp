@@ -1,0 +1,228 @@
+#include "TestEnv.h"
+#include "core/book/BookJson.h"
+#include "core/platform/Error.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using qs::Book;
+using qs::BookEntry;
+using qs::TitleKind;
+
+Q_DECLARE_METATYPE(qs::Book)
+
+// The book and its file: what is stored comes back as it was, wherever the book's
+// folder goes, and a damaged file says what is wrong.
+class TestBook : public QObject {
+    Q_OBJECT
+
+    TestEnv env;
+
+    static Book sample(const QString &folder) {
+        Book book;
+        book.entries = {qs::sourceEntry(folder + "/one.pdf"),
+                        qs::sourceEntry(folder + "/chapters/Kapitel Ω – 2.pdf", TitleKind::Text,
+                                        "Zwei: «Grüße» 二"),
+                        qs::sourceEntry("/elsewhere/cover.pdf", TitleKind::None),
+                        qs::sourceEntry(folder + "/sub/a b/x.pdf", TitleKind::Text, QString())};
+        book.options.assembler = qs::Assembler::MuPDFTool;
+        book.options.pageMode = qs::PageMode::None;
+        book.options.output = folder + "/out/book.pdf";
+        return book;
+    }
+
+    static QJsonObject stored(const Book &book, const QString &base) {
+        return qs::bookToJson(book, base);
+    }
+
+private slots:
+    void titlesOfEveryKind() {
+        QCOMPARE(qs::sourceEntry("/a/Chapter 1.final.pdf").title(), QString("Chapter 1.final"));
+        QCOMPARE(qs::sourceEntry("/a/x.pdf", TitleKind::None).title(), QString());
+        QCOMPARE(qs::sourceEntry("/a/x.pdf", TitleKind::Text, "T").title(), QString("T"));
+        QCOMPARE(qs::sourceEntry("/a/x.pdf", TitleKind::Text, "T").fileName(), QString("x.pdf"));
+    }
+
+    void roundTrips_data() {
+        QTest::addColumn<Book>("book");
+        QTest::addColumn<QString>("base");
+        const QString base = "/home/u/thesis";
+        QTest::newRow("every kind of path and title") << sample(base) << base;
+        QTest::newRow("empty book") << Book() << base;
+        Book defaults;
+        defaults.entries = {qs::sourceEntry("/x/a.pdf"), qs::sourceEntry("/x/b.pdf")};
+        QTest::newRow("options left to the binder") << defaults << base;
+        Book rooted = sample(QString());
+        QTest::newRow("book at the root") << rooted << "/";
+        Book near;
+        near.entries = {qs::sourceEntry("/home/u/thesis-old/a.pdf"),
+                        qs::sourceEntry("/home/u/a.pdf"),
+                        qs::sourceEntry("/home/u/thesis/..x.pdf")};
+        QTest::newRow("names that only look near") << near << base;
+    }
+    void roundTrips() {
+        QFETCH(Book, book);
+        QFETCH(QString, base);
+        const QByteArray bytes = QJsonDocument(stored(book, base)).toJson();
+        QCOMPARE(qs::bookFromJson(bytes, base), book);
+    }
+
+    void pathsInsideTheFolderAreRelative() {
+        const QJsonObject json = stored(sample("/b"), "/b");
+        QCOMPARE(json["format"].toString(), QString("quiresmith-book"));
+        QCOMPARE(json["version"].toInt(), 1);
+        QCOMPARE(json["output"].toString(), QString("out/book.pdf"));
+        const QJsonArray sources = json["sources"].toArray();
+        QCOMPARE(sources[0].toObject()["path"].toString(), QString("one.pdf"));
+        QCOMPARE(sources[2].toObject()["path"].toString(), QString("/elsewhere/cover.pdf"));
+        QVERIFY(sources[2].toObject()["title"].isNull());
+        QVERIFY(!sources[0].toObject().contains("title"));
+        // Nearby folders that merely share a prefix stay absolute.
+        Book near;
+        near.entries = {qs::sourceEntry("/bx/a.pdf"), qs::sourceEntry("/a.pdf")};
+        const QJsonArray nearSources = stored(near, "/b")["sources"].toArray();
+        QCOMPARE(nearSources[0].toObject()["path"].toString(), QString("/bx/a.pdf"));
+        QCOMPARE(nearSources[1].toObject()["path"].toString(), QString("/a.pdf"));
+    }
+
+    // A book folder moved elsewhere takes its sources along; outside paths stay put.
+    void aMovedFolderKeepsItsSources() {
+        const QString from = env.work() + "/books/thesis";
+        const QString to = env.work() + "/moved/deeper/thesis";
+        QDir().mkpath(from);
+        const Book book = sample(from);
+        qs::writeBookFile(book, from + "/thesis.quire");
+        QDir().mkpath(QFileInfo(to).path());
+        QVERIFY(QDir().rename(from, to));
+        const Book read = qs::readBookFile(to + "/thesis.quire");
+        QCOMPARE(read, sample(to));
+    }
+
+    void writingReplacesTheWholeFile() {
+        const QString file = env.work() + "/w/book.quire";
+        QDir().mkpath(QFileInfo(file).path());
+        qs::writeBookFile(sample("/x"), file);
+        Book small;
+        small.entries = {qs::sourceEntry("/x/one.pdf")};
+        qs::writeBookFile(small, file);
+        QCOMPARE(qs::readBookFile(file), small);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"book.quire"});
+        // A folder that cannot take it: the error names the file.
+        try {
+            qs::writeBookFile(small, env.work() + "/missing/folder/book.quire");
+            QFAIL("wrote into a missing folder");
+        } catch (const qs::Error &e) {
+            QVERIFY(e.message().contains("missing/folder/book.quire"));
+        }
+    }
+
+    void unknownKeysAreIgnored() {
+        const QByteArray bytes = R"({"format":"quiresmith-book","version":1,"future":{"x":1},
+            "options":{"assembler":"pdftk","later":true},
+            "sources":[{"path":"/a.pdf","pages":"1-3","extra":[1,2]}]})";
+        const Book book = qs::bookFromJson(bytes, "/b");
+        QCOMPARE(book.entries.size(), 1);
+        QCOMPARE(book.entries[0].path, QString("/a.pdf"));
+        QCOMPARE(book.options.assembler, qs::Assembler::Pdftk);
+    }
+
+    void badFilesSayWhatIsWrong_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("empty") << QByteArray() << "line 1";
+        QTest::newRow("not JSON") << QByteArray("{\n\"format\": \"quiresmith-book\",\n oops")
+                                  << "line 3";
+        QTest::newRow("a list") << QByteArray("[1,2]") << "not a Quiresmith book";
+        QTest::newRow("no format") << QByteArray(R"({"version":1})") << "\"format\"";
+        QTest::newRow("other format")
+            << QByteArray(R"({"format":"x","version":1})") << "\"format\"";
+        QTest::newRow("newer version")
+            << QByteArray(R"({"format":"quiresmith-book","version":2})") << "newer Quiresmith";
+        QTest::newRow("version text")
+            << QByteArray(R"({"format":"quiresmith-book","version":"1"})") << "version must be";
+        QTest::newRow("version 0")
+            << QByteArray(R"({"format":"quiresmith-book","version":0})") << "version must be";
+        QTest::newRow("sources not a list")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":{}})")
+            << "sources must be a list";
+        QTest::newRow("source not an object")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":["a.pdf"]})")
+            << "sources[1] must be an object";
+        QTest::newRow("source without path")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"/a"},{}]})")
+            << "sources[2].path must be a text";
+        QTest::newRow("empty path")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":[{"path":""}]})")
+            << "sources[1].path is empty";
+        QTest::newRow("path a number")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"sources":[{"path":3}]})")
+            << "sources[1].path must be a text";
+        QTest::newRow("title a number")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","title":1}]})")
+            << "sources[1].title must be a text";
+        QTest::newRow("unknown assembler")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"assembler":"gs"}})")
+            << "options.assembler";
+        QTest::newRow("options a text")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"options":"x"})")
+            << "options must be an object";
+        QTest::newRow("output a list")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"output":[]})")
+            << "output must be a text";
+    }
+    void badFilesSayWhatIsWrong() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, complaint);
+        const QString file = env.writeFile("bad/book.quire", bytes);
+        try {
+            qs::readBookFile(file);
+            QFAIL("a bad book was read");
+        } catch (const qs::Error &e) {
+            QVERIFY2(e.message().contains(file), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(complaint), qPrintable(e.message()));
+        }
+    }
+
+    void unreadableFilesNameThemselves() {
+        for (const QString &path : {env.work() + "/none.quire", env.work()}) {
+            try {
+                qs::readBookFile(path);
+                QFAIL("read something that is no file");
+            } catch (const qs::Error &e) {
+                QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            }
+        }
+    }
+
+    void ordersForSortAndMoves() {
+        const QList<BookEntry> entries = {qs::sourceEntry("/z/b.pdf"), qs::sourceEntry("/y/A.pdf"),
+                                          qs::sourceEntry("/x/c.pdf")};
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::FileName, false), QList<int>({1, 0, 2}));
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::FileName, true), QList<int>({2, 0, 1}));
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::Path, false), QList<int>({2, 1, 0}));
+        // Runs move one place each; a run at the edge it moves to stays.
+        QCOMPARE(qs::moveOrder({false, true, true, false, true}, -1), QList<int>({1, 2, 0, 4, 3}));
+        QCOMPARE(qs::moveOrder({true, false, true, false}, +1), QList<int>({1, 0, 3, 2}));
+        QCOMPARE(qs::moveOrder({true, false, false}, -1), QList<int>({0, 1, 2}));
+    }
+
+    void missingSourcesAreNamed() {
+        Book book;
+        const QString real = env.writeFile("m/real.pdf", "%PDF");
+        book.entries = {qs::sourceEntry(real), qs::sourceEntry(env.work() + "/m/gone.pdf"),
+                        qs::sourceEntry(env.work() + "/m")};
+        const QStringList missing = qs::missingSources(book);
+        QCOMPARE(missing, QStringList({env.work() + "/m/gone.pdf", env.work() + "/m"}));
+        const QString message = qs::missingSourcesMessage(missing);
+        QVERIFY(message.contains("gone.pdf") && message.contains("2 sources"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBook)
+#include "tst_book.moc"
