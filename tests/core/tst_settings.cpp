@@ -175,7 +175,7 @@ private slots:
     void writtenSettingsReadBackTheSame_data() {
         QTest::addColumn<Settings>("settings");
         QTest::newRow("defaults") << Settings();
-        Settings flipped{false, false, false, true, false, true, {"/a", "/b", "/c"}};
+        Settings flipped{false, false, false, true, false, true, {"/a", "/b", "/c"}, {"/r/x.quire"}};
         QTest::newRow("everything flipped") << flipped;
         Settings neither;
         neither.usePdftk = false;
