@@ -32,8 +32,7 @@ void checkPageCount(QPDF &pdf, const std::string &path) {
     const std::size_t found = pdf.getAllPages().size();
     if (claim.isInteger() && claim.getIntValue() != static_cast<long long>(found))
         throw ToolError(path, "its page tree claims " + pages(claim.getIntValue()) + " and holds " +
-                                  pages(static_cast<long long>(found)) +
-                                  "; readers would not agree on its pages");
+                                  std::to_string(found) + "; readers would not agree on its pages");
 }
 
 ExpectedImport::ExpectedImport(QPDF &pdf, const std::vector<Entry> &entries)
