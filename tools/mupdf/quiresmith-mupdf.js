@@ -42,8 +42,9 @@ function kindOf(node) {
 }
 
 function ambiguous(node) {
-    return new Error("object " + node.asIndirect() + " is a page with pages under it " +
-                     "(/Kids), which readers take apart differently");
+    return new Error("object " + node.asIndirect() + " is a page with pages of its own " +
+                     "(/Kids), which readers take apart differently; the pdftk assembler " +
+                     "binds it as pdftk reads it");
 }
 
 var inheritable = ["Resources", "MediaBox", "CropBox", "Rotate"];
