@@ -227,6 +227,27 @@ private slots:
         both("6,000 levels deep", custom(chainDocument(6000)), 1, outOfStack, "", {},
              around(veryDeep, 4));
 
+        // Page trees from which qpdf makes objects of its own while the outline is written
+        // (pdftk keeps a page listed twice as it is), and trees that the assemblers read
+        // differently: pdftk drops a page written in /Kids and a page with /Kids [];
+        // MuPDF binds them, and refuses a page with pages of its own.
+        using minipdf::OddTree;
+        const QList<OutlineEntry> bAt3{{0, "b", 3}};
+        both("page listed twice", custom(minipdf::oddTree(OddTree::SharedPage)), 0, "", "",
+             around(bAt3, 6), around(bAt3, 6));
+        both("page written in /Kids", custom(minipdf::oddTree(OddTree::DirectPage)), 0, "", "",
+             around(bAt3, 5), around(bAt3, 6));
+        both("page with empty kids", custom(minipdf::oddTree(OddTree::PageWithEmptyKids)), 0, "",
+             "", around(bAt3, 5), around(bAt3, 6));
+        QTest::addRow("page with kids, pdftk")
+            << "pdftk" << Make(custom(minipdf::oddTree(OddTree::PageWithKids))) << 0 << ""
+            << around(bAt3, 6);
+        QTest::addRow("page with kids, mupdf")
+            << "mupdf" << Make(custom(minipdf::oddTree(OddTree::PageWithKids))) << 1
+            << "MuPDFTool failed with exit status 1 on \"%1\". It reported:\n\nquiresmith-mupdf: "
+               "cannot read the PDF file %1: object 4 is a page with pages of its own (/Kids)"
+            << QList<OutlineEntry>{};
+
         // A file no tool can read: the message names it.
         both("damaged", custom("%PDF-1.4\ngarbage\n"), 1,
              "pdftk failed with exit status 1 on \"%1\"",
@@ -257,6 +278,9 @@ private slots:
             QVERIFY2(r.err.contains(says.arg(b)), qPrintable(r.err));
         if (status == 0) {
             QCOMPARE(r.out.trimmed(), output);
+            // c, one page, is last: its bookmark is on the last page to every reader.
+            QCOMPARE(minipdf::qpdfPageCount(output), outline.last().page);
+            QCOMPARE(minipdf::pageWidths(output).size(), outline.last().page);
             QCOMPARE(outline.size() > 100 ? exportedOutline(output) : minipdf::outline(output),
                      outline);
         }

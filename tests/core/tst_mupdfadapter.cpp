@@ -106,6 +106,69 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // Pages are told from nodes of the tree as mutool's own page lookup tells them, and
+    // every page copied is a page to every reader of the output. A page with pages of
+    // its own (qpdf and pdftk take it for a node, mutool for a page) is refused.
+    void oddPageTrees_data() {
+        using minipdf::OddTree;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("widths"); // none: refused
+        const QByteArray withKids = minipdf::oddTree(OddTree::PageWithKids);
+        const QByteArray node = "/Type /Page /Parent 2 0 R /MediaBox [0 0 209 200] /Kids";
+        QTest::newRow("page listed twice")
+            << minipdf::oddTree(OddTree::SharedPage) << QList<int>{201, 202, 201};
+        QTest::newRow("page written in /Kids")
+            << minipdf::oddTree(OddTree::DirectPage) << QList<int>{201, 202, 203};
+        QTest::newRow("page with empty kids")
+            << minipdf::oddTree(OddTree::PageWithEmptyKids) << QList<int>{201, 202, 203};
+        QTest::newRow("untyped node without /MediaBox")
+            << QByteArray(withKids).replace(node, "/Parent 2 0 R /Kids")
+            << QList<int>{201, 203, 204};
+        QTest::newRow("page with kids") << withKids << QList<int>{};
+        // The first level bears out this /Count: the walk must still look.
+        QTest::newRow("page with kids, /Count of the first level")
+            << minipdf::oddTree(OddTree::PageWithKids, 2) << QList<int>{};
+        QTest::newRow("untyped, with /MediaBox and kids")
+            << QByteArray(withKids).replace(node, "/Parent 2 0 R /MediaBox [0 0 209 200] /Kids")
+            << QList<int>{};
+        QTest::newRow("typed otherwise, with kids")
+            << QByteArray(withKids).replace(node, "/Type /Leaf /Parent 2 0 R /Kids")
+            << QList<int>{};
+    }
+    void oddPageTrees() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, widths);
+        const QString path = env.writeFile("odd.pdf", bytes);
+        const QString out = env.work() + "/odd-out.pdf";
+        QFile::remove(out);
+        const Run info = run({"info", "-m", path});
+        const Run copy = run({"edit", "-o", out, "copy", path, "1-", path, "1-"});
+        QFile source(path);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(source.readAll(), bytes);
+        if (widths.isEmpty()) {
+            for (const Run &r : {info, copy}) {
+                QCOMPARE(r.status, 1);
+                QVERIFY2(r.err.contains("cannot read the PDF file " + path.toUtf8() +
+                                        ": object 4 is a page with pages of its own (/Kids)"),
+                         r.err.constData());
+            }
+            QVERIFY(!QFile::exists(out));
+            return;
+        }
+        QCOMPARE(info.status, 0);
+        QCOMPARE(qs::muPDFToolPageCountValue(qs::withCrLfLineEnds(info.out)),
+                 QString::number(widths.size()));
+        QVERIFY2(copy.status == 0, copy.err.constData());
+        QCOMPARE(minipdf::pageWidths(out), widths + widths);
+        QCOMPARE(minipdf::qpdfPageCount(out), int(widths.size()) * 2);
+        QProcess pdftk;
+        pdftk.start("pdftk", {out, "dump_data"});
+        pdftk.waitForFinished(-1);
+        QVERIFY(pdftk.readAllStandardOutput().contains(
+            "NumberOfPages: " + QByteArray::number(widths.size() * 2) + "\n"));
+    }
+
     // An installed link to the script finds the JavaScript file beside the script.
     void throughASymlink() {
         const QString link = env.work() + "/link-dir/quiresmith-mupdf";

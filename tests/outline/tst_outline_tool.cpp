@@ -1,5 +1,6 @@
 #include "OutlineChecks.h"
 #include "PdfFixture.h"
+#include "support/MiniPdf.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -491,6 +492,57 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message) && run.err.count('\n') == 1, qPrintable(run.err));
         QCOMPARE(readAll(out), before);
+    }
+
+    // qpdf makes objects of its own while it reads these page trees (a copy of the page
+    // listed twice, the page written in /Kids); the outline never takes their numbers and
+    // every page stays. A tree whose /Count is not the pages qpdf finds is refused, the
+    // file kept: readers that trust the count would show the bookmarks on other pages.
+    void importOnOddPageTrees_data() {
+        using minipdf::OddTree;
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<QList<int>>("widths"); // read back by mutool; none: refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("page listed twice")
+            << minipdf::oddTree(OddTree::SharedPage) << QList<int>{201, 202, 201} << QString();
+        QTest::newRow("page written in /Kids")
+            << minipdf::oddTree(OddTree::DirectPage) << QList<int>{201, 202, 203} << QString();
+        QTest::newRow("page with kids")
+            << minipdf::oddTree(OddTree::PageWithKids) << QList<int>{201, 203, 204} << QString();
+        QTest::newRow("page with empty kids")
+            << minipdf::oddTree(OddTree::PageWithEmptyKids) << QList<int>{}
+            << "its page tree claims 3 pages and holds 2; readers would not agree on its pages";
+        QTest::newRow("/Count below the pages")
+            << minipdf::oddTree(OddTree::PageWithKids, 2) << QList<int>{}
+            << "its page tree claims 2 pages and holds 3";
+    }
+    void importOnOddPageTrees() {
+        QFETCH(QByteArray, pdf);
+        QFETCH(QList<int>, widths);
+        QFETCH(QString, refusal);
+        const QString out = newPdf();
+        env.writeFile(QFileInfo(out).fileName(), pdf);
+        const QString merged =
+            env.writeFile("odd.ini", outlineFile({"p1 o >A", "\t\tp2 >A1", "p3 >C"}));
+        const ToolRun run = importOutline(out, merged);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.startsWith("quiresmith-outline: " + out + ": " + refusal) &&
+                         run.err.count('\n') == 1,
+                     qPrintable(run.err));
+            QCOMPARE(readAll(out), pdf);
+        } else {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QCOMPARE(minipdf::pageWidths(out), widths);
+            QCOMPARE(minipdf::qpdfPageCount(out), 3);
+            QString why;
+            QVERIFY2(sameOutline(mutoolOutline(out),
+                                 {{0, "A", 1, '-'}, {1, "A1", 2, '|'}, {0, "C", 3, '|'}}, &why),
+                     qPrintable(why));
+        }
+        QCOMPARE(QDir(env.work())
+                     .entryList(QStringList{".quiresmith-outline-*"}, QDir::Hidden | QDir::Files),
+                 QStringList());
     }
 
     // Failures of the PDF itself, for both command lines.

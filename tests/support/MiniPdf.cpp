@@ -117,6 +117,49 @@ QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline) {
     return b.file(catalog);
 }
 
+QByteArray oddTree(OddTree kind, int claimedCount) {
+    Builder b;
+    const int catalog = b.reserve();
+    const int pageTree = b.reserve();
+    auto page = [&](int width, int parent, const QByteArray &extra = {}) {
+        return "<< /Type /Page /Parent " + ref(parent) + " /MediaBox [0 0 " +
+               QByteArray::number(width) + " 200]" + extra + " >>";
+    };
+    auto add = [&](const QByteArray &body) {
+        const int number = b.reserve();
+        b.set(number, body);
+        return ref(number);
+    };
+    QByteArray kids;
+    switch (kind) {
+    case OddTree::SharedPage: {
+        const QByteArray first = add(page(201, pageTree));
+        kids = first + " " + add(page(202, pageTree)) + " " + first;
+        break;
+    }
+    case OddTree::DirectPage:
+        kids =
+            add(page(201, pageTree)) + " " + add(page(202, pageTree)) + " " + page(203, pageTree);
+        break;
+    case OddTree::PageWithKids: {
+        kids = add(page(201, pageTree));
+        const int node = b.reserve();
+        const QByteArray under = add(page(203, node)) + " " + add(page(204, node));
+        b.set(node, page(209, pageTree, " /Kids [" + under + "] /Count 2"));
+        kids += " " + ref(node);
+        break;
+    }
+    case OddTree::PageWithEmptyKids:
+        kids = add(page(201, pageTree)) + " " + add(page(202, pageTree, " /Kids []")) + " " +
+               add(page(203, pageTree));
+        break;
+    }
+    b.set(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                        QByteArray::number(claimedCount) + " >>");
+    b.set(catalog, "<< /Type /Catalog /Pages " + ref(pageTree) + " >>");
+    return b.file(catalog);
+}
+
 void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline) {
     QFile file(path);
     const QByteArray bytes = document(widths, outline);
@@ -150,6 +193,13 @@ QList<OutlineEntry> outline(const QString &path) {
     QList<OutlineEntry> entries;
     addEntries(json.object().value("outlines").toArray(), 0, entries);
     return entries;
+}
+
+int qpdfPageCount(const QString &path) {
+    const QJsonDocument json =
+        QJsonDocument::fromJson(outputOf("qpdf", {"--json=2", "--json-key=pages", path}));
+    const QJsonValue pages = json.object().value("pages");
+    return pages.isArray() ? int(pages.toArray().size()) : -1;
 }
 
 QString pageMode(const QString &path) {

@@ -18,11 +18,26 @@ struct Bookmark {
 // A document whose page i (0-based) is widths[i] points wide.
 QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline = {});
 
+// Page trees that readers take apart differently, each page again as wide as given.
+// Every one claims /Count 3 unless told otherwise.
+enum class OddTree {
+    SharedPage,        // /Kids [201 202 201]: the first page listed twice
+    DirectPage,        // /Kids [201 202 <<203>>]: pdftk drops the page written in place
+    PageWithKids,      // /Kids [201 P] where P, 209 wide, is typed /Page and has /Kids
+                       // [203 204]: qpdf and pdftk find 201 203 204, mutool loads 201 P
+    PageWithEmptyKids, // /Kids [201 202 203], 202 with /Kids []: qpdf and pdftk find
+                       // 201 203, mutool 201 202 203
+};
+QByteArray oddTree(OddTree kind, int claimedCount = 3);
+
 // Writes document() to path; fails the process if it cannot.
 void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline = {});
 
 // The page widths of a PDF file in page order, read with mutool; empty if unreadable.
 QList<int> pageWidths(const QString &path);
+
+// The number of pages qpdf finds by walking the page tree; -1 if unreadable.
+int qpdfPageCount(const QString &path);
 
 // One outline item as read back: depth (0 = top level), title, 1-based target page
 // (0 when it has none).

@@ -26,10 +26,25 @@ function reason(error) {
     return String(error && error.message ? error.message : error);
 }
 
-function isPageTreeNode(node) {
-    var kids = node.get("Kids");
+// What a kid of the page tree is, told as mutool's own page lookup tells it: by /Type
+// when it has one (/Pages: a node, anything else: a page), else a node when it has /Kids
+// and no /MediaBox. qpdf and pdftk take anything with /Kids for a node, so a page with
+// kids of its own is read differently by each: "ambiguous", and refused. A page whose
+// /Kids is empty or no array is a page to every reader once the copy drops its /Kids.
+function kindOf(node) {
     var type = node.get("Type");
-    return kids !== undefined && kids.isArray() && !(type !== undefined && type == "Page");
+    var kids = node.get("Kids");
+    var isNode = type !== undefined ? type.isName() && type.asName() === "Pages"
+                                    : kids !== undefined && node.get("MediaBox") === undefined;
+    if (isNode)
+        return "node";
+    return kids !== undefined && kids.isArray() && kids.length > 0 ? "ambiguous" : "page";
+}
+
+function ambiguous(node) {
+    return new Error("object " + node.asIndirect() + " is a page with pages of its own " +
+                     "(/Kids), which readers take apart differently; the pdftk assembler " +
+                     "binds it as pdftk reads it");
 }
 
 var inheritable = ["Resources", "MediaBox", "CropBox", "Rotate"];
@@ -37,6 +52,8 @@ var inheritable = ["Resources", "MediaBox", "CropBox", "Rotate"];
 // The page objects of doc in order, each an indirect object that appears only once and
 // carries what it inherits. Walked with a stack of its own (no recursion a deep tree
 // could exhaust); a node seen twice ends that branch, so a looping tree cannot hang.
+// The top is a node whatever it says of itself, as it is to every reader. Throws on a
+// page with pages under it.
 function leafPages(doc) {
     var root = doc.getTrailer().get("Root");
     var top = root === undefined ? undefined : root.get("Pages");
@@ -44,7 +61,7 @@ function leafPages(doc) {
         throw new Error("no page tree");
     var pages = [];
     var seen = {};
-    var stack = [{node: top, inherited: {}}];
+    var stack = [{node: top, inherited: {}, top: true}];
     while (stack.length > 0) {
         var entry = stack.pop();
         var node = entry.node;
@@ -52,9 +69,12 @@ function leafPages(doc) {
             continue;
         if (!node.isIndirect())
             node = doc.addObject(node);
+        var kind = entry.top ? "node" : kindOf(node);
+        if (kind === "ambiguous")
+            throw ambiguous(node);
         var number = node.asIndirect();
         if (seen[number]) {
-            if (isPageTreeNode(node))
+            if (kind === "node")
                 continue;
             node = doc.addObject(copyOfDictionary(doc, node));
             number = node.asIndirect();
@@ -66,8 +86,10 @@ function leafPages(doc) {
             var own = node.get(key);
             inherited[key] = own !== undefined ? own : entry.inherited[key];
         }
-        if (isPageTreeNode(node)) {
+        if (kind === "node") {
             var kids = node.get("Kids");
+            if (kids === undefined || !kids.isArray())
+                continue;
             for (var k = kids.length - 1; k >= 0; --k) {
                 var kid = kids.get(k);
                 if (kid !== undefined)
@@ -105,7 +127,11 @@ function claimedCount(doc) {
         var kid = kids.get(i);
         if (kid === undefined || !kid.isDictionary())
             return undefined;
-        if (isPageTreeNode(kid)) {
+        var kind = kindOf(kid);
+        // The walk says what is wrong with it.
+        if (kind === "ambiguous")
+            return undefined;
+        if (kind === "node") {
             var count = kid.get("Count");
             if (count === undefined || !count.isNumber())
                 return undefined;
@@ -335,6 +361,10 @@ Rewriter.prototype.page = function (entry) {
             page.put(key, entry.inherited[key]);
     }
     page.delete("Parent");
+    // What mutool took for a page is one to every reader of the output: typed /Page,
+    // and without an empty /Kids that qpdf and pdftk would take for a node of no pages.
+    page.put("Type", this.doc.newName("Page"));
+    page.delete("Kids");
     page.delete("B");
     page.delete("StructParents");
     this.additionalActions(page);
@@ -441,14 +471,18 @@ function copy(out, names) {
     } catch (error) {
         fail("cannot write the output file " + out + ": " + reason(error));
     }
-    // A cheap look at what landed on disk: the file opens and holds every page.
+    // A look at what landed on disk: the file opens, and the tree's /Count, mutool's
+    // count and the pages found by walking the tree are all the pages copied, so that
+    // every reader finds the bookmarks on the pages they were counted for.
     var written;
     try {
-        written = new PDFDocument(out).countPages();
+        var back = new PDFDocument(out);
+        var counts = [claimedCount(back), back.countPages(), leafPages(back).length];
+        written = counts.filter(function (n) { return n !== total; })[0];
     } catch (error) {
         fail("cannot read back the output file " + out + ": " + reason(error));
     }
-    if (written !== total)
+    if (written !== undefined)
         fail(out + " has " + written + " pages instead of " + total);
 }
 

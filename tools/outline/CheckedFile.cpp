@@ -169,7 +169,8 @@ void CheckedPipeline::writeAll(const char *data, std::size_t size) noexcept {
 }
 
 void replaceFile(const std::string &path, bool followSymlink,
-                 const std::function<void(Pipeline &)> &produce) {
+                 const std::function<void(Pipeline &)> &produce,
+                 const std::function<void(const std::string &written)> &check) {
     const std::string target = followSymlink ? resolvedTarget(path) : path;
     auto failed = [&](const std::string &reason) {
         return ToolError(path, "cannot write: " + reason);
@@ -200,6 +201,8 @@ void replaceFile(const std::string &path, bool followSymlink,
         throw failed(std::strerror(errno));
     if (!temp.close())
         throw failed(std::strerror(errno));
+    if (check)
+        check(temp.name());
     if (::rename(temp.name().c_str(), target.c_str()) != 0)
         throw failed(std::strerror(errno));
     temp.commit();

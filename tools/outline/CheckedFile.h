@@ -36,12 +36,14 @@ public:
 
 // Replaces the file at path with what produce writes into the pipeline, or leaves it
 // untouched: the bytes go to a temporary file in the same folder, which is flushed,
-// synced (when it replaces an existing file) and closed, each step checked, and only
-// then renamed over the file. The file's mode is kept. With followSymlink, a symlink at path is
-// resolved and its target replaced. Throws ToolError(path, "cannot write: ...") on any failure;
-// produce's own exceptions pass through after the temporary file is removed.
+// synced (when it replaces an existing file) and closed, each step checked, then given to
+// check (when given) by its name, and only then renamed over the file. The file's mode is
+// kept. With followSymlink, a symlink at path is resolved and its target replaced. Throws
+// ToolError(path, "cannot write: ...") on any failure; the exceptions of produce and check
+// pass through after the temporary file is removed.
 void replaceFile(const std::string &path, bool followSymlink,
-                 const std::function<void(Pipeline &)> &produce);
+                 const std::function<void(Pipeline &)> &produce,
+                 const std::function<void(const std::string &written)> &check = {});
 
 // Makes SIGTERM, SIGINT and SIGHUP remove the temporary file of a replaceFile at work
 // before they end the tool, so a tool stopped halfway leaves its folder as it was.

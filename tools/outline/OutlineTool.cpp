@@ -6,6 +6,7 @@
 #include "OutlineReader.h"
 #include "OutlineText.h"
 #include "PdfFile.h"
+#include "ReadBack.h"
 
 #include <qpdf/QPDFWriter.hh>
 
@@ -74,6 +75,14 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
                    bool quiet, const Warn &warn) {
     const std::vector<Entry> entries = parseFile(readWholeFile(outlineFile), outlineFile, warn);
     PdfFile pdf(pdfPath, quiet);
+    // Taken before anything changes, so that what is written can be held against it.
+    const ExpectedImport expected = onPdf(pdfPath, [&] {
+        checkPageCount(pdf.qpdf(), pdfPath);
+        return ExpectedImport(pdf.qpdf(), entries);
+    });
+    const auto verify = [&](const std::string &written) {
+        expected.verify(written, pdfPath);
+    };
     const std::vector<QPDFObjectHandle> changed = onPdf(pdfPath, [&] {
         try {
             return replaceOutline(pdf.qpdf(), entries, mode);
@@ -85,20 +94,26 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
         // Appending the new outline to the file as it is takes a moment; writing the
         // file anew means reading every object of it first.
         if (const auto xref = appendableXref(pdf.qpdf(), pdf.bytes())) {
-            replaceFile(pdfPath, true, [&](Pipeline &out) {
-                writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, changed);
-            });
+            replaceFile(
+                pdfPath, true,
+                [&](Pipeline &out) {
+                    writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, changed);
+                },
+                verify);
             return;
         }
-        replaceFile(pdfPath, true, [&](Pipeline &out) {
-            QPDFWriter writer(pdf.qpdf());
-            writer.setOutputPipeline(&out);
-            // Everything but the outline stays as it was: object streams, encryption,
-            // and stream data, which is copied without decoding.
-            writer.setObjectStreamMode(qpdf_o_preserve);
-            writer.setStreamDataMode(qpdf_s_preserve);
-            writer.write();
-        });
+        replaceFile(
+            pdfPath, true,
+            [&](Pipeline &out) {
+                QPDFWriter writer(pdf.qpdf());
+                writer.setOutputPipeline(&out);
+                // Everything but the outline stays as it was: object streams, encryption,
+                // and stream data, which is copied without decoding.
+                writer.setObjectStreamMode(qpdf_o_preserve);
+                writer.setStreamDataMode(qpdf_s_preserve);
+                writer.write();
+            },
+            verify);
     });
 }
 
