@@ -45,6 +45,9 @@ public:
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
+    // Adds each path as above, in order, and updates the buttons (files named on the
+    // command line).
+    void addSourceFiles(const QStringList &paths);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -109,6 +109,12 @@ void TFormMain::AddSourceFile(const QString &path) {
     FLastDir = qs::folderPart(path);
 }
 
+void TFormMain::addSourceFiles(const QStringList &paths) {
+    for (const QString &path : paths)
+        AddSourceFile(path);
+    UpdateButtons();
+}
+
 void TFormMain::UpdateButtons() {
     const int rows = rowCount();
     const bool selected = hasSelectedRows();
