@@ -34,10 +34,16 @@ QString userTempRoot() {
             return withoutSlash(env.value(name));
     if (const QString tmpdir = env.value("TMPDIR"); !tmpdir.isEmpty())
         return withoutSlash(tmpdir);
-    if (const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        !runtime.isEmpty())
-        return withoutSlash(runtime);
+    if (const QString runtime = runtimeFolder(); !runtime.isEmpty())
+        return runtime;
     return "/tmp";
+}
+
+// Read from the variable itself: asking Qt for its runtime location without it warns on
+// standard error and makes a folder under /tmp that nobody asked for.
+QString runtimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QString() : withoutSlash(runtime);
 }
 
 QString tempWorkDir() {

@@ -5,8 +5,12 @@
 namespace qs {
 
 // The user's temporary folder: the variable "temp" in any letter case, else TMPDIR,
-// else the user's private runtime folder, else /tmp. No trailing slash.
+// else the user's private runtime folder (XDG_RUNTIME_DIR), else /tmp. No trailing slash.
 QString userTempRoot();
+
+// The user's private runtime folder, XDG_RUNTIME_DIR; empty when that is not set.
+// No trailing slash.
+QString runtimeFolder();
 
 // The temp work folder: the temporary folder, then "{GUID}", ending in a slash.
 QString tempWorkDir();

@@ -1,16 +1,26 @@
 #include "core/platform/SingleInstance.h"
 
+#include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace qs {
 
+namespace {
+// The user's runtime folder; without one (su -, cron) the private work folder under the
+// temporary folder, which is made here when missing and used only when it is private.
+QString defaultLockFolder() {
+    if (QString runtime = runtimeFolder(); !runtime.isEmpty())
+        return runtime;
+    const QString work = tempWorkDir();
+    createPrivateFolder(work);
+    return privacyProblem(work).isEmpty() ? work : QString();
+}
+} // namespace
+
 SingleInstanceGuard::SingleInstanceGuard(const QString &folder) {
-    const QString where = folder.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                              : folder;
+    const QString where = folder.isEmpty() ? defaultLockFolder() : folder;
     if (where.isEmpty())
         return;
     m_lock = std::make_unique<QLockFile>(QDir(where).filePath(kAppGuid + ".lock"));

@@ -7,7 +7,8 @@
 namespace qs {
 
 // Lets one instance run at a time: a lock file named after the program's identifier
-// in the user's private runtime folder, held until this object goes.
+// in the user's private runtime folder (without one, in the private work folder under
+// the temporary folder), held until this object goes.
 class SingleInstanceGuard {
 public:
     enum class State {
@@ -16,7 +17,7 @@ public:
         Unguarded,    // no guard could be had; the program runs without one
     };
 
-    // folder: where the lock lives; empty means the user's runtime folder.
+    // folder: where the lock lives; empty means the default above.
     explicit SingleInstanceGuard(const QString &folder = QString());
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard &) = delete;

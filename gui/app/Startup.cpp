@@ -8,6 +8,9 @@
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/Main.h"
 
+#include <QFileInfo>
+#include <cstdio>
+
 namespace {
 void showAlreadyRunning(qs::Prompts &prompts) {
     prompts.message("A instance of " + qs::kAppName +
@@ -18,9 +21,35 @@ void showAlreadyRunning(qs::Prompts &prompts) {
 bool isFirstRun() {
     return !qs::namesExistingFile(qs::settingsFile(qs::programName()));
 }
+
+// A file that cannot be a source is named on standard error and left out; the window
+// opens with the others.
+QStringList listableSources(const QStringList &paths) {
+    QStringList listable;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (file.isFile())
+            listable.append(path);
+        else
+            std::fprintf(stderr, "quiresmith: \"%s\" %s; it is not listed\n", qPrintable(path),
+                         file.exists() ? "is not a regular file" : "does not exist");
+    }
+    return listable;
+}
+
+void openStartFiles(TFormMain &window, const StartArguments &start) {
+    if (!start.book.isEmpty()) {
+        // The one place where a book named on the command line opens. The window cannot
+        // open books yet: call its book-opening function here once it has one.
+        std::fprintf(stderr, "quiresmith: \"%s\": this version cannot open books\n",
+                     qPrintable(start.book));
+    }
+    if (!start.sources.isEmpty())
+        window.addSourceFiles(listableSources(start.sources));
+}
 } // namespace
 
-int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder) {
+int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder, const StartArguments &start) {
     const qs::SingleInstanceGuard guard(lockFolder);
     if (guard.state() == qs::SingleInstanceGuard::State::TakenByOther) {
         showAlreadyRunning(prompts);
@@ -38,6 +67,7 @@ int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder) {
     TFormMain window(prompts);
     if (Application::wasTerminated())
         return 1;
+    openStartFiles(window, start);
     window.show();
     return QApplication::exec();
 }

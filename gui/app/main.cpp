@@ -1,9 +1,29 @@
+#include "gui/app/StartArguments.h"
 #include "gui/app/Startup.h"
 #include "gui/common/Application.h"
 #include "gui/common/ProgramIcon.h"
 
+#include <QDir>
+
+namespace {
+// Decoded as the application object decodes them, which does not exist yet.
+QStringList argumentsAfterProgram(int argc, char **argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    return args;
+}
+} // namespace
+
 int main(int argc, char **argv) {
+    // Before the application object, which needs a display: --help, --version and a
+    // wrong command line are answered without one.
+    const StartArguments start =
+        parseStartArguments(argumentsAfterProgram(argc, argv), QDir::currentPath());
+    if (start.action != StartArguments::Action::OpenWindow)
+        return answerWithoutWindow(start);
+
     Application app(argc, argv);
     Application::setWindowIcon(qs::programIcon());
-    return runQuiresmith(app.prompts());
+    return runQuiresmith(app.prompts(), QString(), start);
 }

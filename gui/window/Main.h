@@ -44,6 +44,9 @@ public:
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
+    // Adds each path as above, in order, and updates the buttons (files named on the
+    // command line).
+    void addSourceFiles(const QStringList &paths);
 
     // The book as the window holds it: the rows, the options of the Options menu that a
     // book keeps, and the output file of the last Run.

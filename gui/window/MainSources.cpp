@@ -97,6 +97,12 @@ void TFormMain::addSourceFiles(const QStringList &paths) {
     FBook->append(added);
 }
 
+void TFormMain::addSourceFiles(const QStringList &paths) {
+    for (const QString &path : paths)
+        AddSourceFile(path);
+    UpdateButtons();
+}
+
 void TFormMain::UpdateButtons() {
     const int rows = rowCount();
     const bool selected = hasSelectedRows();

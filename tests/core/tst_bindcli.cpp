@@ -1,3 +1,5 @@
+#include "core/platform/Folders.h"
+#include "core/platform/Identity.h"
 #include "support/FixtureTools.h"
 #include "support/FolderSnapshot.h"
 #include "support/Hanging.h"
@@ -21,8 +23,11 @@ class TestBindCli : public QObject {
         int status = -1;
         QString out, err;
     };
-    static Result bind(const QStringList &args) {
+    static Result
+    bind(const QStringList &args,
+         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(QS_BIN_DIR "/quiresmith-bind", args);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
@@ -196,6 +201,31 @@ private slots:
         QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
         QCOMPARE(utf16(meta.imported()),
                  QString::fromUtf16(u"\uFEFF[Outlines]\r\np1 x22 y0 >First\r\np3 x22 y0 >c\r\n"));
+    }
+
+    // Under su - or from cron there is no XDG_RUNTIME_DIR (and here no TMPDIR): the work
+    // folder is then /tmp's, and a quiet success says nothing at all on standard error.
+    void quietRunWithoutRuntimeFolderSaysNothing() {
+        TestEnv env;
+        FixtureTool mutool(env, Kind::MuPDFTool), meta(env, Kind::BeCyPDFMetaEdit);
+        const QString a = env.writeFile("a.pdf", "%PDF"), b = env.writeFile("b.pdf", "%PDF");
+        for (const QString name : {"a.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+        bare.remove("XDG_RUNTIME_DIR");
+        bare.remove("TMPDIR");
+        const QString work = "/tmp/{" + qs::kAppGuid + "}";
+        const bool existed = QFileInfo::exists(work);
+        if (existed && !qs::privacyProblem(work).isEmpty())
+            QSKIP("the work folder under /tmp is not this user's to use");
+        const Result r = bind({"-q", "--assembler", "mupdf", "--mupdf", mutool.path(), "--outline",
+                               meta.path(), "-o", env.work() + "/out.pdf", a, b},
+                              bare);
+        if (!existed)
+            QDir().rmdir(work); // only when empty: a Run elsewhere may be using it
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.trimmed(), env.work() + "/out.pdf");
     }
 
     void existingOutputIsKeptWithoutForce() {

@@ -83,13 +83,20 @@ private slots:
         QCOMPARE(qs::privacyProblem(dir), QString());
     }
 
+    // The documented order, down to /tmp without XDG_RUNTIME_DIR (su -, cron): no folder
+    // under /tmp of Qt's making and no warning of Qt's on standard error.
     void tempRootChoice() {
+        QTest::failOnWarning(QRegularExpression(".*"));
         qputenv("tEmP", "/from/temp/");
         QCOMPARE(qs::userTempRoot(), QString("/from/temp"));
         qunsetenv("tEmP");
         QCOMPARE(qs::userTempRoot(), env.tmpDir());
         qunsetenv("TMPDIR");
         QCOMPARE(qs::userTempRoot(), env.runtimeDir());
+        qunsetenv("XDG_RUNTIME_DIR");
+        QCOMPARE(qs::userTempRoot(), QString("/tmp"));
+        QCOMPARE(qs::runtimeFolder(), QString());
+        qputenv("XDG_RUNTIME_DIR", env.runtimeDir().toLocal8Bit());
         qputenv("TMPDIR", env.tmpDir().toLocal8Bit());
     }
 
@@ -122,6 +129,32 @@ private slots:
         QVERIFY(QFile::exists(folder + "/" + qs::kAppGuid + ".lock"));
         qs::SingleInstanceGuard guard(folder);
         QCOMPARE(guard.state(), qs::SingleInstanceGuard::State::Held);
+    }
+
+    // The lock goes to the runtime folder, else to the private work folder; either way a
+    // second guard sees the first, and Qt is never asked for a runtime folder.
+    void defaultLockFolder_data() {
+        QTest::addColumn<bool>("withRuntime");
+        QTest::newRow("XDG_RUNTIME_DIR") << true;
+        QTest::newRow("no XDG_RUNTIME_DIR") << false;
+    }
+    void defaultLockFolder() {
+        QFETCH(bool, withRuntime);
+        QTest::failOnWarning(QRegularExpression(".*"));
+        if (!withRuntime)
+            qunsetenv("XDG_RUNTIME_DIR");
+        const QString lock =
+            (withRuntime ? env.runtimeDir() + "/" : qs::tempWorkDir()) + qs::kAppGuid + ".lock";
+        {
+            qs::SingleInstanceGuard first;
+            QCOMPARE(first.state(), qs::SingleInstanceGuard::State::Held);
+            QVERIFY2(QFile::exists(lock), qPrintable(lock));
+            qs::SingleInstanceGuard second;
+            QCOMPARE(second.state(), qs::SingleInstanceGuard::State::TakenByOther);
+        }
+        if (!withRuntime)
+            QCOMPARE(qs::privacyProblem(qs::tempWorkDir()), QString()); // made private
+        qputenv("XDG_RUNTIME_DIR", env.runtimeDir().toLocal8Bit());
     }
 
     void unusableLockFolderRunsUnguarded() {

@@ -1,3 +1,4 @@
+#include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "core/platform/Folders.h"
@@ -5,6 +6,7 @@
 #include "gui/app/Startup.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/Main.h"
+#include "gui/window/SourceListView.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@ public:
     QStringList seen;
     int licencePage = -1;
     QString licenceText;
+    QStringList listed; // the paths in the main window's list when it showed
     bool timedOut = false;
 
     explicit ScreenWatcher() {
@@ -54,6 +57,8 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *main = qobject_cast<TFormMain *>(w); main && main->isVisible()) {
                 seen.append("main");
+                listed = columnTexts(main->findChild<QTreeWidget *>("ListView"),
+                                     SourceListView::PathColumn);
                 main->findChild<QPushButton *>("ButtonCancel")->click();
                 return;
             }
@@ -78,7 +83,9 @@ private slots:
         qs::SingleInstanceGuard first(env.runtimeDir());
         ScriptedPrompts prompts;
         ScreenWatcher watcher;
-        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        // Files named on its command line change nothing: the first instance is left alone.
+        const StartArguments start = parseStartArguments({env.writeFile("a.pdf", "")}, "/");
+        QCOMPARE(runQuiresmith(prompts, env.runtimeDir(), start), 0);
         QCOMPARE(prompts.messages(),
                  QStringList("Already Running.|A instance of Quiresmith is already running.\r\n"
                              "To avoid conflict, only one instance is allowed."));
@@ -114,6 +121,22 @@ private slots:
         QVERIFY_NO_TIMEOUT(watcher);
         QCOMPARE(status, 0);
         QCOMPARE(watcher.seen, QStringList({"main"}));
+        QVERIFY(watcher.listed.isEmpty());
+    }
+
+    // "quiresmith b.pdf a.pdf", or Open With on PDFs in a file manager: listed in the
+    // order given; a name that is no file is left out (and named on standard error).
+    void filesOnTheCommandLineAreListedInOrder() {
+        const QString b = env.writeFile("b.pdf", "%PDF"), a = env.writeFile("sub/a.pdf", "%PDF");
+        const StartArguments start =
+            parseStartArguments({"b.pdf", "missing.pdf", "sub", a, "./b.pdf"}, env.work());
+        ScriptedPrompts prompts;
+        ScreenWatcher watcher;
+        const int status = runQuiresmith(prompts, env.runtimeDir(), start);
+        QVERIFY_NO_TIMEOUT(watcher);
+        QCOMPARE(status, 0);
+        QCOMPARE(watcher.seen.last(), QString("main"));
+        QCOMPARE(watcher.listed, QStringList({b, a}));
     }
 };
 
