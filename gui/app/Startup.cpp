@@ -38,12 +38,8 @@ QStringList listableSources(const QStringList &paths) {
 }
 
 void openStartFiles(TFormMain &window, const StartArguments &start) {
-    if (!start.book.isEmpty()) {
-        // The one place where a book named on the command line opens. The window cannot
-        // open books yet: call its book-opening function here once it has one.
-        std::fprintf(stderr, "quiresmith: \"%s\": this version cannot open books\n",
-                     qPrintable(start.book));
-    }
+    if (!start.book.isEmpty())
+        window.openBook(start.book);
     if (!start.sources.isEmpty())
         window.addSourceFiles(listableSources(start.sources));
 }

@@ -44,8 +44,8 @@ public:
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);
-    // Adds each path as above, in order, and updates the buttons (files named on the
-    // command line).
+    // Adds a row for each path that is not listed yet, in order and in one change of
+    // the list, and updates the buttons.
     void addSourceFiles(const QStringList &paths);
 
     // The book as the window holds it: the rows, the options of the Options menu that a
@@ -85,7 +85,6 @@ private:
     void ButtonMoveUpClick();
     void ButtonMoveDownClick();
     void ButtonCancelClick();
-    void addSourceFiles(const QStringList &paths);
     void ListViewDragOver(const QStringList &paths);
     void ListViewSelectItem();
     void moveSelectedRows(int step);

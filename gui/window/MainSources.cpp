@@ -80,7 +80,6 @@ void TFormMain::AddSourceFile(const QString &path) {
     addSourceFiles({path});
 }
 
-// Adds a row for each path that is not listed yet (letter case ignored), in one change.
 void TFormMain::addSourceFiles(const QStringList &paths) {
     const qs::TitleKind titleKind =
         MenuItemFileNameAsBookMark->isChecked() ? qs::TitleKind::FileName : qs::TitleKind::None;
@@ -95,13 +94,9 @@ void TFormMain::addSourceFiles(const QStringList &paths) {
         FLastDir = qs::folderPart(path);
     }
     FBook->append(added);
-}
-
-void TFormMain::addSourceFiles(const QStringList &paths) {
-    for (const QString &path : paths)
-        AddSourceFile(path);
     UpdateButtons();
 }
+
 
 void TFormMain::UpdateButtons() {
     const int rows = rowCount();

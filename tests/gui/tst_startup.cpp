@@ -24,6 +24,7 @@ public:
     int licencePage = -1;
     QString licenceText;
     QStringList listed; // the paths in the main window's list when it showed
+    QString book;       // the book open then
     bool timedOut = false;
 
     explicit ScreenWatcher() {
@@ -57,8 +58,9 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *main = qobject_cast<TFormMain *>(w); main && main->isVisible()) {
                 seen.append("main");
-                listed = columnTexts(main->findChild<QTreeWidget *>("ListView"),
-                                     SourceListView::PathColumn);
+                listed = columnTexts(main->findChild<QTreeView *>("ListView"),
+                                     BookModel::PathColumn);
+                book = main->bookPath();
                 main->findChild<QPushButton *>("ButtonCancel")->click();
                 return;
             }
@@ -136,6 +138,19 @@ private slots:
         QVERIFY_NO_TIMEOUT(watcher);
         QCOMPARE(status, 0);
         QCOMPARE(watcher.seen.last(), QString("main"));
+        QCOMPARE(watcher.listed, QStringList({b, a}));
+    }
+
+    void aBookOnTheCommandLineOpens() {
+        const QString a = env.writeFile("bk/a.pdf", "%PDF"), b = env.writeFile("bk/b.pdf", "%PDF");
+        env.writeFile("bk/my.quire", R"({"format":"quiresmith-book","version":1,
+                                         "sources":[{"path":"b.pdf"},{"path":"a.pdf"}]})");
+        const StartArguments start = parseStartArguments({"bk/my.quire"}, env.work());
+        ScriptedPrompts prompts;
+        ScreenWatcher watcher;
+        QCOMPARE(runQuiresmith(prompts, env.runtimeDir(), start), 0);
+        QVERIFY_NO_TIMEOUT(watcher);
+        QCOMPARE(watcher.book, env.work() + "/bk/my.quire");
         QCOMPARE(watcher.listed, QStringList({b, a}));
     }
 };
