@@ -3,6 +3,8 @@
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/PendingOutput.h"
+#include "core/pipeline/RunFolder.h"
+#include "core/pipeline/SourceChecks.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 
@@ -46,8 +48,19 @@ RunFailure naming(RunFailure failure, const QString &temporary, const QString &o
     return failure;
 }
 
+QStringList sourcePaths(const RunRequest &request) {
+    QStringList paths;
+    for (const SourceRow &row : request.rows)
+        paths.append(row.fullPath);
+    return paths;
+}
+
 bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
           RunContext &run) {
+    // A FIFO or a device would hold a tool for ever; a name the program could not keep
+    // would send it after a file that does not exist.
+    if (const QString problem = sourcesProblem(sourcePaths(request)); !problem.isEmpty())
+        return failed(run, problem);
     // Writing the output over one of the sources would destroy it before it is read.
     if (const QString source = sourceOverwrittenBy(request.rows, outputName); !source.isEmpty())
         return failed(run, QString("The output file \"%1\" is one of the sources. "
@@ -59,12 +72,20 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     createPrivateFolder(request.tempDir);
     if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
         return failed(run, problem);
+    removeAbandonedRuns(request.tempDir);
+    // The stages work in a folder of this Run's own, so two Runs never meet.
+    const RunFolder folder(request.tempDir);
+    if (!folder.error().isEmpty())
+        return failed(run, folder.error());
+    RunRequest inFolder = request;
+    inFolder.tempDir = folder.path();
 
     PendingOutput output(outputName);
     if (!output.error().isEmpty())
         return failed(run, output.error());
-    if (!assemble(request, output.path(), pageCounts, run) ||
-        !ApplyBookmarks(request, output.path(), pageCounts, run)) {
+    folder.recordPendingOutput(output.path());
+    if (!assemble(inFolder, output.path(), pageCounts, run) ||
+        !ApplyBookmarks(inFolder, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

@@ -4,9 +4,12 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 #include "core/platform/SingleInstance.h"
+#include "core/platform/StopSignals.h"
 #include "gui/common/Application.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/Main.h"
+
+#include <csignal>
 
 namespace {
 void showAlreadyRunning(qs::Prompts &prompts) {
@@ -39,5 +42,14 @@ int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder) {
     if (Application::wasTerminated())
         return 1;
     window.show();
+    return runWindowLoop(window);
+}
+
+int runWindowLoop(TFormMain &window) {
+    const qs::StopSignals stop({SIGTERM, SIGHUP});
+    QObject::connect(&stop, &qs::StopSignals::stopRequested, &window, [&window](int signo) {
+        window.stopRunNow();
+        QCoreApplication::exit(128 + signo);
+    });
     return QApplication::exec();
 }

@@ -95,12 +95,17 @@ bool TFormMain::stopRunForClose() {
                           qs::MessageIcon::Question, qs::MessageButtons::YesNo);
     if (answer != qs::MessageAnswer::Yes)
         return false;
+    stopRunNow();
+    return true;
+}
+
+void TFormMain::stopRunNow() {
     if (qs::BindJob *job = std::exchange(m_run, nullptr)) {
-        // The Run's own clean-up (tools ended, files put back) is done before we go.
+        // The Run's own clean-up (tools ended, its files removed) is done before we go.
         job->cancel();
         job->wait();
         FPageCounts = job->result().pageCounts;
         delete job;
+        setRunning(false);
     }
-    return true;
 }
