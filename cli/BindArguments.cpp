@@ -37,7 +37,7 @@ QString bindUsage() {
            "  --version              the version\n"
            "\n"
            "Exit status: 0 bound, 1 failed, 2 a command line it does not understand,\n"
-           "130 or 143 stopped by SIGINT or SIGTERM (nothing left behind).\n";
+           "129, 130 or 143 stopped by SIGHUP, SIGINT or SIGTERM (nothing left behind).\n";
 }
 
 BindArguments parseBindArguments(const QStringList &args) {
