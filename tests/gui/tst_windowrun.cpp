@@ -187,6 +187,12 @@ private slots:
             << "fifo"
             << "Failed|The source \"%1/odd/f.pdf\" is a named pipe (FIFO), not a file the "
                "tools can read; only regular files can be bound.";
+        // The file dialog and a drop hand over the name with U+FFFD for the bad byte.
+        QTest::newRow("a name that is not UTF-8")
+            << "not UTF-8"
+            << "Failed|The name \"%1/odd/b\\xe9d\\xff.pdf\" is not valid UTF-8 (each \\xNN "
+               "stands for a byte that is not), so it cannot be handed to the tools. Rename the "
+               "file, then add it again.";
         QTest::newRow("tool fails") << "concat"
                                     << "Failed|pdftk failed with exit status 3. It reported:\n\n"
                                        "boom %1/src/a.pdf %1/src/b.pdf cat output %1/out/bound.pdf";
@@ -205,6 +211,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(b.env.work() + "/odd/f.pdf").constData(), 0600),
                      0);
             b.window->AddSourceFile(b.env.work() + "/odd/f.pdf");
+        } else if (failure == "not UTF-8") {
+            const QByteArray name = QFile::encodeName(b.env.work()) + "/odd/b\xe9" "d\xff.pdf";
+            b.env.writeFile("odd/plain.pdf", "%PDF");
+            QCOMPARE(::rename(QFile::encodeName(b.env.work() + "/odd/plain.pdf").constData(),
+                              name.constData()),
+                     0);
+            b.window->AddSourceFile(QFile::decodeName(name));
         }
         else if (failure == "concat")
             b.pdftk.failOn("concat");
