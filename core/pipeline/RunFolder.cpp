@@ -29,8 +29,7 @@ const QRegularExpression &runFolderName() {
 // An exclusive lock on the folder itself, held while the Run lives and let go by the
 // system however the process ends. -1 when someone else holds it.
 int lockFolder(const QString &path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -63,8 +62,7 @@ void removePendingOutput(const QString &runFolder) {
 } // namespace
 
 RunFolder::RunFolder(const QString &workDir) {
-    QByteArray pattern =
-        QFile::encodeName(workDir + QString("run-%1-XXXXXX").arg(::getpid()));
+    QByteArray pattern = QFile::encodeName(workDir + QString("run-%1-XXXXXX").arg(::getpid()));
     // mkdtemp makes the folder with mode 0700 under a name nobody else has.
     if (!::mkdtemp(pattern.data())) {
         m_error = QString("Cannot make a folder for the Run in the work folder \"%1\": %2")

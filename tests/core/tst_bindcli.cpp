@@ -267,8 +267,15 @@ private slots:
         env.writeFile("src/a.pdf.ini", "mine");
         const auto sources = folderSnapshot(env.work() + "/src");
         const QString work = env.tmpDir() + "/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}";
-        const QStringList args{"--force", "--pdftk", pdftk.path(), "--outline", meta.path(),
-                               "-o",      env.work() + "/out/out.pdf", a, b};
+        const QStringList args{"--force",
+                               "--pdftk",
+                               pdftk.path(),
+                               "--outline",
+                               meta.path(),
+                               "-o",
+                               env.work() + "/out/out.pdf",
+                               a,
+                               b};
         QDir().mkpath(env.work() + "/out");
 
         QProcess killed;
@@ -279,8 +286,8 @@ private slots:
         for (qint64 pid : hanging.hangingPids(verb))
             ::kill(pid_t(pid), SIGKILL); // the tool outlives a Run killed outright
         QCOMPARE(QDir(work).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-        QCOMPARE(QDir(env.work() + "/out").entryList({".quiresmith-*.pdf"}, QDir::Hidden |
-                                                                              QDir::Files)
+        QCOMPARE(QDir(env.work() + "/out")
+                     .entryList({".quiresmith-*.pdf"}, QDir::Hidden | QDir::Files)
                      .size(),
                  1);
         // A live Run's folder (this process's), and a half-made file no Run recorded.

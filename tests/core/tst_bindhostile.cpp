@@ -240,10 +240,13 @@ private slots:
                 qFatal("cannot make a FIFO");
             return QStringList{dir + "/f.pdf"};
         };
-        const QString notAFile = ", not a file the tools can read; only regular files can be bound.";
+        const QString notAFile =
+            ", not a file the tools can read; only regular files can be bound.";
         both("FIFO named f.pdf", fifo, 1, "The source \"%1\" is a named pipe (FIFO)" + notAFile,
              "The source \"%1\" is a named pipe (FIFO)" + notAFile, {}, {});
-        const auto devZero = [](const QString &) { return QStringList{"/dev/zero"}; };
+        const auto devZero = [](const QString &) {
+            return QStringList{"/dev/zero"};
+        };
         both("/dev/zero", devZero, 1, "The source \"%1\" is a character device" + notAFile,
              "The source \"%1\" is a character device" + notAFile, {}, {});
         const auto linkToZero = [](const QString &dir) {
@@ -252,7 +255,8 @@ private slots:
             return QStringList{dir + "/z.pdf"};
         };
         const QString viaLink = "The source \"%1\" is a link to \"/dev/zero\", which is a "
-                                "character device" + notAFile;
+                                "character device" +
+                                notAFile;
         both("link to /dev/zero", linkToZero, 1, viaLink, viaLink, {}, {});
         const auto folder = [](const QString &dir) {
             QDir().mkpath(dir + "/d.pdf");
@@ -416,8 +420,9 @@ private slots:
         minipdf::write(src + "/b.pdf", {201}, {{"B1", 1, {}}});
         env.writeFile("src/a.pdf.ini", "mine");
         const QMap<QString, QByteArray> before = folderSnapshot(src);
-        const QString slowOutline = env.writeScript(
-            "slow/quiresmith-outline", "sleep 0.3; exec " QS_BIN_DIR "/quiresmith-outline \"$@\"\n");
+        const QString slowOutline =
+            env.writeScript("slow/quiresmith-outline",
+                            "sleep 0.3; exec " QS_BIN_DIR "/quiresmith-outline \"$@\"\n");
 
         QList<QProcess *> runs;
         for (const QString name : {"One", "Two"}) {
@@ -439,10 +444,8 @@ private slots:
             QVERIFY(process->waitForFinished(120000));
             QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
             QCOMPARE(minipdf::outline(env.work() + "/" + name + ".pdf"),
-                     (QList<OutlineEntry>{{0, name + " a", 1},
-                                          {1, "A1", 2},
-                                          {0, name + " b", 3},
-                                          {1, "B1", 3}}));
+                     (QList<OutlineEntry>{
+                         {0, name + " a", 1}, {1, "A1", 2}, {0, name + " b", 3}, {1, "B1", 3}}));
             delete process;
         }
         QCOMPARE(folderSnapshot(src), before);

@@ -208,18 +208,17 @@ private slots:
         if (failure == "fifo") {
             // Outside the folders compared: reading a FIFO would block.
             QVERIFY(QDir().mkpath(b.env.work() + "/odd"));
-            QCOMPARE(::mkfifo(QFile::encodeName(b.env.work() + "/odd/f.pdf").constData(), 0600),
-                     0);
+            QCOMPARE(::mkfifo(QFile::encodeName(b.env.work() + "/odd/f.pdf").constData(), 0600), 0);
             b.window->AddSourceFile(b.env.work() + "/odd/f.pdf");
         } else if (failure == "not UTF-8") {
-            const QByteArray name = QFile::encodeName(b.env.work()) + "/odd/b\xe9" "d\xff.pdf";
+            const QByteArray name = QFile::encodeName(b.env.work()) + "/odd/b\xe9"
+                                                                      "d\xff.pdf";
             b.env.writeFile("odd/plain.pdf", "%PDF");
             QCOMPARE(::rename(QFile::encodeName(b.env.work() + "/odd/plain.pdf").constData(),
                               name.constData()),
                      0);
             b.window->AddSourceFile(QFile::decodeName(name));
-        }
-        else if (failure == "concat")
+        } else if (failure == "concat")
             b.pdftk.failOn("concat");
         else
             QFile::remove(b.meta.dir() + "/export.a.pdf");
