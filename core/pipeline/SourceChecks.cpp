@@ -104,8 +104,7 @@ QString escapedName(const QByteArray &name) {
 
 QString notUtf8Text(const QByteArray &name) {
     return QString("The name \"%1\" is not valid UTF-8 (each \\xNN stands for a byte that is "
-                   "not), so it cannot be handed to the tools. Rename the file, then add it "
-                   "again.")
+                   "not), so it cannot be handed to the tools. Rename the file.")
         .arg(escapedName(name));
 }
 

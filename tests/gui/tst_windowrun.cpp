@@ -192,7 +192,7 @@ private slots:
             << "not UTF-8"
             << "Failed|The name \"%1/odd/b\\xe9d\\xff.pdf\" is not valid UTF-8 (each \\xNN "
                "stands for a byte that is not), so it cannot be handed to the tools. Rename the "
-               "file, then add it again.";
+               "file.";
         QTest::newRow("tool fails") << "concat"
                                     << "Failed|pdftk failed with exit status 3. It reported:\n\n"
                                        "boom %1/src/a.pdf %1/src/b.pdf cat output %1/out/bound.pdf";
