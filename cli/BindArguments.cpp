@@ -88,7 +88,8 @@ QString bindUsage() {
            "  --version              the version\n"
            "\n"
            "Exit status: 0 bound (or saved), 1 failed, 2 a command line it does not\n"
-           "understand, 130 or 143 stopped by SIGINT or SIGTERM (nothing left behind).\n";
+           "understand, 129, 130 or 143 stopped by SIGHUP, SIGINT or SIGTERM (nothing left\n"
+           "behind).\n";
 }
 
 BindArguments parseBindArguments(const QStringList &args) {

@@ -1,20 +1,22 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
 #include "cli/BindArguments.h"
 #include "cli/StderrProgress.h"
-#include "cli/StopSignals.h"
 #include "core/book/BookJson.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
+#include "core/pipeline/SourceChecks.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "core/platform/StopSignals.h"
 #include "core/settings/FoundTools.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -103,16 +105,17 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
 }
 
 // Runs the work on a thread of its own while this one shows progress and listens for
-// SIGINT and SIGTERM, which cancel the Run as the window's Cancel does.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed), which cancel the Run as the
+// window's Cancel does.
 struct Ended {
     qs::RunResult result;
     int stopSignal = 0;
 };
 Ended bind(const qs::RunRequest &request, const QString &output, bool quiet) {
     qs::BindJob job(request, output);
-    StopSignals stop;
+    qs::StopSignals stop({SIGINT, SIGTERM, SIGHUP});
     StderrProgress progress(!quiet);
-    QObject::connect(&stop, &StopSignals::stopRequested, &job, &qs::BindJob::cancel);
+    QObject::connect(&stop, &qs::StopSignals::stopRequested, &job, &qs::BindJob::cancel);
     QObject::connect(&job, &qs::BindJob::progressed, &job,
                      [&progress](const qs::RunProgress &p) { progress.show(p); });
     QObject::connect(&job, &qs::BindJob::finished, qApp, &QCoreApplication::quit);
@@ -126,6 +129,11 @@ Ended bind(const qs::RunRequest &request, const QString &output, bool quiet) {
 int main(int argc, char **argv) {
     qInstallMessageHandler(quietQtMessages);
     QCoreApplication app(argc, argv);
+    // Qt turns bytes that are not UTF-8 into U+FFFD, and the name would then lead
+    // nowhere: such a name is refused while its bytes are still known.
+    for (int i = 1; i < argc; ++i)
+        if (!qs::isUtf8(QByteArray(argv[i])))
+            return fail(qs::notUtf8Text(argv[i]), 1);
     BindArguments args;
     try {
         args = parseBindArguments(app.arguments().mid(1));

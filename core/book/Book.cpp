@@ -1,7 +1,6 @@
 #include "core/book/Book.h"
 
 #include "core/names/FileNames.h"
-#include "core/platform/FileChecks.h"
 
 #include <QCollator>
 
@@ -47,21 +46,11 @@ bool hasEnoughSources(const Book &book) {
     return book.entries.size() >= 2;
 }
 
-QStringList missingSources(const Book &book) {
-    QStringList missing;
+QStringList sourcePaths(const Book &book) {
+    QStringList paths;
     for (const BookEntry &entry : book.entries)
-        if (!namesExistingFile(entry.path))
-            missing.append(entry.path);
-    return missing;
-}
-
-QString missingSourcesMessage(const QStringList &missing) {
-    QString text = missing.size() == 1
-                       ? "This source no longer exists:"
-                       : QString("These %1 sources no longer exist:").arg(missing.size());
-    for (const QString &path : missing)
-        text += "\r\n" + path;
-    return text;
+        paths.append(entry.path);
+    return paths;
 }
 
 namespace {

@@ -64,10 +64,8 @@ QString pathKey(const QString &path);
 // A Run needs two sources or more.
 bool hasEnoughSources(const Book &book);
 
-// The sources that no longer name an existing file, in list order.
-QStringList missingSources(const Book &book);
-// The message that names them, for a Run that stops before any tool runs.
-QString missingSourcesMessage(const QStringList &missing);
+// The sources' paths, in list order.
+QStringList sourcePaths(const Book &book);
 
 // What the list sorts by.
 enum class SortKey { FileName, Title, Path };

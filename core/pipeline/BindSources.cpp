@@ -3,6 +3,8 @@
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/PendingOutput.h"
+#include "core/pipeline/RunFolder.h"
+#include "core/pipeline/SourceChecks.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 
@@ -48,6 +50,14 @@ RunFailure naming(RunFailure failure, const QString &temporary, const QString &o
 
 bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
           RunContext &run) {
+    // A book whose files were moved or deleted stops before any tool runs, naming them all.
+    const QStringList paths = sourcePaths(request.book);
+    if (const QStringList missing = missingSources(paths); !missing.isEmpty())
+        return failed(run, missingSourcesMessage(missing));
+    // A FIFO or a device would hold a tool for ever; a name the program could not keep
+    // would send it after a file that does not exist.
+    if (const QString problem = sourcesProblem(paths); !problem.isEmpty())
+        return failed(run, problem);
     // Writing the output over one of the sources would destroy it before it is read.
     if (const QString source = sourceOverwrittenBy(request.book.entries, outputName);
         !source.isEmpty())
@@ -56,19 +66,24 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
                                .arg(outputName));
     if (request.assembler == Assembler::None)
         return false;
-    // A book whose files were moved or deleted stops before any tool runs.
-    if (const QStringList missing = missingSources(request.book); !missing.isEmpty())
-        return failed(run, missingSourcesMessage(missing));
     // Nothing is written into a work folder that someone else could tamper with.
     createPrivateFolder(request.tempDir);
     if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
         return failed(run, problem);
+    removeAbandonedRuns(request.tempDir);
+    // The stages work in a folder of this Run's own, so two Runs never meet.
+    const RunFolder folder(request.tempDir);
+    if (!folder.error().isEmpty())
+        return failed(run, folder.error());
+    RunRequest inFolder = request;
+    inFolder.tempDir = folder.path();
 
     PendingOutput output(outputName);
     if (!output.error().isEmpty())
         return failed(run, output.error());
-    if (!assemble(request, output.path(), pageCounts, run) ||
-        !ApplyBookmarks(request, output.path(), pageCounts, run)) {
+    folder.recordPendingOutput(output.path());
+    if (!assemble(inFolder, output.path(), pageCounts, run) ||
+        !ApplyBookmarks(inFolder, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

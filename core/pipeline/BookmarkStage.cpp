@@ -109,6 +109,16 @@ ToolRequest bookmarkRun(const ToolCommand &command) {
     return {command, ToolMode::WaitForExit, kToolName};
 }
 
+// The tool only ever sees the link to a source; the user knows the source.
+bool namingSource(RunContext &run, const QString &link, const QString &source) {
+    if (!run.failure())
+        return false;
+    RunFailure failure = *run.failure();
+    failure.text.replace(link, source);
+    failure.errorTail.replace(link, source);
+    return run.fail(failure);
+}
+
 void warnOfDeepBookmarks(RunContext &run, const QString &source, qsizetype deepest) {
     run.warn(QString("%1 bookmarks of \"%2\" nest %3 levels deep or deeper and are "
                      "placed %3 levels deep.")
@@ -187,7 +197,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (!RunTool(
                 bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path())),
                 run))
-            return false;
+            return namingSource(run, subject.path(), row.path);
         QFile exportFile(exportName.path());
         QByteArray bytes;
         if (exportFile.open(QIODevice::ReadOnly))

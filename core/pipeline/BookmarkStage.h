@@ -9,7 +9,7 @@
 
 namespace qs {
 
-// The export next to a source that the bookmark tool writes: "<source>.ini".
+// The export that the bookmark tool writes beside what it is given: "<source>.ini".
 QString exportFileName(const QString &source);
 // Where a user's own file of the export's name waits while the export runs.
 QString exportBackupName(const QString &source);
@@ -22,10 +22,11 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 
 // The bookmark stage: exports each source's outline, merges them under the sources'
 // titles with pages moved by pageCounts (one per row), imports the result into the
-// output with the page mode, and checks that the import rewrote the output. False
-// once it has recorded its failure in the Run; a cancel throws RunCancelled. On every
-// way out, exceptions included, a user's file of an export's name is back under its
-// name and the merged outline file is gone.
+// output with the page mode, and checks that the import rewrote the output. The
+// exports go through links to the sources in request.tempDir, the Run's private folder,
+// so nothing is written beside a source. False once it has recorded its failure in the
+// Run; a cancel throws RunCancelled. On every way out, exceptions included, the links,
+// the exports and the merged outline file are gone.
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
                     const QList<qint32> &pageCounts, RunContext &run);
 

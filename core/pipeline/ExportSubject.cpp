@@ -11,15 +11,9 @@
 
 namespace qs {
 
-bool folderWritable(const QString &path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(folder.constData(), W_OK | X_OK) == 0;
-}
-
 ExportSubject::ExportSubject(const QString &source, const QString &workDir, qsizetype row)
     : m_path(source) {
-    if (folderWritable(utf8ToSystem(source)))
-        return;
+    // A short name of our own: the export's name beside it never grows too long.
     const QString link = workDir + QString("source-%1.pdf").arg(row + 1);
     // The folder is private: anything under the name is left over from an earlier Run.
     QFile::remove(link);
@@ -27,8 +21,7 @@ ExportSubject::ExportSubject(const QString &source, const QString &workDir, qsiz
     if (::symlink(QFile::encodeName(utf8ToSystem(target)).constData(),
                   QFile::encodeName(link).constData()) != 0) {
         const int error = errno;
-        m_problem = QString("The folder of \"%1\" cannot be written, and no link to it could be "
-                            "made in the work folder as \"%2\": %3")
+        m_problem = QString("No link to \"%1\" could be made in the work folder as \"%2\": %3")
                         .arg(source, link, QString::fromLocal8Bit(std::strerror(error)));
         return;
     }

@@ -5,13 +5,13 @@
 namespace qs {
 
 // What the bookmark tool is asked to export for one source. Its export lies beside
-// what it is given, so that is the source itself when the source's folder can be
-// written, and otherwise a link to the source in the private work folder: a source in
-// a folder the user cannot write (a read-only share, /usr/share/doc) still binds, and
-// a user's own file beside it is never touched. The link goes when this does.
+// what it is given, so it is given a link to the source in the Run's private folder:
+// nothing is ever written beside a source (a read-only share, /usr/share/doc, a user's
+// own "<source>.ini" and a second Run on the same sources all stay untouched). The link
+// goes when this does.
 class ExportSubject {
 public:
-    // workDir is the private work folder (checked before, ending in a slash); row
+    // workDir is the Run's private folder (checked before, ending in a slash); row
     // keeps the links of one Run apart.
     ExportSubject(const QString &source, const QString &workDir, qsizetype row);
     ExportSubject(const ExportSubject &) = delete;
@@ -24,11 +24,8 @@ public:
 
 private:
     QString m_path;
-    QString m_link; // empty when the source is exported where it is
+    QString m_link; // empty when no link was made
     QString m_problem;
 };
-
-// True when files can be made in the folder that holds path.
-bool folderWritable(const QString &path);
 
 } // namespace qs

@@ -4,11 +4,13 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 #include "core/platform/SingleInstance.h"
+#include "core/platform/StopSignals.h"
 #include "gui/common/Application.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/Main.h"
 
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -65,5 +67,14 @@ int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder, const StartAr
         return 1;
     openStartFiles(window, start);
     window.show();
+    return runWindowLoop(window);
+}
+
+int runWindowLoop(TFormMain &window) {
+    const qs::StopSignals stop({SIGTERM, SIGHUP});
+    QObject::connect(&stop, &qs::StopSignals::stopRequested, &window, [&window](int signo) {
+        window.stopRunNow();
+        QCoreApplication::exit(128 + signo);
+    });
     return QApplication::exec();
 }

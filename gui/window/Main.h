@@ -41,6 +41,9 @@ public:
     qs::ToolPaths toolPaths() const;
     const QList<qint32> &pageCounts() const { return FPageCounts; }
     bool runInProgress() const { return m_run != nullptr; }
+    // Ends a Run at work, if any, as Cancel does, and waits until it has cleaned up;
+    // for a stop signal, which asks nothing.
+    void stopRunNow();
 
     // Adds one row for the path unless it is listed already (letter case ignored).
     void AddSourceFile(const QString &path);

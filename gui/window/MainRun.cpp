@@ -5,6 +5,7 @@
 
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
+#include "core/pipeline/SourceChecks.h"
 #include "core/platform/Identity.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/window/BookModel.h"
@@ -48,7 +49,8 @@ void TFormMain::ButtonRunClick() {
     const qs::RunRequest request = runRequest();
     // Files moved or deleted since they were added stop the Run before it asks anything.
     FBook->recheckFiles();
-    if (const QStringList missing = qs::missingSources(request.book); !missing.isEmpty()) {
+    if (const QStringList missing = qs::missingSources(qs::sourcePaths(request.book));
+        !missing.isEmpty()) {
         qs::presentFailure({"Failed", qs::missingSourcesMessage(missing), QString()}, m_prompts);
         return;
     }
@@ -103,12 +105,17 @@ bool TFormMain::stopRunForClose() {
                           qs::MessageIcon::Question, qs::MessageButtons::YesNo);
     if (answer != qs::MessageAnswer::Yes)
         return false;
+    stopRunNow();
+    return true;
+}
+
+void TFormMain::stopRunNow() {
     if (qs::BindJob *job = std::exchange(m_run, nullptr)) {
-        // The Run's own clean-up (tools ended, files put back) is done before we go.
+        // The Run's own clean-up (tools ended, its files removed) is done before we go.
         job->cancel();
         job->wait();
         FPageCounts = job->result().pageCounts;
         delete job;
+        setRunning(false);
     }
-    return true;
 }

@@ -326,7 +326,7 @@ private slots:
                               "\033[Kquiresmith-bind: Writing bookmarks", "\033[K"}));
     }
 
-    // SIGINT and SIGTERM stop the Run as Cancel does: the tool and its child end, every
+    // SIGINT, SIGTERM and SIGHUP stop the Run as Cancel does: the tool and its child end, every
     // folder is as it was, and the exit status tells which signal it was.
     void stopSignals_data() {
         QTest::addColumn<int>("signo");
@@ -336,6 +336,8 @@ private slots:
         QTest::newRow("SIGTERM, joining") << SIGTERM << "concat" << 143;
         QTest::newRow("SIGINT, reading bookmarks") << SIGINT << "export" << 130;
         QTest::newRow("SIGTERM, writing bookmarks") << SIGTERM << "import" << 143;
+        QTest::newRow("SIGHUP, joining") << SIGHUP << "concat" << 129;
+        QTest::newRow("SIGHUP, reading bookmarks") << SIGHUP << "export" << 129;
     }
     void stopSignals() {
         QFETCH(int, signo);
@@ -372,24 +374,73 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
     }
 
-    // Qt's own complaints (no runtime folder, say) are not the program's to show.
-    void onlyTheProgramSpeaksOnStandardError() {
+    // A Run killed outright leaves its folder in the work folder and its half-made output
+    // beside the output; the next Run removes both. What may belong to a Run that is
+    // still alive (its process exists) or to someone else (a half-made file no Run
+    // recorded) is left alone.
+    void leftoversOfAKilledRun_data() {
+        QTest::addColumn<QString>("verb");
+        QTest::newRow("killed while joining") << "concat";
+        QTest::newRow("killed while reading bookmarks") << "export";
+    }
+    void leftoversOfAKilledRun() {
+        QFETCH(QString, verb);
         TestEnv env;
         FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
         for (const QString name : {"a.pdf", "b.pdf"})
             meta.setExport(name, QByteArray("\xFF\xFE", 2));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("XDG_RUNTIME_DIR");
-        environment.insert("QT_LOGGING_RULES", "*.debug=true");
-        process.setProcessEnvironment(environment);
-        process.start(QS_BIN_DIR "/quiresmith-bind",
-                      {"-q", "--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
-                       env.work() + "/out.pdf", env.writeFile("a.pdf", ""),
-                       env.writeFile("b.pdf", "")});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+        FixtureTool &hanging = verb == "concat" ? pdftk : meta;
+        hanging.hangOn(verb);
+        const QString a = env.writeFile("src/a.pdf", "%PDF"),
+                      b = env.writeFile("src/b.pdf", "%PDF");
+        env.writeFile("src/a.pdf.ini", "mine");
+        const auto sources = folderSnapshot(env.work() + "/src");
+        const QString work = env.tmpDir() + "/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}";
+        const QStringList args{"--force",
+                               "--pdftk",
+                               pdftk.path(),
+                               "--outline",
+                               meta.path(),
+                               "-o",
+                               env.work() + "/out/out.pdf",
+                               a,
+                               b};
+        QDir().mkpath(env.work() + "/out");
+
+        QProcess killed;
+        killed.start(QS_BIN_DIR "/quiresmith-bind", args);
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
+        QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
+        QVERIFY(killed.waitForFinished(5000));
+        for (qint64 pid : hanging.hangingPids(verb))
+            ::kill(pid_t(pid), SIGKILL); // the tool outlives a Run killed outright
+        QCOMPARE(QDir(work).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        QCOMPARE(QDir(env.work() + "/out")
+                     .entryList({".quiresmith-*.pdf"}, QDir::Hidden | QDir::Files)
+                     .size(),
+                 1);
+        // A live Run's folder (this process's), and a half-made file no Run recorded.
+        const QString alive = work + QString("/run-%1-AbC123").arg(::getpid());
+        QVERIFY(QDir().mkpath(alive));
+        env.writeFile("tmp/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}/run-" +
+                          QString::number(::getpid()) + "-AbC123/outline.txt.ini",
+                      "in use");
+        const QString unrecorded = env.writeFile("out/.quiresmith-Zz012345.pdf", "someone's");
+        const auto kept = folderSnapshot(alive);
+
+        QFile::remove(hanging.dir() + "/hang." + verb);
+        const Result r = bind(args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(QDir(work).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(alive).fileName()});
+        QCOMPARE(folderSnapshot(alive), kept);
+        QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Hidden | QDir::Files),
+                 (QStringList{".quiresmith-Zz012345.pdf", "out.pdf"}));
+        QFile someones(unrecorded);
+        QVERIFY(someones.open(QIODevice::ReadOnly));
+        QCOMPARE(someones.readAll(), QByteArray("someone's"));
+        QCOMPARE(folderSnapshot(env.work() + "/src"), sources);
     }
 
     // No settings and no options: a tool found nowhere is named with the option that gives it.

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using minipdf::Bookmark;
@@ -252,6 +253,38 @@ private slots:
         both("damaged", custom("%PDF-1.4\ngarbage\n"), 1,
              "pdftk failed with exit status 1 on \"%1\"",
              "MuPDFTool failed with exit status 1 on \"%1\"", {}, {});
+
+        // What is not a regular file would block a tool (a FIFO) or feed it for ever
+        // (/dev/zero): refused before any tool runs, naming it.
+        const auto fifo = [](const QString &dir) {
+            if (::mkfifo(QFile::encodeName(dir + "/f.pdf").constData(), 0600) != 0)
+                qFatal("cannot make a FIFO");
+            return QStringList{dir + "/f.pdf"};
+        };
+        const QString notAFile =
+            ", not a file the tools can read; only regular files can be bound.";
+        both("FIFO named f.pdf", fifo, 1, "The source \"%1\" is a named pipe (FIFO)" + notAFile,
+             "The source \"%1\" is a named pipe (FIFO)" + notAFile, {}, {});
+        const auto devZero = [](const QString &) {
+            return QStringList{"/dev/zero"};
+        };
+        both("/dev/zero", devZero, 1, "The source \"%1\" is a character device" + notAFile,
+             "The source \"%1\" is a character device" + notAFile, {}, {});
+        const auto linkToZero = [](const QString &dir) {
+            if (!QFile::link("/dev/zero", dir + "/z.pdf"))
+                qFatal("cannot make a link");
+            return QStringList{dir + "/z.pdf"};
+        };
+        const QString viaLink = "The source \"%1\" is a link to \"/dev/zero\", which is a "
+                                "character device" +
+                                notAFile;
+        both("link to /dev/zero", linkToZero, 1, viaLink, viaLink, {}, {});
+        const auto folder = [](const QString &dir) {
+            QDir().mkpath(dir + "/d.pdf");
+            return QStringList{dir + "/d.pdf"};
+        };
+        both("a folder", folder, 1, "The source \"%1\" is a folder" + notAFile,
+             "The source \"%1\" is a folder" + notAFile, {}, {});
     }
     void hostileSources() {
         QFETCH(QString, assembler);
@@ -348,6 +381,104 @@ private slots:
                  (QMap<QString, QByteArray>{}));
         if (!root)
             QFile::setPermissions(src, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A name that is not valid UTF-8 cannot be kept (Qt turns the byte into U+FFFD): it
+    // is refused before any tool runs, shown with its bad byte escaped.
+    void nameNotUtf8_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::newRow("pdftk") << "pdftk";
+        QTest::newRow("mupdf") << "mupdf";
+    }
+    void nameNotUtf8() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const QString src = env.work() + "/src";
+        QDir().mkpath(src);
+        minipdf::write(src + "/a.pdf", {101}, {});
+        const QByteArray bad = QFile::encodeName(src) + "/bad\xff.pdf";
+        QFile::copy(src + "/a.pdf", src + "/good.pdf");
+        QVERIFY(::rename(QFile::encodeName(src + "/good.pdf").constData(), bad.constData()) == 0);
+        const QMap<QString, QByteArray> before = folderSnapshot(src);
+        const QString output = env.work() + "/out.pdf";
+        // The shell puts the byte into the last argument, where QProcess cannot.
+        const QStringList wrapper{"/bin/sh", "-c",
+                                  "src=$1; shift; exec \"$@\" \"$src/$(printf 'bad\\377.pdf')\"",
+                                  "sh", src};
+
+        const Run r = bind(assembler, {"-o", output, src + "/a.pdf"}, wrapper);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("The name \"" + src +
+                                "/bad\\xff.pdf\" is not valid UTF-8 (each \\xNN stands for a "
+                                "byte that is not), so it cannot be handed to the tools. Rename "
+                                "the file"),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(output));
+        QCOMPARE(folderSnapshot(src), before);
+        QVERIFY(QFileInfo::exists(QFile::decodeName(bad)) == false); // still lossy in Qt
+        struct stat info {};
+        QCOMPARE(::stat(bad.constData(), &info), 0);
+        QCOMPARE(folderSnapshot(env.tmpDir() + "/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}"),
+                 (QMap<QString, QByteArray>{}));
+    }
+
+    // Two Runs at once, in one temporary folder or in two, on the same sources and a
+    // user's file of an export's name beside them: each binds its own outline, and the
+    // sources, the user's file and the work folders are as they were. The bookmark tool
+    // is slowed so the Runs overlap.
+    void twoRunsAtOnce_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<bool>("oneTempFolder");
+        QTest::newRow("one temporary folder, pdftk") << "pdftk" << true;
+        QTest::newRow("one temporary folder, mupdf") << "mupdf" << true;
+        QTest::newRow("two temporary folders, pdftk") << "pdftk" << false;
+        QTest::newRow("two temporary folders, mupdf") << "mupdf" << false;
+    }
+    void twoRunsAtOnce() {
+        QFETCH(QString, assembler);
+        QFETCH(bool, oneTempFolder);
+        TestEnv env;
+        const QString src = env.work() + "/src";
+        QDir().mkpath(src);
+        minipdf::write(src + "/a.pdf", {101, 102}, {{"A1", 2, {}}});
+        minipdf::write(src + "/b.pdf", {201}, {{"B1", 1, {}}});
+        env.writeFile("src/a.pdf.ini", "mine");
+        const QMap<QString, QByteArray> before = folderSnapshot(src);
+        const QString slowOutline =
+            env.writeScript("slow/quiresmith-outline",
+                            "sleep 0.3; exec " QS_BIN_DIR "/quiresmith-outline \"$@\"\n");
+
+        QList<QProcess *> runs;
+        for (const QString name : {"One", "Two"}) {
+            const QString temp = env.work() + "/tmp-" + (oneTempFolder ? "shared" : name);
+            QDir().mkpath(temp);
+            auto *process = new QProcess(this);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("TMPDIR", temp);
+            process->setProcessEnvironment(environment);
+            process->start(QS_BIN_DIR "/quiresmith-bind",
+                           {"--assembler", assembler, "--pdftk", "/usr/bin/pdftk", "--mupdf",
+                            QS_BIN_DIR "/quiresmith-mupdf", "--outline", slowOutline, "-o",
+                            env.work() + "/" + name + ".pdf", "--title", name + " a",
+                            src + "/a.pdf", "--title", name + " b", src + "/b.pdf"});
+            runs.append(process);
+        }
+        for (const QString name : {"One", "Two"}) {
+            QProcess *process = runs.takeFirst();
+            QVERIFY(process->waitForFinished(120000));
+            QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+            QCOMPARE(minipdf::outline(env.work() + "/" + name + ".pdf"),
+                     (QList<OutlineEntry>{
+                         {0, name + " a", 1}, {1, "A1", 2}, {0, name + " b", 3}, {1, "B1", 3}}));
+            delete process;
+        }
+        QCOMPARE(folderSnapshot(src), before);
+        for (const QString name : {"shared", "One", "Two"})
+            QCOMPARE(folderSnapshot(env.work() + "/tmp-" + name +
+                                    "/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}"),
+                     (QMap<QString, QByteArray>{}));
+        QCOMPARE(QDir(env.work()).entryList({".quiresmith-*"}, QDir::Hidden | QDir::Files),
+                 QStringList());
     }
 
     // A link at the output name is someone's file, even when what it names is gone.

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "core/book/BookJson.h"
+#include "core/pipeline/SourceChecks.h"
 #include "core/platform/Error.h"
 
 #include <QDir>
@@ -217,8 +218,12 @@ private slots:
         const QString real = env.writeFile("m/real.pdf", "%PDF");
         book.entries = {qs::sourceEntry(real), qs::sourceEntry(env.work() + "/m/gone.pdf"),
                         qs::sourceEntry(env.work() + "/m")};
-        const QStringList missing = qs::missingSources(book);
-        QCOMPARE(missing, QStringList({env.work() + "/m/gone.pdf", env.work() + "/m"}));
+        QVERIFY(QFile::link(env.work() + "/m/gone.pdf", env.work() + "/m/dangling.pdf"));
+        book.entries.append(qs::sourceEntry(env.work() + "/m/dangling.pdf"));
+        const QStringList missing = qs::missingSources(qs::sourcePaths(book));
+        // A folder exists: what is wrong with it is told by the other checks.
+        QCOMPARE(missing,
+                 QStringList({env.work() + "/m/gone.pdf", env.work() + "/m/dangling.pdf"}));
         const QString message = qs::missingSourcesMessage(missing);
         QVERIFY(message.contains("gone.pdf") && message.contains("2 sources"));
     }

@@ -1,10 +1,11 @@
-#include "core/names/FileNames.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/RunBind.h"
 #include "core/platform/Error.h"
+#include "core/platform/FileIdentity.h"
 #include "core/platform/Folders.h"
 
 #include "support/FixtureTools.h"
+#include "support/FolderSnapshot.h"
 #include "support/Hanging.h"
 #include "support/ScriptedPrompts.h"
 
@@ -71,14 +72,19 @@ class TestBookmarkStage : public QObject {
             return ok;
         }
         bool apply() { return apply(prompts); }
+        // The tool is given a link to the source in the work folder, never the source.
         QStringList exportArgs(int row) const {
-            return {request.book.entries.at(row).path, "-tf", ">", "-tm", "o", "-M", "auto", "-q"};
+            return {request.tempDir + QString("source-%1.pdf").arg(row + 1),
+                    "-tf",
+                    ">",
+                    "-tm",
+                    "o",
+                    "-M",
+                    "auto",
+                    "-q"};
         }
         QStringList importArgs(QChar mode) const {
             return {output, "-PM", QString(mode), "-tf", outlineFile(), "-tm", "o", "-q"};
-        }
-        QString backupOf(const QString &name) const {
-            return qs::exportBackupName(src() + "/" + name);
         }
     };
 
@@ -120,37 +126,49 @@ private slots:
         QCOMPARE(s.tool.imported(), mergedOf({"p1 x22 y0 >A", "p2 x22 y0 >B"}));
     }
 
-    void usersFileMovedAsideAndBack() {
+    // The user's files of the exports' names beside the sources are never touched, not
+    // even moved aside and back.
+    void usersFilesBesideTheSourcesStayPut() {
         Setup s({"A:a.pdf", "B:b.pdf"}, {1, 1});
         s.env.writeFile("src/a.pdf.ini", "mine");
         QVERIFY(QFile::link(s.src() + "/nowhere", s.src() + "/b.pdf.ini"));
+        const qs::FileIdentity mine = qs::fileIdentity(s.src() + "/a.pdf.ini");
         s.tool.setExport("a.pdf", exportOf({"p1 x22 y0 >from a"}));
         s.tool.setExport("b.pdf", exportOf({"p1 x22 y0 >from b"}));
         QVERIFY(s.apply());
-        // The exports were read, not the user's files, and the user's files are back.
+        // The exports were read, not the user's files.
         QCOMPARE(s.tool.imported(), mergedOf({"p1 x22 y0 >A", "\t\tp1 x22 y0 >from a",
                                               "p2 x22 y0 >B", "\t\tp2 x22 y0 >from b"}));
+        QCOMPARE(qs::fileIdentity(s.src() + "/a.pdf.ini"), mine);
         QCOMPARE(contentOf(s.src() + "/a.pdf.ini"), QByteArray("mine"));
         QCOMPARE(QFileInfo(s.src() + "/b.pdf.ini").symLinkTarget(), s.src() + "/nowhere");
         QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "a.pdf.ini", "b.pdf", "b.pdf.ini"}));
+        QVERIFY(filesIn(s.request.tempDir).isEmpty());
     }
 
+    // Only files already in the work folder under an export's and its backup's names
+    // still reach the conflict box, which keeps its text; nothing of them moves.
     void conflictLeavesTheFolderAlone() {
         Setup s({"A:a.pdf", "B:b.pdf", "C:c.pdf"}, {1, 1, 1});
         s.tool.setExport("a.pdf", exportOf({"p1 x"}));
-        s.env.writeFile("src/b.pdf.ini", "mine");
-        const QString backup =
-            s.env.writeFile("src/" + qs::fileNamePart(s.backupOf("b.pdf")), "older");
+        qs::createPrivateFolder(s.request.tempDir);
+        const QString exported = s.request.tempDir + "source-2.pdf.ini";
+        const QString backup = qs::exportBackupName(s.request.tempDir + "source-2.pdf");
+        for (const QString &path : {exported, backup}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("older") == 5);
+        }
+        const auto sources = folderSnapshot(s.src());
         QVERIFY(!s.apply());
         QCOMPARE(s.prompts.messages(),
-                 QStringList{"File conflicts|A file \"" + s.src() +
-                             "/b.pdf.ini\" already exists, and BeCyPDFMetaEdit must use the "
+                 QStringList{"File conflicts|A file \"" + exported +
+                             "\" already exists, and BeCyPDFMetaEdit must use the "
                              "same filename (and path) for a temporary file.\r\nThe conflict can "
                              "not be solved currently, and the current job will be stoped."});
         QCOMPARE(s.prompts.asked.first().icon, qs::MessageIcon::Stop);
-        QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine"));
+        QCOMPARE(contentOf(exported), QByteArray("older"));
         QCOMPARE(contentOf(backup), QByteArray("older"));
-        QVERIFY(!QFile::exists(s.src() + "/a.pdf.ini"));
+        QCOMPARE(folderSnapshot(s.src()), sources);
         QCOMPARE(s.tool.calls(), QList<QStringList>{s.exportArgs(0)});
         QVERIFY(!QFile::exists(s.outlineFile()));
     }
@@ -183,7 +201,10 @@ private slots:
         if (fault == "fails")
             s.tool.failOn("export");
         QVERIFY(!s.apply());
-        QCOMPARE(s.prompts.messages(), QStringList{message.arg(s.exportArgs(0).join(' '))});
+        // The tool's report names the source, not the link it was given.
+        QStringList sourceArgs = s.exportArgs(0);
+        sourceArgs[0] = s.request.book.entries.at(0).path;
+        QCOMPARE(s.prompts.messages(), QStringList{message.arg(sourceArgs.join(' '))});
         QCOMPARE(s.tool.calls().size(), calls);
         QCOMPARE(filesIn(s.src()),
                  (QStringList{"a.pdf", "a.pdf.ini", "b.pdf", "b.pdf.ini", "c.pdf"}));

@@ -7,6 +7,7 @@
 #include "Utf16Le.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "gui/app/Startup.h"
 #include "gui/window/Main.h"
 
 #include "ListRows.h"
@@ -16,6 +17,10 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Kind = FixtureTool::Kind;
 using minipdf::Bookmark;
@@ -179,12 +184,16 @@ private slots:
     void conflictAndFailedBoxes_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("conflict")
-            << "conflict"
-            << "File conflicts|A file \"%1/src/a.pdf.ini\" already exists, and "
-               "BeCyPDFMetaEdit must use the same filename (and path) for a "
-               "temporary file.\r\nThe conflict can not be solved currently, "
-               "and the current job will be stoped.";
+        QTest::newRow("a FIFO among the sources")
+            << "fifo"
+            << "Failed|The source \"%1/odd/f.pdf\" is a named pipe (FIFO), not a file the "
+               "tools can read; only regular files can be bound.";
+        // The file dialog and a drop hand over the name with U+FFFD for the bad byte.
+        QTest::newRow("a name that is not UTF-8")
+            << "not UTF-8"
+            << "Failed|The name \"%1/odd/b\\xe9d\\xff.pdf\" is not valid UTF-8 (each \\xNN "
+               "stands for a byte that is not), so it cannot be handed to the tools. Rename the "
+               "file.";
         QTest::newRow("tool fails") << "concat"
                                     << "Failed|pdftk failed with exit status 3. It reported:\n\n"
                                        "boom %1/src/a.pdf %1/src/b.pdf cat output %1/out/bound.pdf";
@@ -197,9 +206,20 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QString, message);
         Bench b;
-        if (failure == "conflict")
-            b.env.writeFile("src/a.pdf.ini-" + qs::kAppGuid + ".backup", "older");
-        else if (failure == "concat")
+        if (failure == "fifo") {
+            // Outside the folders compared: reading a FIFO would block.
+            QVERIFY(QDir().mkpath(b.env.work() + "/odd"));
+            QCOMPARE(::mkfifo(QFile::encodeName(b.env.work() + "/odd/f.pdf").constData(), 0600), 0);
+            b.window->AddSourceFile(b.env.work() + "/odd/f.pdf");
+        } else if (failure == "not UTF-8") {
+            const QByteArray name = QFile::encodeName(b.env.work()) + "/odd/b\xe9"
+                                                                      "d\xff.pdf";
+            b.env.writeFile("odd/plain.pdf", "%PDF");
+            QCOMPARE(::rename(QFile::encodeName(b.env.work() + "/odd/plain.pdf").constData(),
+                              name.constData()),
+                     0);
+            b.window->AddSourceFile(QFile::decodeName(name));
+        } else if (failure == "concat")
             b.pdftk.failOn("concat");
         else
             QFile::remove(b.meta.dir() + "/export.a.pdf");
@@ -209,6 +229,29 @@ private slots:
         QCOMPARE(b.prompts.asked.last().icon, qs::MessageIcon::Stop);
         QCOMPARE(b.folders(), before);
         QVERIFY(b.widget("RunProgressPanel")->isHidden());
+    }
+
+    // SIGTERM and SIGHUP during a Run end it as Cancel does, asking nothing, before the
+    // window's event loop ends with the signal's status.
+    void stopSignalEndsTheRunFirst_data() {
+        QTest::addColumn<int>("signo");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void stopSignalEndsTheRunFirst() {
+        QFETCH(int, signo);
+        Bench b;
+        b.meta.hangOn("export");
+        const auto before = b.folders();
+        pressRun(*b.window, false);
+        QTRY_COMPARE_WITH_TIMEOUT(b.meta.hangingPids("export").size(), 2, 20000);
+        const QList<qint64> pids = b.meta.hangingPids("export");
+        QTimer::singleShot(0, [signo] { ::kill(::getpid(), signo); });
+        QCOMPARE(runWindowLoop(*b.window), 128 + signo);
+        QVERIFY(!b.window->runInProgress());
+        QVERIFY(processesEndWithinASecond(pids));
+        QCOMPARE(b.folders(), before);
+        QVERIFY(b.prompts.messages().isEmpty());
     }
 
     // Closing the window during a Run asks first; stopping cleans up before it goes.

@@ -50,7 +50,7 @@ if [ "$2" = -tf ]; then verb=export; else verb=import; fi
 partial() { if [ $verb = export ]; then printf 'half' > "$1.ini"; else printf 'half' >> "$1"; fi; }
 knobs "$@"
 if [ $verb = export ]; then
-  name=$(basename "$1")
+  name=$(basename "$(readlink -f "$1")")
   if [ -f "$dir/export.$name" ]; then cp "$dir/export.$name" "$1.ini"; fi
 else
   cp "$5" "$dir/imported.ini"

@@ -15,9 +15,9 @@ public:
     //   "NumberOfPages: 1"; "SRC... cat output OUT" writes OUT.
     // MuPDFTool: "info -m SRC" prints answer.<file name>, else "x\nPages: 1";
     //   "edit -o OUT copy SRC 1- ..." writes OUT.
-    // BeCyPDFMetaEdit: "SRC -tf > -tm o -M auto -q" copies export.<file name of SRC>
-    //   to SRC.ini when it exists (else writes none); "OUT -PM c -tf FILE -tm o -q"
-    //   copies FILE to imported.ini and puts a copy of OUT in its place.
+    // BeCyPDFMetaEdit: "SRC -tf > -tm o -M auto -q" copies export.<file name of SRC,
+    //   or of what the link SRC leads to> to SRC.ini when it exists (else writes none); "OUT -PM c
+    //   -tf FILE -tm o -q" copies FILE to imported.ini and puts a copy of OUT in its place.
     // Any of them: when the file fail.<verb> exists (verb: query, concat, export,
     // import), that call prints "boom <args>" to stderr and exits with status 3;
     // when the file silent.<verb> exists, it does nothing and ends well; when

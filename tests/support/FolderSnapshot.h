@@ -18,6 +18,8 @@ inline QMap<QString, QByteArray> folderSnapshot(const QString &folder) {
             content = "-> " + info.symLinkTarget().toUtf8();
         } else if (info.isDir()) {
             content = "<folder>";
+        } else if (!info.isFile()) {
+            content = "<not a regular file>"; // a FIFO would block the read
         } else {
             QFile file(path);
             content = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";

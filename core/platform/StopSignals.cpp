@@ -1,4 +1,4 @@
-#include "cli/StopSignals.h"
+#include "core/platform/StopSignals.h"
 
 #include <QSocketNotifier>
 
@@ -7,8 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace qs {
+
 namespace {
 
+// A signal handler can reach nothing but what is global.
 int g_pipe[2] = {-1, -1};
 
 extern "C" void onStopSignal(int signo) {
@@ -18,11 +21,10 @@ extern "C" void onStopSignal(int signo) {
     errno = saved;
 }
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
-
 } // namespace
 
-StopSignals::StopSignals(QObject *parent) : QObject(parent) {
+StopSignals::StopSignals(const QList<int> &stopSignals, QObject *parent)
+    : QObject(parent), m_signals(stopSignals) {
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // without the pipe the signals keep their usual effect
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
@@ -31,14 +33,14 @@ StopSignals::StopSignals(QObject *parent) : QObject(parent) {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signo : kStopSignals)
+    for (int signo : m_signals)
         ::sigaction(signo, &action, nullptr);
 }
 
 StopSignals::~StopSignals() {
     if (!m_notifier)
         return;
-    for (int signo : kStopSignals)
+    for (int signo : m_signals)
         ::signal(signo, SIG_DFL);
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
@@ -50,7 +52,9 @@ void StopSignals::readPipe() {
     while (::read(g_pipe[0], &byte, 1) == 1) {
         if (m_received == 0) {
             m_received = byte;
-            emit stopRequested();
+            emit stopRequested(m_received);
         }
     }
 }
+
+} // namespace qs
