@@ -63,13 +63,18 @@ QWidget *WidgetPrompts::owner() const {
     return m_owner ? m_owner.data() : QApplication::activeWindow();
 }
 
-QStringList WidgetPrompts::openFiles(const QString &caption, const QString &folder,
-                                     const QString &filter) {
+QStringList WidgetPrompts::openDialog(const QString &caption, const QString &folder,
+                                      const QString &filter, bool several) {
     QFileDialog dialog(owner(), caption, folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setViewMode(QFileDialog::Detail);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QStringList WidgetPrompts::openFiles(const QString &caption, const QString &folder,
+                                     const QString &filter) {
+    return openDialog(caption, folder, filter, true);
 }
 
 QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
@@ -97,11 +102,7 @@ QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
 
 QString WidgetPrompts::openFile(const QString &caption, const QString &folder,
                                 const QString &filter) {
-    QFileDialog dialog(owner(), caption, folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setViewMode(QFileDialog::Detail);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return openDialog(caption, folder, filter, false).value(0);
 }
 
 qs::MessageAnswer WidgetPrompts::message(const QString &text, const QString &caption,

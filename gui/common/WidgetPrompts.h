@@ -21,5 +21,7 @@ public:
 
 private:
     QWidget *owner() const;
+    QStringList openDialog(const QString &caption, const QString &folder, const QString &filter,
+                           bool several);
     QPointer<QWidget> m_owner;
 };
