@@ -1,6 +1,7 @@
 #include "cli/BindArguments.h"
 
 #include "core/book/BookJson.h"
+#include "core/names/FileNames.h"
 #include "core/platform/Error.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ QString takeValue(const QStringList &args, qsizetype &i) {
 }
 
 QString absolute(const QString &path) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return qs::absolutePathIn(QDir::currentPath(), path);
 }
 
 qs::Assembler assemblerNamed(const QString &name) {

@@ -1,5 +1,6 @@
 #include "core/book/BookJson.h"
 
+#include "core/names/FileNames.h"
 #include "core/platform/Error.h"
 
 #include <QDir>
@@ -17,13 +18,13 @@ namespace {
 QString storedPath(const QString &path, const QString &baseDir) {
     const QString relative = QDir(baseDir).relativeFilePath(path);
     if (relative.isEmpty() || relative == ".." || relative.startsWith("../") ||
-        QDir::isAbsolutePath(relative))
+        relative.startsWith('/'))
         return QDir::cleanPath(path);
     return relative;
 }
 
 QString resolvedPath(const QString &stored, const QString &baseDir) {
-    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(stored));
+    return absolutePathIn(baseDir, stored);
 }
 
 QString assemblerName(Assembler assembler) {

@@ -1,5 +1,7 @@
 #include "core/names/FileNames.h"
 
+#include <QDir>
+
 namespace qs {
 
 QString fileNamePart(const QString &path) {
@@ -23,6 +25,10 @@ QString folderPart(const QString &path) {
     // The root keeps its "/", as a drive's root kept its delimiter.
     const bool atRoot = last == 0 || path[last - 1] == '/';
     return path.left(atRoot ? last + 1 : last);
+}
+
+QString absolutePathIn(const QString &folder, const QString &path) {
+    return QDir::cleanPath(path.startsWith('/') ? path : folder + '/' + path);
 }
 
 } // namespace qs

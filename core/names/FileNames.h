@@ -18,4 +18,8 @@ QString withoutExtension(const QString &fileName);
 // root ("/") or the "/" follows another one.
 QString folderPart(const QString &path);
 
+// The path read against a folder when it is relative, cleaned (no "." or ".."). Unlike
+// QDir's, a name that starts with ":" is an ordinary file name here, never a resource.
+QString absolutePathIn(const QString &folder, const QString &path);
+
 } // namespace qs

@@ -1,5 +1,6 @@
 #include "gui/app/StartArguments.h"
 
+#include "core/names/FileNames.h"
 #include "core/platform/Identity.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ StartArguments parseStartArguments(const QStringList &args, const QString &curre
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (optionsEnded || !arg.startsWith('-') || arg == "-") {
-            files.append(QDir::cleanPath(QDir(currentFolder).absoluteFilePath(arg)));
+            files.append(qs::absolutePathIn(currentFolder, arg));
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {

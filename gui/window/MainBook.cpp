@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -130,7 +131,7 @@ void TFormMain::MenuItemOpenClick() {
 }
 
 void TFormMain::openBook(const QString &path) {
-    openBookAsked(QFileInfo(path).absoluteFilePath());
+    openBookAsked(qs::absolutePathIn(QDir::currentPath(), path));
 }
 
 void TFormMain::openBookAsked(const QString &path) {
@@ -181,7 +182,7 @@ bool TFormMain::MenuItemSaveAsClick() {
         m_prompts.saveFile("Save Book As", folder, kBookFilter, qs::kBookFileSuffix);
     if (chosen.isEmpty())
         return false;
-    return writeBook(QFileInfo(withBookSuffix(chosen)).absoluteFilePath());
+    return writeBook(qs::absolutePathIn(QDir::currentPath(), withBookSuffix(chosen)));
 }
 
 bool TFormMain::writeBook(const QString &path) {

@@ -27,7 +27,8 @@ class TestBook : public QObject {
                         qs::sourceEntry(folder + "/chapters/Kapitel Ω – 2.pdf", TitleKind::Text,
                                         "Zwei: «Grüße» 二"),
                         qs::sourceEntry("/elsewhere/cover.pdf", TitleKind::None),
-                        qs::sourceEntry(folder + "/sub/a b/x.pdf", TitleKind::Text, QString())};
+                        qs::sourceEntry(folder + "/sub/a b/x.pdf", TitleKind::Text, QString()),
+                        qs::sourceEntry(folder + "/:colon.pdf")};
         book.options.assembler = qs::Assembler::MuPDFTool;
         book.options.pageMode = qs::PageMode::None;
         book.options.output = folder + "/out/book.pdf";

@@ -5,6 +5,37 @@
 class TestFileNames : public QObject {
     Q_OBJECT
 private slots:
+    // A relative name is read against the folder; a leading ":" is no Qt resource.
+    void absolutePathIn_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("absolute");
+        QTest::newRow("relative") << "/b"
+                                  << "ch/a.pdf"
+                                  << "/b/ch/a.pdf";
+        QTest::newRow("absolute") << "/b"
+                                  << "/x//y/../a.pdf"
+                                  << "/x/a.pdf";
+        QTest::newRow("colon") << "/b"
+                               << ":a.pdf"
+                               << "/b/:a.pdf";
+        QTest::newRow("colon dot") << "/b"
+                                   << ":./c.pdf"
+                                   << "/b/:./c.pdf";
+        QTest::newRow("up") << "/b/c"
+                            << "../a.pdf"
+                            << "/b/a.pdf";
+        QTest::newRow("root folder") << "/"
+                                     << "a.pdf"
+                                     << "/a.pdf";
+    }
+    void absolutePathIn() {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QFETCH(QString, absolute);
+        QCOMPARE(qs::absolutePathIn(folder, path), absolute);
+    }
+
     void names_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("fileName");
