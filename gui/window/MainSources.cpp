@@ -97,6 +97,7 @@ void TFormMain::addSourceFiles(const QStringList &paths) {
     UpdateButtons();
 }
 
+
 void TFormMain::UpdateButtons() {
     const int rows = rowCount();
     const bool selected = hasSelectedRows();
