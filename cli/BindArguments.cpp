@@ -1,6 +1,7 @@
 #include "cli/BindArguments.h"
 
 #include "core/book/BookJson.h"
+#include "core/book/PageRanges.h"
 #include "core/names/FileNames.h"
 #include "core/platform/Error.h"
 
@@ -33,14 +34,25 @@ qs::PageMode pageModeNamed(const QString &mode) {
     throw qs::Error(QString("unknown page mode \"%1\" (outlines or none)").arg(mode));
 }
 
+// The ranges as typed, once they parse: the book keeps the user's own text.
+QString pageRangesGiven(const QString &text) {
+    if (const QString problem = qs::parsePageRanges(text).error; !problem.isEmpty())
+        throw qs::Error(QString("--pages \"%1\": %2").arg(text, problem));
+    return text;
+}
+
 // The settings that apply to the next source, given before it.
 struct NextSource {
     std::optional<qs::TitleKind> titleKind;
     QString titleText;
+    std::optional<QString> pages;
 
-    bool given() const { return titleKind.has_value(); }
+    bool given() const { return titleKind.has_value() || pages.has_value(); }
     qs::BookEntry entryFor(const QString &path) const {
-        return qs::sourceEntry(path, titleKind.value_or(qs::TitleKind::FileName), titleText);
+        qs::BookEntry entry =
+            qs::sourceEntry(path, titleKind.value_or(qs::TitleKind::FileName), titleText);
+        entry.pages = pages.value_or(QString());
+        return entry;
     }
 };
 
@@ -63,7 +75,8 @@ void checkComplete(const BindArguments &parsed) {
 } // namespace
 
 QString bindUsage() {
-    return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--title TITLE | --no-title] SOURCE...\n"
+    return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--title TITLE | --no-title]\n"
+           "                       [--pages RANGES] SOURCE...\n"
            "       quiresmith-bind --project BOOK.quire [-o OUTPUT.pdf] [OPTIONS]\n"
            "       quiresmith-bind --save-project BOOK.quire [OPTIONS] SOURCE...\n"
            "Binds the SOURCE PDF files into OUTPUT.pdf, in the order given, with one bookmark\n"
@@ -75,6 +88,9 @@ QString bindUsage() {
            "  -q, --quiet            no progress line on a terminal\n"
            "  --title TEXT           the bookmark title of the next source\n"
            "  --no-title             the next source gets no bookmark of its own\n"
+           "  --pages RANGES         the pages of the next source, in order: N, A-B, A-, -B,\n"
+           "                         last (or end), B-A in reverse, split by commas\n"
+           "                         (default: every page)\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
            "  --page-mode MODE       outlines (show the bookmark pane) or none\n"
            "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
@@ -120,6 +136,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             next.titleText = takeValue(args, i);
         } else if (arg == "--no-title") {
             next.titleKind = qs::TitleKind::None;
+        } else if (arg == "--pages") {
+            next.pages = pageRangesGiven(takeValue(args, i));
         } else if (arg == "--assembler") {
             options.assembler = assemblerNamed(takeValue(args, i));
         } else if (arg == "--page-mode") {
@@ -141,7 +159,7 @@ BindArguments parseBindArguments(const QStringList &args) {
     if (parsed.help || parsed.version)
         return parsed;
     if (next.given())
-        throw qs::Error("--title or --no-title must come before a source");
+        throw qs::Error("--title, --no-title and --pages must come before a source");
     checkComplete(parsed);
     return parsed;
 }

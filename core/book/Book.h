@@ -25,6 +25,7 @@ struct BookEntry {
     QString path; // absolute
     TitleKind titleKind = TitleKind::FileName;
     QString titleText; // used when titleKind is Text
+    QString pages;     // the page ranges as typed (see PageRanges.h); empty: every page
 
     QString fileName() const;
     // The bookmark title as the outline gets it; empty means no bookmark of its own.

@@ -1,5 +1,6 @@
 #include "core/book/BookJson.h"
 
+#include "core/book/PageRanges.h"
 #include "core/names/FileNames.h"
 #include "core/platform/Error.h"
 
@@ -59,6 +60,9 @@ QJsonObject entryToJson(const BookEntry &entry, const QString &baseDir) {
         json["title"] = entry.titleText;
     else if (entry.titleKind == TitleKind::None)
         json["title"] = QJsonValue::Null;
+    // No key: every page.
+    if (!entry.pages.isEmpty())
+        json["pages"] = entry.pages;
     return json;
 }
 
@@ -120,6 +124,9 @@ BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
         entry.titleKind = TitleKind::Text;
         entry.titleText = json.text("title");
     }
+    entry.pages = json.optionalText("pages");
+    if (const QString problem = parsePageRanges(entry.pages).error; !problem.isEmpty())
+        throw Error(QString("%1: %2").arg(json.path("pages"), problem));
     return entry;
 }
 

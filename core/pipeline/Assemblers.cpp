@@ -1,10 +1,13 @@
 #include "core/pipeline/Assemblers.h"
 
 #include "core/pipeline/PageCountAnswer.h"
+#include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace qs {
 
@@ -15,7 +18,8 @@ struct AssemblerTool {
     QString path;
     ToolCommand (*query)(const QString &, const QString &);
     qint32 (*pageCount)(const QString &answer, const QString &source);
-    ToolCommand (*concatenate)(const QString &, const QStringList &, const QString &);
+    ToolCommand (*concatenate)(const QString &, const QStringList &, const QStringList &,
+                               const QString &);
 };
 
 bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
@@ -33,8 +37,18 @@ bool assemble(const AssemblerTool &tool, const RunRequest &request, const QStrin
             return false;
         pageCounts.append(tool.pageCount(answer, row.path));
     }
+    // Every range is checked before anything is joined; a source with every page gives
+    // the tools no ranges, so that its command line stays as without any.
+    QStringList ranges;
+    for (int i = 0; i < count; ++i) {
+        const BookEntry &row = request.book.entries.at(i);
+        const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
+        if (!selection.error.isEmpty())
+            return run.fail({"Failed", selection.error, QString()});
+        ranges.append(row.pages.trimmed().isEmpty() ? QString() : rangesText(selection.ranges));
+    }
     run.report({RunStage::Joining, 0, count, QString()});
-    if (!RunTool({tool.concatenate(tool.path, sources, outputName), ToolMode::WaitForExit,
+    if (!RunTool({tool.concatenate(tool.path, sources, ranges, outputName), ToolMode::WaitForExit,
                   tool.toolName},
                  run))
         return false;
@@ -58,10 +72,42 @@ ToolCommand pdftkQueryCommand(const QString &pdftkPath, const QString &source) {
 
 ToolCommand pdftkCatCommand(const QString &pdftkPath, const QStringList &sources,
                             const QString &output) {
+    return pdftkCatCommand(pdftkPath, sources, QStringList(), output);
+}
+
+// pdftk's handles: A to Z, then AA, AB, ...
+QString pdftkHandle(qsizetype index) {
+    QString handle;
+    for (qsizetype n = index + 1; n > 0; n = (n - 1) / 26)
+        handle.prepend(QChar('A' + char((n - 1) % 26)));
+    return handle;
+}
+
+ToolCommand pdftkCatCommand(const QString &pdftkPath, const QStringList &sources,
+                            const QStringList &ranges, const QString &output) {
     ToolCommand command{pdftkPath, {}};
-    for (const QString &source : sources)
-        command.args.append(quotedArg(utf8ToSystem(source)));
-    command.args.append({plainArg("cat"), plainArg("output"), quotedArg(utf8ToSystem(output))});
+    const bool selecting =
+        std::any_of(ranges.cbegin(), ranges.cend(), [](const QString &r) { return !r.isEmpty(); });
+    if (!selecting) {
+        for (const QString &source : sources)
+            command.args.append(quotedArg(utf8ToSystem(source)));
+        command.args.append({plainArg("cat"), plainArg("output"), quotedArg(utf8ToSystem(output))});
+        return command;
+    }
+    // "A=a.pdf B=b.pdf cat A1-3 B5-4": each source under a handle, its ranges after cat.
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        command.args.append(quotedArg(pdftkHandle(i) + '=' + utf8ToSystem(sources.at(i))));
+    command.args.append(plainArg("cat"));
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString range = ranges.value(i);
+        if (range.isEmpty()) {
+            command.args.append(plainArg(pdftkHandle(i)));
+            continue;
+        }
+        for (const QString &field : range.split(','))
+            command.args.append(plainArg(pdftkHandle(i) + field));
+    }
+    command.args.append({plainArg("output"), quotedArg(utf8ToSystem(output))});
     return command;
 }
 
@@ -71,13 +117,21 @@ ToolCommand muPDFToolQueryCommand(const QString &muPDFToolPath, const QString &s
 
 ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
                                  const QString &output) {
+    return muPDFToolCopyCommand(muPDFToolPath, sources, QStringList(), output);
+}
+
+ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
+                                 const QStringList &ranges, const QString &output) {
     ToolCommand command{
         muPDFToolPath,
         {plainArg("edit"), plainArg("-o"), quotedArg(utf8ToSystem(output)), plainArg("copy")},
         true};
-    // "1-": every page of the source.
-    for (const QString &source : sources)
-        command.args.append({quotedArg(utf8ToSystem(source)), plainArg("1-")});
+    // "1-": every page of the source; else the resolved ranges, "3-1,5".
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString range = ranges.value(i);
+        command.args.append({quotedArg(utf8ToSystem(sources.at(i))),
+                             plainArg(range.isEmpty() ? QString("1-") : range)});
+    }
     return command;
 }
 

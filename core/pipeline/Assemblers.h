@@ -12,16 +12,25 @@ namespace qs {
 ToolCommand pdftkQueryCommand(const QString &pdftkPath, const QString &source);
 ToolCommand pdftkCatCommand(const QString &pdftkPath, const QStringList &sources,
                             const QString &output);
+// With ranges (one per source, empty: every page; "1-3,8,6-4" as rangesText writes
+// them), pdftk gets each source under a handle and its ranges after "cat".
+ToolCommand pdftkCatCommand(const QString &pdftkPath, const QStringList &sources,
+                            const QStringList &ranges, const QString &output);
+QString pdftkHandle(qsizetype index);
 ToolCommand muPDFToolQueryCommand(const QString &muPDFToolPath, const QString &source);
 ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
                                  const QString &output);
+// "FILE RANGES" per source; "1-" for one with every page.
+ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
+                                 const QStringList &ranges, const QString &output);
 
 // The assembler stages: one page-count query per source, each count appended to
-// pageCounts in row order, then one run that concatenates every page of every
-// source into the output, each step reported to the Run. False once the stage has
-// recorded its failure ("Failed"): a tool that could not start or ended badly, or
-// an output that is missing or empty afterwards. A count that is not an integer
-// throws qs::Error and nothing more runs; a cancel throws RunCancelled.
+// pageCounts in row order (the sources' own counts), then one run that concatenates
+// the selected pages of every source (every page unless it has ranges) into the output, each step
+// reported to the Run. False once the stage has recorded its failure ("Failed"): a tool that could
+// not start or ended badly, or an output that is missing or empty afterwards, or a range past a
+// source's last page. A count that is not an integer throws qs::Error and nothing more runs; a
+// cancel throws RunCancelled.
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, RunContext &run);
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,

@@ -2,6 +2,7 @@
 
 #include "core/pipeline/ExportSubject.h"
 #include "core/pipeline/MergedOutline.h"
+#include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
@@ -180,6 +181,9 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     for (int i = 0; i < count; ++i) {
         const BookEntry &row = request.book.entries.at(i);
         run.report({RunStage::ReadingBookmarks, i + 1, count, row.fileName()});
+        const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
+        if (!selection.error.isEmpty())
+            return failed(run, selection.error);
         QString nestingPrefix;
         if (const QString title = row.title(); !title.isEmpty()) {
             outline.addTitle(title, pageOffset);
@@ -205,12 +209,15 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError)
             return failed(run, kReadFailureText);
         exportFile.close();
-        const QStringList exportLines = decodeExport(bytes);
+        QStringList exportLines = decodeExport(bytes);
         bytes.clear();
         exportName.giveBack();
 
         qsizetype deepest = 0;
         try {
+            // With ranges the bookmarks move onto the selected pages first.
+            if (!row.pages.trimmed().isEmpty())
+                exportLines = selectBookmarks(exportLines, selectedPages(selection.ranges));
             deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
         } catch (const Error &e) {
             throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
@@ -218,7 +225,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         }
         if (deepest > 0)
             warnOfDeepBookmarks(run, row.path, deepest);
-        pageOffset += pageCounts.at(i);
+        pageOffset += selectedCount(selection.ranges);
     }
 
     const QByteArray text = outline.toUtf16();

@@ -76,6 +76,13 @@ void BookModel::setTitle(int row, qs::TitleKind kind, const QString &text) {
     emit dataChanged(index(row, TitleColumn), index(row, TitleColumn));
 }
 
+void BookModel::setPages(int row, const QString &pages) {
+    if (row < 0 || row >= m_entries.size() || m_entries[row].pages == pages)
+        return;
+    m_entries[row].pages = pages;
+    emit dataChanged(index(row, PagesColumn), index(row, PagesColumn));
+}
+
 void BookModel::recheckFiles() {
     const QList<bool> missing = missingFlags(m_entries);
     for (int row = 0; row < missing.size(); ++row) {
@@ -108,6 +115,8 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
             return entry.title();
         case PathColumn:
             return entry.path;
+        case PagesColumn:
+            return entry.pages;
         }
         break;
     case Qt::ToolTipRole:
@@ -132,6 +141,8 @@ QVariant BookModel::headerData(int section, Qt::Orientation orientation, int rol
         return QString("Bookmark title");
     case PathColumn:
         return QString("Full file path");
+    case PagesColumn:
+        return QString("Pages");
     }
     return QVariant();
 }

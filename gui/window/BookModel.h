@@ -10,7 +10,13 @@
 class BookModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { FileNameColumn = 0, TitleColumn = 1, PathColumn = 2, ColumnCount = 3 };
+    enum Column {
+        FileNameColumn = 0,
+        TitleColumn = 1,
+        PathColumn = 2,
+        PagesColumn = 3,
+        ColumnCount = 4
+    };
 
     explicit BookModel(QObject *parent = nullptr);
 
@@ -28,6 +34,8 @@ public:
     // selection and the current row travel with their rows.
     void reorder(const QList<int> &order);
     void setTitle(int row, qs::TitleKind kind, const QString &text);
+    // The page ranges as typed; empty for every page.
+    void setPages(int row, const QString &pages);
     // Looks again whether each source still exists, for the rows shown as missing.
     void recheckFiles();
 

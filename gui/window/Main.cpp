@@ -132,6 +132,7 @@ void TFormMain::buildLayout() {
 
     setMinimumWidth(620);
     setupTitleEditor();
+    setupPagesEditor();
 }
 
 void TFormMain::buildMenus() {

@@ -16,6 +16,7 @@ class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class BookModel;
@@ -121,6 +122,14 @@ private:
     void editorFocusChanged(QWidget *old, QWidget *now);
     bool titleEditorKey(QKeyEvent *event);
 
+    // Page ranges editor: a line over the "Pages" cell, like the title editor.
+    void setupPagesEditor();
+    QRect pagesCellRect(int row) const;
+    void openPagesEditor(int row);
+    // Takes the typed ranges when they parse; else says what is wrong and keeps the old.
+    void pagesEditorExit();
+    bool pagesEditorKey(QKeyEvent *event);
+
     // Run: the work goes on on a thread of its own while the window shows its progress.
     void setupRunProgress(QBoxLayout *column);
     qs::RunRequest runRequest() const;
@@ -171,6 +180,8 @@ private:
     // Controls, named as in the form.
     SourceListView *ListView = nullptr;
     QComboBox *ComboBoxBookMarkEdit = nullptr;
+    QLineEdit *EditPages = nullptr;
+    int FPagesRow = -1;
     QFrame *PanelInfo = nullptr;
     QLabel *LabelPanelInfo = nullptr;
     QFrame *Panel1 = nullptr;

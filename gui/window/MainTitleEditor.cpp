@@ -75,6 +75,10 @@ void TFormMain::ListViewMouseUp(const QPoint &pos) {
             opened = true;
         }
     }
+    if (row >= 0 && row == FEditRow && !opened && pagesCellRect(row).contains(pos)) {
+        openPagesEditor(row);
+        opened = true;
+    }
     if (!opened)
         ComboBoxBookMarkEdit->hide();
     FEditRow = currentRow();
@@ -141,6 +145,8 @@ bool TFormMain::isInTitleEditor(const QWidget *widget) const {
 }
 
 void TFormMain::editorFocusChanged(QWidget *old, QWidget *now) {
+    if (EditPages && old == EditPages && EditPages->isVisible() && now && now->window() == this)
+        pagesEditorExit();
     // The leave event: focus goes from the editor to another control of this window.
     if (ComboBoxBookMarkEdit->isHidden() || !isInTitleEditor(old) || isInTitleEditor(now))
         return;
@@ -174,6 +180,9 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event) {
         watched == ComboBoxBookMarkEdit || watched == ComboBoxBookMarkEdit->lineEdit();
     if (inEditor && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         return titleEditorKey(static_cast<QKeyEvent *>(event));
+    if (watched == EditPages &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return pagesEditorKey(static_cast<QKeyEvent *>(event));
     if (watched == ListView->viewport() && event->type() == QEvent::Resize)
         followCell();
     return QMainWindow::eventFilter(watched, event);

@@ -58,7 +58,7 @@ SourceListView::SourceListView(QWidget *parent) : QTreeView(parent) {
 
 void SourceListView::setModel(QAbstractItemModel *model) {
     QTreeView::setModel(model);
-    for (const auto &[column, width] : {std::pair{0, 200}, {1, 200}, {2, 250}})
+    for (const auto &[column, width] : {std::pair{0, 200}, {1, 200}, {2, 250}, {3, 100}})
         setColumnWidth(column, width);
 }
 

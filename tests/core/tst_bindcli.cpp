@@ -74,6 +74,11 @@ private slots:
         QTest::newRow("value missing") << QStringList{"-o"} << "-o needs a value";
         QTest::newRow("title last")
             << QStringList{"-o", "x", "a", "b", "--title", "T"} << "must come before a source";
+        QTest::newRow("pages last")
+            << QStringList{"-o", "x", "a", "b", "--pages", "1"} << "must come before a source";
+        QTest::newRow("pages that do not parse")
+            << QStringList{"-o", "x", "--pages", "2-x", "a", "b"}
+            << "--pages \"2-x\": \"x\" is not a page number";
     }
     void badCommandLinesGetUsage() {
         QFETCH(QStringList, args);

@@ -29,6 +29,7 @@ class TestBook : public QObject {
                         qs::sourceEntry("/elsewhere/cover.pdf", TitleKind::None),
                         qs::sourceEntry(folder + "/sub/a b/x.pdf", TitleKind::Text, QString()),
                         qs::sourceEntry(folder + "/:colon.pdf")};
+        book.entries[1].pages = "3-8, 20-";
         book.options.assembler = qs::Assembler::MuPDFTool;
         book.options.pageMode = qs::PageMode::None;
         book.options.output = folder + "/out/book.pdf";
@@ -81,6 +82,8 @@ private slots:
         QCOMPARE(sources[2].toObject()["path"].toString(), QString("/elsewhere/cover.pdf"));
         QVERIFY(sources[2].toObject()["title"].isNull());
         QVERIFY(!sources[0].toObject().contains("title"));
+        QCOMPARE(sources[1].toObject()["pages"].toString(), QString("3-8, 20-"));
+        QVERIFY(!sources[0].toObject().contains("pages"));
         // Nearby folders that merely share a prefix stay absolute.
         Book near;
         near.entries = {qs::sourceEntry("/bx/a.pdf"), qs::sourceEntry("/a.pdf")};
@@ -167,6 +170,14 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","title":1}]})")
             << "sources[1].title must be a text";
+        QTest::newRow("pages that do not parse")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","pages":"2-x"}]})")
+            << "sources[1].pages: \"x\" is not a page number";
+        QTest::newRow("pages a number")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","pages":2}]})")
+            << "sources[1].pages must be a text";
         QTest::newRow("unknown assembler")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"assembler":"gs"}})")

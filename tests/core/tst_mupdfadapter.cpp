@@ -204,6 +204,24 @@ private slots:
         QVERIFY(run({"info", "-m", bad}).status != 0);
     }
 
+    // Ranges the binder did not resolve, or that miss the source, end the copy.
+    void rangesOutsideTheSourceFail_data() {
+        QTest::addColumn<QString>("ranges");
+        QTest::newRow("past the end") << "1,3";
+        QTest::newRow("open") << "2-";
+        QTest::newRow("zero") << "0-1";
+        QTest::newRow("two dashes") << "1-1-1";
+    }
+    void rangesOutsideTheSourceFail() {
+        QFETCH(QString, ranges);
+        const QString a = pdf("a.pdf", {101, 102});
+        const QString out = env.work() + "/x.pdf";
+        const Run r = run({"edit", "-o", out, "copy", a, ranges});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("are not in") && r.err.contains(a.toUtf8()), r.err.constData());
+        QVERIFY(!QFile::exists(out));
+    }
+
     void usage_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("nothing") << QStringList{};
@@ -211,8 +229,11 @@ private slots:
         QTest::newRow("info without -m") << QStringList{"info", "a.pdf"};
         QTest::newRow("info, extra") << QStringList{"info", "-m", "a.pdf", "b.pdf"};
         QTest::newRow("edit, no source") << QStringList{"edit", "-o", "x.pdf", "copy"};
-        QTest::newRow("edit, other range")
-            << QStringList{"edit", "-o", "x.pdf", "copy", "a.pdf", "2-"};
+        // Ranges come resolved: numbers, dashes and commas only.
+        QTest::newRow("edit, range in words")
+            << QStringList{"edit", "-o", "x.pdf", "copy", "a.pdf", "last"};
+        QTest::newRow("edit, empty range")
+            << QStringList{"edit", "-o", "x.pdf", "copy", "a.pdf", ""};
         QTest::newRow("edit, range missing")
             << QStringList{"edit", "-o", "x.pdf", "copy", "a.pdf", "1-", "a.pdf"};
         QTest::newRow("edit, not copy")

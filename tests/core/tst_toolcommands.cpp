@@ -20,6 +20,15 @@ private slots:
             << qs::pdftkCatCommand("C:\\T\\pdftk.exe", {a, b}, out)
             << R"("C:\T\pdftk.exe" "C:\S\a.pdf" "C:\S\b.pdf" cat output "C:\O\x.pdf")"
             << QStringList{a, b, "cat", "output", out};
+        // With ranges: handles, and every range after cat; a source without any goes whole.
+        QTest::newRow("pdftk cat with ranges")
+            << qs::pdftkCatCommand("/b/pdftk", {a, b}, {QString(), "3-1,5"}, out)
+            << R"("/b/pdftk" "A=C:\S\a.pdf" "B=C:\S\b.pdf" cat A B3-1 B5 output "C:\O\x.pdf")"
+            << QStringList{"A=" + a, "B=" + b, "cat", "A", "B3-1", "B5", "output", out};
+        QTest::newRow("MuPDFTool copy with ranges")
+            << qs::muPDFToolCopyCommand("/b/m", {a, b}, {"2", QString()}, out)
+            << R"("/b/m" edit -o "C:\O\x.pdf" copy "C:\S\a.pdf" 2 "C:\S\b.pdf" 1- )"
+            << QStringList{"edit", "-o", out, "copy", a, "2", b, "1-"};
         QTest::newRow("MuPDFTool query")
             << qs::muPDFToolQueryCommand("C:\\T\\MuPDFTool.exe", b)
             << R"("C:\T\MuPDFTool.exe" info -m "C:\S\b.pdf")" << QStringList{"info", "-m", b};
@@ -53,6 +62,14 @@ private slots:
         QFETCH(QStringList, arguments);
         QCOMPARE(command.render(), line);
         QCOMPARE(command.arguments(), arguments);
+    }
+
+    void pdftkHandlesGoOnPastZ() {
+        QCOMPARE(qs::pdftkHandle(0), QString("A"));
+        QCOMPARE(qs::pdftkHandle(25), QString("Z"));
+        QCOMPARE(qs::pdftkHandle(26), QString("AA"));
+        QCOMPARE(qs::pdftkHandle(27), QString("AB"));
+        QCOMPARE(qs::pdftkHandle(26 + 26 * 26), QString("AAA"));
     }
 
     void fileNames() {

@@ -90,18 +90,27 @@ Span addItems(Builder &b, const QList<Bookmark> &items, int parent, const QList<
 
 } // namespace
 
-QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline) {
+QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline,
+                    const QList<Link> &links) {
     Builder b;
     const int catalog = b.reserve();
     const int pageTree = b.reserve();
     QList<int> pages;
     QByteArray kids;
-    for (int width : widths) {
-        const int page = b.reserve();
-        b.set(page, "<< /Type /Page /Parent " + ref(pageTree) + " /MediaBox [0 0 " +
-                        QByteArray::number(width) + " 200] >>");
-        pages.append(page);
-        kids += ref(page) + " ";
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        pages.append(b.reserve());
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        QByteArray annots;
+        for (const Link &link : links)
+            if (link.onPage == i + 1)
+                annots += "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest [" +
+                          ref(pages.value(link.toPage - 1)) + " /Fit] >> ";
+        b.set(pages.at(i),
+              "<< /Type /Page /Parent " + ref(pageTree) + " /MediaBox [0 0 " +
+                  QByteArray::number(widths.at(i)) + " 200]" +
+                  (annots.isEmpty() ? QByteArray() : " /Annots [" + annots.trimmed() + "]") +
+                  " >>");
+        kids += ref(pages.at(i)) + " ";
     }
     b.set(pageTree, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
                         QByteArray::number(widths.size()) + " >>");
@@ -160,9 +169,10 @@ QByteArray oddTree(OddTree kind, int claimedCount) {
     return b.file(catalog);
 }
 
-void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline) {
+void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline,
+           const QList<Link> &links) {
     QFile file(path);
-    const QByteArray bytes = document(widths, outline);
+    const QByteArray bytes = document(widths, outline, links);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
 }
@@ -206,6 +216,37 @@ QString pageMode(const QString &path) {
     const QString mode =
         QString::fromUtf8(outputOf("mutool", {"show", path, "trailer/Root/PageMode"})).trimmed();
     return mode == "null" ? QString() : mode;
+}
+
+QList<QList<int>> linkTargets(const QString &path) {
+    const QJsonObject json =
+        QJsonDocument::fromJson(
+            outputOf("qpdf", {"--json=2", "--json-key=pages", "--json-key=qpdf", path}))
+            .object();
+    const QJsonObject objects = json.value("qpdf").toArray().at(1).toObject();
+    auto resolved = [&](const QJsonValue &value) {
+        return value.isString() && value.toString().endsWith(" R")
+                   ? objects.value("obj:" + value.toString()).toObject().value("value")
+                   : value;
+    };
+    QStringList pageRefs;
+    for (const QJsonValue &page : json.value("pages").toArray())
+        pageRefs.append(page.toObject().value("object").toString());
+    QList<QList<int>> targets;
+    for (const QString &pageRef : pageRefs) {
+        QList<int> onPage;
+        const QJsonObject page = resolved(QJsonValue(pageRef)).toObject();
+        for (const QJsonValue &annot : resolved(page.value("/Annots")).toArray()) {
+            const QJsonObject annotation = resolved(annot).toObject();
+            QJsonValue dest = resolved(annotation.value("/Dest"));
+            if (dest.isUndefined())
+                dest = resolved(resolved(annotation.value("/A")).toObject().value("/D"));
+            const QString target = resolved(dest).toArray().at(0).toString();
+            onPage.append(int(pageRefs.indexOf(target)) + 1);
+        }
+        targets.append(onPage);
+    }
+    return targets;
 }
 
 QList<int> pageWidths(const QString &path) {

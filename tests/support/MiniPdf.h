@@ -15,8 +15,15 @@ struct Bookmark {
     QList<Bookmark> children;
 };
 
+// A link annotation on a page to another page of the same document, both 1-based.
+struct Link {
+    int onPage = 1;
+    int toPage = 1;
+};
+
 // A document whose page i (0-based) is widths[i] points wide.
-QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline = {});
+QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline = {},
+                    const QList<Link> &links = {});
 
 // Page trees that readers take apart differently, each page again as wide as given.
 // Every one claims /Count 3 unless told otherwise.
@@ -31,7 +38,12 @@ enum class OddTree {
 QByteArray oddTree(OddTree kind, int claimedCount = 3);
 
 // Writes document() to path; fails the process if it cannot.
-void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline = {});
+void write(const QString &path, const QList<int> &widths, const QList<Bookmark> &outline = {},
+           const QList<Link> &links = {});
+
+// Per page of a PDF file, the 1-based pages its link annotations lead to, in order
+// (0 for a link without a target or with one that is no page), read with qpdf.
+QList<QList<int>> linkTargets(const QString &path);
 
 // The page widths of a PDF file in page order, read with mutool; empty if unreadable.
 QList<int> pageWidths(const QString &path);

@@ -1,6 +1,8 @@
 // The work behind quiresmith-mupdf, run by MuPDF's JavaScript (mutool run, MuPDF 1.21):
 //   count FILE              prints a first line, then "Pages: N"
-//   copy OUT FILE [FILE...] writes every page of the sources, in order, to OUT
+//   copy OUT FILE RANGES [FILE RANGES...]
+//                           writes the selected pages of the sources, in order, to OUT;
+//                           RANGES is "1-" (every page) or "3-1,5,7-9" (B-A: reversed)
 // Failures print one line naming the file and end with status 1.
 //
 // A page count is the page tree's /Count only where the first level of the tree bears
@@ -230,15 +232,17 @@ function nameTable(root) {
 }
 
 // Rewrites the destinations of one source's links and actions, in place, to explicit
-// destinations whose page is one of the source's own pages. A destination that leads
-// nowhere in the source is removed: the annotation stays, without a target.
-function Rewriter(source) {
+// destinations whose page is one of the source's selected pages. A destination that
+// leads nowhere in the selection is removed: the annotation stays, without a target.
+function Rewriter(source, selected) {
     this.doc = source.doc;
     this.names = new NamedDestinations(source.doc);
     this.byName = {};
     this.pageOf = {};
-    for (var i = 0; i < source.pages.length; ++i)
-        this.pageOf[source.pages[i].page.asIndirect()] = source.pages[i].page;
+    for (var i = 0; i < selected.length; ++i) {
+        var page = source.pages[selected[i]].page;
+        this.pageOf[page.asIndirect()] = page;
+    }
     this.pages = source.pages;
 }
 
@@ -281,7 +285,7 @@ Rewriter.prototype.explicit = function (dest, depth) {
             return dest;
     } else if (target.isNumber() && target.asNumber() >= 0 &&
                target.asNumber() < this.pages.length) {
-        page = this.pages[Math.floor(target.asNumber())].page;
+        page = this.pageOf[this.pages[Math.floor(target.asNumber())].page.asIndirect()];
     }
     if (page === undefined)
         return undefined;
@@ -431,33 +435,96 @@ function graftFields(source, number, map, form) {
         form.dict.put("NeedAppearances", true);
 }
 
+// The 0-based page indexes that RANGES selects from a source of count pages, in order.
+function selection(ranges, count, name) {
+    var pages = [];
+    if (ranges === "1-") {
+        for (var p = 0; p < count; ++p)
+            pages.push(p);
+        return pages;
+    }
+    var fields = ranges.split(",");
+    for (var i = 0; i < fields.length; ++i) {
+        var ends = fields[i].split("-");
+        var first = Number(ends[0]), last = ends.length === 2 ? Number(ends[1]) : first;
+        if (ends.length > 2 || !(first >= 1 && last >= 1 && first <= count && last <= count) ||
+            Math.floor(first) !== first || Math.floor(last) !== last)
+            fail("the pages " + fields[i] + " are not in " + name + ", which has " + count +
+                 " pages");
+        var step = last >= first ? 1 : -1;
+        for (var q = first;; q += step) {
+            pages.push(q - 1);
+            if (q === last)
+                break;
+        }
+    }
+    return pages;
+}
+
+// A second appearance of a page: a page object of its own with copies of its
+// annotations, so that no two pages of the output share one. Links that lead to the
+// page still lead to the original, its first appearance.
+function secondCopy(doc, page) {
+    var copy = doc.addObject(copyOfDictionary(doc, page));
+    var annots = page.get("Annots");
+    if (annots !== undefined && annots.isArray()) {
+        var copies = doc.newArray();
+        for (var a = 0; a < annots.length; ++a) {
+            var annotation = annots.get(a);
+            if (annotation === undefined || !annotation.isDictionary())
+                continue;
+            var annotationCopy = doc.addObject(copyOfDictionary(doc, annotation));
+            if (annotationCopy.get("P") !== undefined)
+                annotationCopy.put("P", copy);
+            copies.push(annotationCopy);
+        }
+        copy.put("Annots", copies);
+    }
+    return copy;
+}
+
 function count(name) {
     var pages = pageCount(name);
     print("PDF file:");
     print("Pages: " + pages);
 }
 
-function copy(out, names) {
+function copy(out, sources) {
     // One source at a time, each let go before the next is read: holding all of them
     // costs memory, and memory costs time. A source that cannot be read still stops
     // the copy before anything is written.
     var target = new PDFDocument();
     var form = {doc: target, dict: target.newDictionary(), fields: target.newArray(), names: {}};
     var total = 0;
-    for (var s = 0; s < names.length; ++s) {
-        var source = openSource(names[s]);
+    for (var s = 0; s + 1 < sources.length; s += 2) {
+        var name = sources[s];
+        var source = openSource(name);
+        var selected = selection(sources[s + 1], source.pages.length, name);
         try {
-            var rewriter = new Rewriter(source);
-            for (var p = 0; p < source.pages.length; ++p)
-                rewriter.page(source.pages[p]);
+            var rewriter = new Rewriter(source, selected);
+            var done = {};
+            for (var p = 0; p < selected.length; ++p)
+                if (!done[selected[p]]) {
+                    done[selected[p]] = true;
+                    rewriter.page(source.pages[selected[p]]);
+                }
+            // The copies are made before the graft map, which knows the source's
+            // objects as they were when it was made.
+            var placed = {};
+            var order = [];
+            for (var q = 0; q < selected.length; ++q) {
+                var page = source.pages[selected[q]].page;
+                order.push(placed[selected[q]] ? secondCopy(source.doc, page) : page);
+                placed[selected[q]] = true;
+            }
             var map = target.newGraftMap();
-            for (var q = 0; q < source.pages.length; ++q)
-                target.insertPage(-1, map.graftObject(source.pages[q].page));
-            graftFields(source, s + 1, map, form);
+            for (var o = 0; o < order.length; ++o)
+                target.insertPage(-1, map.graftObject(order[o]));
+            graftFields(source, s / 2 + 1, map, form);
         } catch (error) {
-            fail("cannot copy the pages of " + names[s] + ": " + reason(error));
+            fail("cannot copy the pages of " + name + ": " + reason(error));
         }
-        total += source.pages.length;
+        total += selected.length;
         source = rewriter = map = null;
         gc();
     }
@@ -488,7 +555,7 @@ function copy(out, names) {
 
 if (scriptArgs[0] === "count" && scriptArgs.length === 2)
     count(scriptArgs[1]);
-else if (scriptArgs[0] === "copy" && scriptArgs.length >= 3)
+else if (scriptArgs[0] === "copy" && scriptArgs.length >= 4 && scriptArgs.length % 2 === 0)
     copy(scriptArgs[1], scriptArgs.slice(2));
 else
-    fail("usage: count FILE | copy OUT FILE...");
+    fail("usage: count FILE | copy OUT FILE RANGES...");
