@@ -32,6 +32,14 @@ qs::PageMode pageModeNamed(const QString &mode) {
     throw qs::Error(QString("unknown page mode \"%1\" (outlines or none)").arg(mode));
 }
 
+int jobsNamed(const QString &value) {
+    bool ok = false;
+    const int jobs = value.toInt(&ok);
+    if (!ok || jobs < 1)
+        throw qs::Error(QString("--jobs wants a whole number of 1 or more, not \"%1\"").arg(value));
+    return jobs;
+}
+
 // The settings that apply to the next source, given before it.
 struct NextSource {
     std::optional<qs::TitleKind> titleKind;
@@ -76,6 +84,8 @@ QString bindUsage() {
            "  --no-title             the next source gets no bookmark of its own\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
            "  --page-mode MODE       outlines (show the bookmark pane) or none\n"
+           "  -j, --jobs N           at most N tool runs at once (default: one per core;\n"
+           "                         1 runs them one after the other, in list order)\n"
            "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
            "                         output file (unless -o gives another)\n"
            "  --save-project BOOK.quire\n"
@@ -123,6 +133,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.assembler = assemblerNamed(takeValue(args, i));
         } else if (arg == "--page-mode") {
             options.pageMode = pageModeNamed(takeValue(args, i));
+        } else if (arg == "-j" || arg == "--jobs") {
+            parsed.jobs = jobsNamed(takeValue(args, i));
         } else if (arg == "--project") {
             parsed.project = absolute(takeValue(args, i));
         } else if (arg == "--save-project") {
