@@ -126,6 +126,13 @@ def commands(bin_dir, sources, out):
          [bind, "-o", out + "-qs-mupdf.pdf", "--force", "--assembler", "mupdf"] + tools + sources),
         ("quiresmith-bind --assembler pdftk",
          [bind, "-o", out + "-qs-pdftk.pdf", "--force", "--assembler", "pdftk"] + tools + sources),
+        # One tool run at a time, as before Runs went side by side: what the cores give.
+        ("quiresmith-bind --assembler mupdf --jobs 1",
+         [bind, "-o", out + "-qs-mupdf-j1.pdf", "--force", "--assembler", "mupdf", "--jobs", "1"]
+         + tools + sources),
+        ("quiresmith-bind --assembler pdftk --jobs 1",
+         [bind, "-o", out + "-qs-pdftk-j1.pdf", "--force", "--assembler", "pdftk", "--jobs", "1"]
+         + tools + sources),
         ("pikepdf script (peer)", ["/usr/bin/python3", PEER, out + "-peer.pdf"] + sources),
         ("mutool merge (no outline)", ["mutool", "merge", "-o", out + "-mutool.pdf"] + sources),
         ("pdftk cat (no outline)", ["pdftk"] + sources + ["cat", "output", out + "-pdftk.pdf"]),
@@ -325,13 +332,13 @@ def main():
         print()
         print("Medians of %d alternating rounds (wall seconds), ratio to the pikepdf peer,"
               " peak memory of the largest process:" % args.rounds)
-        header = "%-36s" % "command"
+        header = "%-44s" % "command"
         for name, _ in workloads:
             header += " | %-8s %7s %7s %8s" % (name, "s", "ratio", "peak MB")
         print(header)
         labels = [label for label, _ in commands(bin_dir, [], "")]
         for label in labels:
-            line = "%-36s" % label
+            line = "%-44s" % label
             for name, _ in workloads:
                 _, times, peaks, _ = results[name]
                 peer = statistics.median(times["pikepdf script (peer)"])

@@ -41,6 +41,14 @@ QString pageRangesGiven(const QString &text) {
     return text;
 }
 
+int jobsNamed(const QString &value) {
+    bool ok = false;
+    const int jobs = value.toInt(&ok);
+    if (!ok || jobs < 1)
+        throw qs::Error(QString("--jobs wants a whole number of 1 or more, not \"%1\"").arg(value));
+    return jobs;
+}
+
 // The settings that apply to the next source, given before it.
 struct NextSource {
     std::optional<qs::TitleKind> titleKind;
@@ -93,6 +101,8 @@ QString bindUsage() {
            "                         (default: every page)\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
            "  --page-mode MODE       outlines (show the bookmark pane) or none\n"
+           "  -j, --jobs N           at most N tool runs at once (default: one per core;\n"
+           "                         1 runs them one after the other, in list order)\n"
            "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
            "                         output file (unless -o gives another)\n"
            "  --save-project BOOK.quire\n"
@@ -142,6 +152,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.assembler = assemblerNamed(takeValue(args, i));
         } else if (arg == "--page-mode") {
             options.pageMode = pageModeNamed(takeValue(args, i));
+        } else if (arg == "-j" || arg == "--jobs") {
+            parsed.jobs = jobsNamed(takeValue(args, i));
         } else if (arg == "--project") {
             parsed.project = absolute(takeValue(args, i));
         } else if (arg == "--save-project") {

@@ -101,6 +101,7 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
     request.pageModeCode = settledPageModeCode(book.options.pageMode, settings);
     request.openResult = false;
     request.tempDir = qs::tempWorkDir();
+    request.jobs = args.jobs;
     return request;
 }
 

@@ -3,6 +3,7 @@
 #include "core/pipeline/PageCountAnswer.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
+#include "core/pipeline/SideBySide.h"
 #include "core/platform/CodePage.h"
 
 #include <QFileInfo>
@@ -22,21 +23,38 @@ struct AssemblerTool {
                                const QString &);
 };
 
+// The page counts of every source, up to request.jobs queries at once; a failure or
+// a count that cannot be read is the first one in list order.
+bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint32> &pageCounts,
+                RunContext &run) {
+    const QList<BookEntry> &rows = request.book.entries;
+    const int count = int(rows.size());
+    QList<ToolRequest> queries;
+    queries.reserve(count);
+    for (const BookEntry &row : rows)
+        queries.append(
+            {tool.query(tool.path, row.path), ToolMode::CaptureOutput, tool.toolName, row.path});
+    const BatchOutcome outcome = runSideBySide(
+        queries, effectiveJobs(request.jobs), run,
+        [&](int done, int current) {
+            run.report({RunStage::CountingPages, done + 1, count, rows.at(current).fileName()});
+        },
+        [&](int i, ToolResult &answer) {
+            pageCounts.append(tool.pageCount(answer.output, rows.at(i).path));
+            answer.output.clear();
+        });
+    if (outcome.firstFailure >= 0)
+        return run.fail(toolFailure(outcome.results.at(outcome.firstFailure), tool.toolName,
+                                    rows.at(outcome.firstFailure).path));
+    return true;
+}
+
 bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
               QList<qint32> &pageCounts, RunContext &run) {
+    if (!countPages(tool, request, pageCounts, run))
+        return false;
     const int count = int(request.book.entries.size());
-    QStringList sources;
-    for (int i = 0; i < count; ++i) {
-        const BookEntry &row = request.book.entries.at(i);
-        run.report({RunStage::CountingPages, i + 1, count, row.fileName()});
-        sources.append(row.path);
-        QString answer;
-        if (!RunTool(
-                {tool.query(tool.path, row.path), ToolMode::CaptureOutput, tool.toolName, row.path},
-                run, &answer))
-            return false;
-        pageCounts.append(tool.pageCount(answer, row.path));
-    }
+    const QStringList sources = sourcePaths(request.book);
     // Every range is checked before anything is joined; a source with every page gives
     // the tools no ranges, so that its command line stays as without any.
     QStringList ranges;

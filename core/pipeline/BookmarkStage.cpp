@@ -4,6 +4,7 @@
 #include "core/pipeline/MergedOutline.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
+#include "core/pipeline/SideBySide.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileIdentity.h"
@@ -12,6 +13,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace qs {
 
@@ -91,6 +96,17 @@ private:
     bool m_taken = false;
     bool m_backedUp = false;
 };
+
+// One row's link and export name, kept until its export is merged.
+struct ExportSlot {
+    ExportSlot(const QString &source, const QString &workDir, qsizetype row)
+        : subject(source, workDir, row), exportName(subject.path()) {}
+    ExportSubject subject;
+    ExportName exportName;
+};
+
+// A row's export could not be merged; the failure is recorded in the Run.
+struct StageFailed {};
 
 // The merged outline file lives only as long as the stage.
 class RemovedOnExit {
@@ -175,43 +191,58 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         throw Error(QString("Cannot create the file \"%1\": %2")
                         .arg(outlinePath, outlineFile.errorString()));
 
+    // The links, and the export names beside them, for the rows in list order. A row
+    // whose link or name cannot be had ends the list: the rows before it are exported
+    // and merged first, as one row after the other always did, then it is reported.
+    const QList<BookEntry> &rows = request.book.entries;
+    const int count = int(rows.size());
+    std::vector<std::unique_ptr<ExportSlot>> links;
+    QList<ToolRequest> exports;
+    std::optional<RunFailure> rowProblem;
+    links.reserve(count);
+    exports.reserve(count);
+    for (int i = 0; i < count && !rowProblem; ++i) {
+        auto &slot =
+            links.emplace_back(std::make_unique<ExportSlot>(rows.at(i).path, request.tempDir, i));
+        if (!slot->subject.problem().isEmpty())
+            rowProblem = RunFailure{"Failed", slot->subject.problem(), QString()};
+        else if (!slot->exportName.take())
+            rowProblem =
+                RunFailure{"File conflicts", conflictText(slot->subject.path()), QString()};
+        else
+            exports.append(bookmarkRun(
+                bookmarkExportCommand(request.beCyPDFMetaEditPath, slot->subject.path())));
+    }
+
+    // Each export is merged in list order as soon as it and those before it are there.
     OutlineText outline;
     qint64 pageOffset = 0;
-    const int count = int(request.book.entries.size());
-    for (int i = 0; i < count; ++i) {
-        const BookEntry &row = request.book.entries.at(i);
-        run.report({RunStage::ReadingBookmarks, i + 1, count, row.fileName()});
+    const auto merge = [&](int i, ToolResult &) {
+        const BookEntry &row = rows.at(i);
         const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
-        if (!selection.error.isEmpty())
-            return failed(run, selection.error);
+        if (!selection.error.isEmpty()) {
+            failed(run, selection.error);
+            throw StageFailed();
+        }
         QString nestingPrefix;
         if (const QString title = row.title(); !title.isEmpty()) {
             outline.addTitle(title, pageOffset);
             nestingPrefix = "\t\t";
         }
-
-        const ExportSubject subject(row.path, request.tempDir, i);
-        if (!subject.problem().isEmpty()) {
-            return failed(run, subject.problem());
-        }
-        ExportName exportName(subject.path());
-        if (!exportName.take()) {
-            return failed(run, conflictText(subject.path()), "File conflicts");
-        }
-        if (!RunTool(
-                bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subject.path())),
-                run))
-            return namingSource(run, subject.path(), row.path);
+        ExportName &exportName = links.at(i)->exportName;
         QFile exportFile(exportName.path());
         QByteArray bytes;
         if (exportFile.open(QIODevice::ReadOnly))
             bytes = exportFile.readAll();
-        if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError)
-            return failed(run, kReadFailureText);
+        if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError) {
+            failed(run, kReadFailureText);
+            throw StageFailed();
+        }
         exportFile.close();
         QStringList exportLines = decodeExport(bytes);
         bytes.clear();
         exportName.giveBack();
+        links.at(i).reset();
 
         qsizetype deepest = 0;
         try {
@@ -226,6 +257,23 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (deepest > 0)
             warnOfDeepBookmarks(run, row.path, deepest);
         pageOffset += selectedCount(selection.ranges);
+    };
+    try {
+        const BatchOutcome outcome = runSideBySide(
+            exports, effectiveJobs(request.jobs), run,
+            [&](int done, int current) {
+                run.report(
+                    {RunStage::ReadingBookmarks, done + 1, count, rows.at(current).fileName()});
+            },
+            merge);
+        if (const int i = outcome.firstFailure; i >= 0) {
+            run.fail(toolFailure(outcome.results.at(i), kToolName));
+            return namingSource(run, links.at(i)->subject.path(), rows.at(i).path);
+        }
+        if (rowProblem)
+            return run.fail(*rowProblem);
+    } catch (const StageFailed &) {
+        return false;
     }
 
     const QByteArray text = outline.toUtf16();

@@ -20,6 +20,9 @@ struct RunRequest {
     bool openResult = false;
     QString tempDir; // the private temp work folder, ending in a slash
     QString lastDir; // the save dialog's initial folder
+    // How many tool runs go side by side: 0 for as many as the machine has cores, 1 for
+    // one after the other in list order.
+    int jobs = 0;
 };
 
 } // namespace qs

@@ -26,6 +26,10 @@ QString withCrLfLineEnds(const QByteArray &bytes) {
 }
 
 ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
+    return executeTool(request, [run] { return run && run->cancelRequested(); });
+}
+
+ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &ends) {
     ToolResult result;
     QProcess process;
     startsInOwnGroup(process);
@@ -44,7 +48,7 @@ ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
     QByteArray output;
     ToolErrors errors;
     for (;;) {
-        if (run && run->cancelRequested()) {
+        if (ends()) {
             endProcessGroup(process);
             result.status = ToolResult::Status::Cancelled;
             return result;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qs {
 
 enum class ToolMode {
@@ -37,6 +39,9 @@ struct ToolResult {
 // as it comes, keeping only its tail, so a talkative tool never stalls. When the
 // context's Run is cancelled, the tool's whole group is ended (status Cancelled).
 ToolResult executeTool(const ToolRequest &request, const RunContext *run = nullptr);
+// The same, with the tool's group ended (status Cancelled) once ends() says so; it is
+// asked every few milliseconds while the tool runs.
+ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &ends);
 
 // Runs the tool for a stage. When it could not be started, crashed or ended with a
 // non-zero status, the failure ("Failed") is recorded in the context and the result

@@ -3,6 +3,7 @@
 #include "core/platform/Error.h"
 
 #include "support/FixtureTools.h"
+#include "support/Hanging.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QtTest>
@@ -27,6 +28,8 @@ class TestAssemblers : public QObject {
                 request.book.entries.append(qs::sourceEntry(env.writeFile("src/" + name, "%PDF"),
                                                             qs::TitleKind::Text, name));
             request.pdftkPath = request.muPDFToolPath = tool.path();
+            // Today's order, one tool at a time; the cases side by side ask for more.
+            request.jobs = 1;
             output = env.work() + "/out/bound.pdf";
             QDir().mkpath(env.work() + "/out");
         }
@@ -39,6 +42,9 @@ class TestAssemblers : public QObject {
         // The stage, its failure shown as the window shows it.
         bool assemble() {
             qs::RunContext run;
+            return assemble(run);
+        }
+        bool assemble(qs::RunContext &run) {
             const bool ok = pdftk() ? qs::AssembleWithPdftk(request, output, counts, run)
                                     : qs::AssembleWithMuPDFTool(request, output, counts, run);
             if (run.failure())
@@ -169,6 +175,92 @@ private slots:
         QCOMPARE(s.counts, QList<qint32>{1});
         QCOMPARE(s.tool.calls().size(), 2);
         QVERIFY(s.prompts.asked.isEmpty());
+    }
+
+    // Side by side the queries may come in any order; the counts stay in list order
+    // and the concatenation waits for none of that to change.
+    void sideBySide_data() { kinds(); }
+    void sideBySide() {
+        QFETCH(Kind, kind);
+        Setup s(kind, {"a.pdf", "b.pdf", "c.pdf", "d.pdf"});
+        s.request.jobs = 3;
+        s.tool.slowDown("0.3", "a.pdf");
+        for (int i = 0; i < 4; ++i)
+            s.answer(QString("abcd").mid(i, 1) + ".pdf", i + 2);
+        QVERIFY(s.assemble());
+        QCOMPARE(s.counts, (QList<qint32>{2, 3, 4, 5}));
+        QList<QStringList> calls = s.tool.calls();
+        QCOMPARE(calls.size(), 5);
+        QCOMPARE(calls.takeLast(), s.concatArgs());
+        std::sort(calls.begin(), calls.end());
+        QList<QStringList> queries{s.queryArgs(0), s.queryArgs(1), s.queryArgs(2), s.queryArgs(3)};
+        std::sort(queries.begin(), queries.end());
+        QCOMPARE(calls, queries);
+    }
+
+    // a.pdf fails late, c.pdf early: a.pdf is reported, as one at a time would, b.pdf
+    // (before it) runs to its end, and d.pdf's hanging tool is ended with its child.
+    void failureInTheMiddle_data() { kinds(); }
+    void failureInTheMiddle() {
+        QFETCH(Kind, kind);
+        Setup s(kind, {"a.pdf", "b.pdf", "c.pdf", "d.pdf"});
+        s.request.jobs = 4;
+        s.tool.slowDown("0.5", "a.pdf");
+        s.tool.failOn("query.a.pdf");
+        s.tool.slowDown("0.2", "c.pdf");
+        s.tool.failOn("query.c.pdf");
+        s.tool.hangOn("query.d.pdf");
+        QVERIFY(!s.assemble());
+        QCOMPARE(s.prompts.asked.size(), 1);
+        QVERIFY2(
+            s.prompts.messages().first().contains(
+                QString("failed with exit status 3 on \"%1\"").arg(s.request.book.entries[0].path)),
+            qPrintable(s.prompts.messages().first()));
+        QCOMPARE(s.tool.calls().size(), 4);
+        QVERIFY(s.counts.isEmpty());
+        QVERIFY(!QFile::exists(s.output));
+        const QList<qint64> pids = s.tool.hangingPids("query.d.pdf");
+        QCOMPARE(pids.size(), 2);
+        QVERIFY(processesEndWithinASecond(pids));
+    }
+
+    // Cancel while three queries hang: every tool's group is ended, nothing is joined.
+    void cancelWhileSeveralRun_data() { kinds(); }
+    void cancelWhileSeveralRun() {
+        QFETCH(Kind, kind);
+        Setup s(kind);
+        s.request.jobs = 3;
+        const QStringList verbs{"query.a.pdf", "query.b.pdf", "query.c.pdf"};
+        for (const QString &verb : verbs)
+            s.tool.hangOn(verb, verb.endsWith("b.pdf"));
+        qs::RunContext run;
+        std::thread canceller([&] {
+            for (int tries = 0; tries < 1000; ++tries) {
+                bool all = true;
+                for (const QString &verb : verbs)
+                    all = all && s.tool.hangingPids(verb).size() == 2;
+                if (all)
+                    break;
+                QThread::msleep(5);
+            }
+            run.cancel();
+        });
+        bool cancelled = false;
+        try {
+            s.assemble(run);
+        } catch (const qs::RunCancelled &) {
+            cancelled = true;
+        } catch (...) {
+        }
+        canceller.join();
+        QVERIFY(cancelled);
+        QList<qint64> pids;
+        for (const QString &verb : verbs)
+            pids += s.tool.hangingPids(verb);
+        QCOMPARE(pids.size(), 6);
+        QVERIFY(processesEndWithinASecond(pids));
+        QCOMPARE(s.tool.calls().size(), 3);
+        QVERIFY(!QFile::exists(s.output));
     }
 
     // Counts are recorded as read, even when they make no sense.

@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("bad assembler")
             << QStringList{"--assembler", "ghostscript"} << "unknown assembler";
         QTest::newRow("value missing") << QStringList{"-o"} << "-o needs a value";
+        QTest::newRow("no jobs") << QStringList{"--jobs", "0"} << "--jobs wants a whole number";
+        QTest::newRow("jobs not a number") << QStringList{"-j", "all"} << "not \"all\"";
         QTest::newRow("title last")
             << QStringList{"-o", "x", "a", "b", "--title", "T"} << "must come before a source";
         QTest::newRow("pages last")
@@ -304,7 +306,10 @@ private slots:
         FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
         for (const QString name : {"a.pdf", "b.pdf"})
             meta.setExport(name, QByteArray("\xFF\xFE", 2));
-        QStringList args{"--pdftk",
+        // One tool at a time: side by side, the file named is the first not yet done.
+        QStringList args{"--jobs",
+                         "1",
+                         "--pdftk",
                          pdftk.path(),
                          "--outline",
                          meta.path(),

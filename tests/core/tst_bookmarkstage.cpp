@@ -59,6 +59,8 @@ class TestBookmarkStage : public QObject {
             }
             request.beCyPDFMetaEditPath = tool.path();
             request.tempDir = qs::tempWorkDir();
+            // Today's order, one tool at a time; the cases side by side ask for more.
+            request.jobs = 1;
             output = env.writeFile("out/bound.pdf", "%PDF bound");
         }
         QString src() const { return env.work() + "/src"; }
@@ -266,6 +268,88 @@ private slots:
         QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "b.pdf", "b.pdf.ini"}));
         QCOMPARE(contentOf(s.src() + "/b.pdf.ini"), QByteArray("mine"));
         QVERIFY(filesIn(s.request.tempDir).isEmpty());
+    }
+
+    // Side by side, whatever order the exports end in, the merged outline is the one
+    // that one export after the other gives.
+    void exportsSideBySideMergeTheSame() {
+        QByteArray merged[2];
+        for (int jobs : {1, 3}) {
+            Setup s({"Intro:a.pdf", ":b.pdf", "Annex:c.pdf", "D:d.pdf"}, {3, 5, 2, 1});
+            s.request.jobs = jobs;
+            s.tool.slowDown("0.3", "a.pdf");
+            s.tool.setExport("a.pdf", exportOf({"p1 x22 y0 >One", "\t\tp3 x22 y0 >One.1"}));
+            s.tool.setExport("b.pdf", exportOf({"p1 x22 y0 >Loose", "\t\tp5 x22 y0 >Loose.1"}));
+            s.tool.setExport("c.pdf", exportOf({"p2 x22 y0 >Last"}));
+            s.tool.setExport("d.pdf", exportOf({}));
+            QVERIFY(s.apply());
+            QCOMPARE(s.tool.calls().size(), 5);
+            QCOMPARE(s.tool.calls().last(), s.importArgs('2'));
+            QVERIFY(filesIn(s.request.tempDir).isEmpty());
+            merged[jobs == 1 ? 0 : 1] = s.tool.imported();
+        }
+        QCOMPARE(merged[1], merged[0]);
+        QVERIFY(merged[0].size() > 100);
+    }
+
+    // a.pdf's export fails late, c.pdf's early: a.pdf is reported, and d.pdf's hanging
+    // export is ended with its child; no link, export or outline file is left.
+    void exportFailureInTheMiddle() {
+        Setup s({"A:a.pdf", "B:b.pdf", "C:c.pdf", "D:d.pdf"}, {1, 1, 1, 1});
+        s.request.jobs = 4;
+        s.tool.slowDown("0.5", "a.pdf");
+        s.tool.failOn("export.a.pdf");
+        s.tool.slowDown("0.2", "c.pdf");
+        s.tool.failOn("export.c.pdf");
+        s.tool.hangOn("export.d.pdf");
+        QVERIFY(!s.apply());
+        QCOMPARE(s.prompts.asked.size(), 1);
+        QVERIFY2(s.prompts.messages().first().contains("boom " + s.request.book.entries[0].path +
+                                                       " -tf"),
+                 qPrintable(s.prompts.messages().first()));
+        QCOMPARE(s.tool.calls().size(), 4);
+        const QList<qint64> pids = s.tool.hangingPids("export.d.pdf");
+        QCOMPARE(pids.size(), 2);
+        QVERIFY(processesEndWithinASecond(pids));
+        QVERIFY(filesIn(s.request.tempDir).isEmpty());
+        QCOMPARE(filesIn(s.src()), (QStringList{"a.pdf", "b.pdf", "c.pdf", "d.pdf"}));
+    }
+
+    // Cancel while three exports hang: every tool's group is ended, nothing is left.
+    void cancelWhileSeveralExportsRun() {
+        Setup s({"A:a.pdf", "B:b.pdf", "C:c.pdf"}, {1, 1, 1});
+        s.request.jobs = 3;
+        const QStringList verbs{"export.a.pdf", "export.b.pdf", "export.c.pdf"};
+        for (const QString &verb : verbs)
+            s.tool.hangOn(verb, verb.endsWith("b.pdf"));
+        qs::RunContext run;
+        std::thread canceller([&] {
+            for (int tries = 0; tries < 1000; ++tries) {
+                bool all = true;
+                for (const QString &verb : verbs)
+                    all = all && s.tool.hangingPids(verb).size() == 2;
+                if (all)
+                    break;
+                QThread::msleep(5);
+            }
+            run.cancel();
+        });
+        bool cancelled = false;
+        try {
+            qs::ApplyBookmarks(s.request, s.output, s.counts, run);
+        } catch (const qs::RunCancelled &) {
+            cancelled = true;
+        } catch (...) {
+        }
+        canceller.join();
+        QVERIFY(cancelled);
+        QList<qint64> pids;
+        for (const QString &verb : verbs)
+            pids += s.tool.hangingPids(verb);
+        QCOMPARE(pids.size(), 6);
+        QVERIFY(processesEndWithinASecond(pids));
+        QVERIFY(filesIn(s.request.tempDir).isEmpty());
+        QCOMPARE(contentOf(s.output), QByteArray("%PDF bound"));
     }
 
     // The import must have rewritten the output, or the output has no outline.

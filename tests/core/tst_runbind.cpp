@@ -46,6 +46,8 @@ class TestRunBind : public QObject {
             request.beCyPDFMetaEditPath = meta.path();
             request.tempDir = qs::tempWorkDir();
             request.lastDir = env.work() + "/src";
+            // Today's order, one tool at a time: the steps and calls are compared.
+            request.jobs = 1;
             QDir().mkpath(env.work() + "/out");
         }
         QString output() const { return env.work() + "/out/bound.pdf"; }

@@ -115,11 +115,24 @@ private slots:
             QVERIFY2(!b.widget(name)->isEnabled(), name);
         QTRY_VERIFY_WITH_TIMEOUT(!b.window->runInProgress(), 20000);
         QVERIFY2(ticks > 50, "the window went on processing events");
-        QCOMPARE(seen,
-                 (QStringList{"Counting pages, source 1 of 2: a.pdf",
-                              "Counting pages, source 2 of 2: b.pdf", "Joining",
-                              "Reading bookmarks, source 1 of 2: a.pdf",
-                              "Reading bookmarks, source 2 of 2: b.pdf", "Writing bookmarks"}));
+        // Tools may run side by side, so a source's line can pass unseen; the stages come
+        // in order, and within a stage "i of n" only ever counts up.
+        QStringList stages;
+        int lastDone = 0;
+        for (const QString &text : seen) {
+            const QString stage = text.section(',', 0, 0);
+            if (stages.isEmpty() || stages.last() != stage) {
+                stages.append(stage);
+                lastDone = 0;
+            }
+            static const QRegularExpression counted("source (\\d+) of 2: [ab]\\.pdf$");
+            if (const auto match = counted.match(text); match.hasMatch()) {
+                QVERIFY2(match.captured(1).toInt() >= lastDone, qPrintable(seen.join(" | ")));
+                lastDone = match.captured(1).toInt();
+            }
+        }
+        QCOMPARE(stages, (QStringList{"Counting pages", "Joining", "Reading bookmarks",
+                                      "Writing bookmarks"}));
         QCOMPARE(b.prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));
         QVERIFY(b.widget("ListView")->isEnabled());
         QVERIFY(b.widget("ButtonRun")->isEnabled());
@@ -374,7 +387,10 @@ private slots:
         QCOMPARE(prompts.of("saveFile").size(), 1);
         messages.replaceInStrings("{work}", env.work());
         QCOMPARE(prompts.messages(), messages);
-        QCOMPARE(pdftk.calls().size(), pdftkCalls); // never a concatenation
+        // Queries may run side by side; never a concatenation.
+        QVERIFY(pdftk.calls().size() <= qMax(pdftkCalls, 2));
+        for (const QStringList &call : pdftk.calls())
+            QVERIFY2(!call.contains("cat"), qPrintable(call.join(' ')));
         QVERIFY(meta.calls().isEmpty());
         QVERIFY(window.findChild<QPushButton *>("ButtonRun")->isEnabled());
     }

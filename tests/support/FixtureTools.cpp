@@ -7,25 +7,31 @@ namespace {
 
 // Logs the call (arguments separated by 0x1F, one call a line), then finds its verb.
 const QByteArray kPrologue = R"sh(dir=$(dirname "$0")
-for a do printf '%s\037' "$a"; done >> "$dir/calls.log"
-printf '\n' >> "$dir/calls.log"
+us=$(printf '\037'); line=
+for a do line="$line$a$us"; done
+printf '%s\n' "$line" >> "$dir/calls.log"
 answer() { if [ -f "$dir/answer.$(basename "$1")" ]; then cat "$dir/answer.$(basename "$1")"; else printf '%s' "$2"; fi; }
 knobs() {
+  name=; if [ -n "$src" ]; then name=$(basename "$(readlink -f "$src")"); fi
   if [ -f "$dir/slow" ]; then sleep "$(cat "$dir/slow")"; fi
-  if [ -f "$dir/hang.$verb" ] || [ -f "$dir/stubborn.$verb" ]; then
-    partial "$@"
-    if [ -f "$dir/stubborn.$verb" ]; then trap '' TERM INT; fi
-    sleep 1000 &
-    printf '%s %s\n' $$ $! > "$dir/pids.tmp" && mv "$dir/pids.tmp" "$dir/pids.$verb"
-    wait; exit 0
-  fi
-  if [ -f "$dir/fail.$verb" ]; then echo "boom $*" >&2; exit 3; fi
-  if [ -f "$dir/silent.$verb" ]; then exit 0; fi
+  if [ -n "$name" ] && [ -f "$dir/slow.$name" ]; then sleep "$(cat "$dir/slow.$name")"; fi
+  for k in "$verb" "$verb.$name"; do
+    if [ "$k" = "$verb." ]; then continue; fi
+    if [ -f "$dir/hang.$k" ] || [ -f "$dir/stubborn.$k" ]; then
+      partial "$@"
+      if [ -f "$dir/stubborn.$k" ]; then trap '' TERM INT; fi
+      sleep 1000 &
+      printf '%s %s\n' $$ $! > "$dir/pids.tmp.$$" && mv "$dir/pids.tmp.$$" "$dir/pids.$k"
+      wait; exit 0
+    fi
+    if [ -f "$dir/fail.$k" ]; then echo "boom $*" >&2; exit 3; fi
+    if [ -f "$dir/silent.$k" ]; then exit 0; fi
+  done
 }
 )sh";
 
 const QByteArray kPdftk = R"sh(
-if [ "$2" = dump_data ]; then verb=query; else verb=concat; fi
+if [ "$2" = dump_data ]; then verb=query; src=$1; else verb=concat; src=; fi
 partial() { [ $verb = query ] && return; for last do :; done; printf 'half' > "$last"; }
 knobs "$@"
 if [ $verb = query ]; then answer "$1" 'InfoBegin
@@ -36,7 +42,7 @@ printf 'assembled by pdftk' > "$last"
 )sh";
 
 const QByteArray kMuPDFTool = R"sh(
-if [ "$1" = info ]; then verb=query; else verb=concat; fi
+if [ "$1" = info ]; then verb=query; src=$3; else verb=concat; src=; fi
 partial() { [ $verb = query ] || printf 'half' > "$3"; }
 knobs "$@"
 if [ $verb = query ]; then answer "$3" 'file:
@@ -46,7 +52,7 @@ printf 'assembled by MuPDFTool' > "$3"
 )sh";
 
 const QByteArray kBeCyPDFMetaEdit = R"sh(
-if [ "$2" = -tf ]; then verb=export; else verb=import; fi
+if [ "$2" = -tf ]; then verb=export; src=$1; else verb=import; src=; fi
 partial() { if [ $verb = export ]; then printf 'half' > "$1.ini"; else printf 'half' >> "$1"; fi; }
 knobs "$@"
 if [ $verb = export ]; then
@@ -109,8 +115,8 @@ void FixtureTool::silentOn(const QString &verb) const {
 void FixtureTool::hangOn(const QString &verb, bool ignoringTerm) const {
     put((ignoringTerm ? "stubborn." : "hang.") + verb, {});
 }
-void FixtureTool::slowDown(const QString &seconds) const {
-    put("slow", seconds.toUtf8());
+void FixtureTool::slowDown(const QString &seconds, const QString &sourceFileName) const {
+    put(sourceFileName.isEmpty() ? "slow" : "slow." + sourceFileName, seconds.toUtf8());
 }
 
 QList<qint64> FixtureTool::hangingPids(const QString &verb) const {

@@ -24,7 +24,9 @@ public:
     // hang.<verb> exists, it writes part of its file (SRC.ini, the output), starts a
     // child that sleeps, writes both their pids to pids.<verb> and waits for ever
     // (stubborn.<verb>: the same, ignoring SIGTERM and SIGINT); when the file slow
-    // exists, every call first sleeps as many seconds as it says.
+    // exists, every call first sleeps as many seconds as it says. Each knob also comes
+    // for one source: "<verb>.<file name of SRC>" (fail.query.b.pdf, hang.export.c.pdf,
+    // pids.query.c.pdf), and slow.<file name> slows the calls about that source only.
     enum class Kind { Pdftk, MuPDFTool, BeCyPDFMetaEdit };
 
     FixtureTool(const TestEnv &env, Kind kind);
@@ -40,7 +42,7 @@ public:
     void failOn(const QString &verb) const;
     void silentOn(const QString &verb) const;
     void hangOn(const QString &verb, bool ignoringTerm = false) const;
-    void slowDown(const QString &seconds) const;
+    void slowDown(const QString &seconds, const QString &sourceFileName = QString()) const;
     // The pids of a hanging call and of its child, once it has written them.
     QList<qint64> hangingPids(const QString &verb) const;
     // What the last import was handed, or empty.

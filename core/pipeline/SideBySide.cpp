@@ -1,0 +1,144 @@
+#include "core/pipeline/SideBySide.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qs {
+
+namespace {
+
+bool failed(const ToolResult &result) {
+    return result.status != ToolResult::Status::Succeeded &&
+           result.status != ToolResult::Status::Cancelled;
+}
+
+using Progress = std::function<void(int, int)>;
+using Success = std::function<void(int, ToolResult &)>;
+
+BatchOutcome oneAfterAnother(const QList<ToolRequest> &requests, RunContext &run,
+                             const Progress &onProgress, const Success &onSuccess) {
+    BatchOutcome outcome;
+    outcome.results.resize(requests.size());
+    for (int i = 0; i < int(requests.size()); ++i) {
+        onProgress(i, i);
+        run.throwIfCancelled();
+        outcome.results[i] = executeTool(requests.at(i), &run);
+        if (outcome.results.at(i).status == ToolResult::Status::Cancelled)
+            throw RunCancelled();
+        if (failed(outcome.results.at(i))) {
+            outcome.firstFailure = i;
+            break;
+        }
+        onSuccess(i, outcome.results[i]);
+    }
+    return outcome;
+}
+
+// The state the workers share with the caller's thread, under one lock.
+struct Shared {
+    std::mutex lock;
+    std::condition_variable changed;
+    int next = 0;
+    int lowestFailure;
+    int done = 0;
+    int workers = 0;
+    std::vector<bool> ended;
+};
+
+void work(const QList<ToolRequest> &requests, const RunContext &run, Shared &shared,
+          std::vector<ToolResult> &results, const std::stop_token &stop) {
+    for (;;) {
+        int i = 0;
+        {
+            const std::lock_guard guard(shared.lock);
+            i = shared.next;
+            if (i >= int(requests.size()) || i > shared.lowestFailure || stop.stop_requested() ||
+                run.cancelRequested())
+                break;
+            ++shared.next;
+        }
+        const auto ends = [&] {
+            if (stop.stop_requested() || run.cancelRequested())
+                return true;
+            const std::lock_guard guard(shared.lock);
+            return shared.lowestFailure < i;
+        };
+        ToolResult result = executeTool(requests.at(i), ends);
+        const std::lock_guard guard(shared.lock);
+        if (failed(result))
+            shared.lowestFailure = std::min(shared.lowestFailure, i);
+        results[i] = std::move(result);
+        shared.ended[i] = true;
+        ++shared.done;
+        shared.changed.notify_all();
+    }
+    const std::lock_guard guard(shared.lock);
+    --shared.workers;
+    shared.changed.notify_all();
+}
+
+BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &run,
+                      const Progress &onProgress, const Success &onSuccess) {
+    const int count = int(requests.size());
+    BatchOutcome outcome;
+    outcome.results.resize(count);
+    Shared shared;
+    shared.lowestFailure = count;
+    shared.ended.assign(count, false);
+    shared.workers = std::min(jobs, count);
+    onProgress(0, 0);
+    {
+        // Leaving this block, by a throw too, stops the workers and waits for them.
+        std::vector<std::jthread> workers;
+        for (int w = shared.workers; w > 0; --w)
+            workers.emplace_back(
+                [&](std::stop_token stop) { work(requests, run, shared, outcome.results, stop); });
+        int reported = 0;
+        int accepted = 0;
+        std::unique_lock guard(shared.lock);
+        for (;;) {
+            shared.changed.wait(guard,
+                                [&] { return shared.done > reported || shared.workers == 0; });
+            const int done = shared.done;
+            const int current = int(std::find(shared.ended.begin(), shared.ended.end(), false) -
+                                    shared.ended.begin());
+            const bool failing = shared.lowestFailure < count;
+            guard.unlock();
+            // Only this thread reads a result once it has ended.
+            for (; accepted < current &&
+                   outcome.results.at(accepted).status == ToolResult::Status::Succeeded;
+                 ++accepted)
+                onSuccess(accepted, outcome.results[accepted]);
+            if (done > reported && done < count && !failing)
+                onProgress(done, current);
+            reported = done;
+            guard.lock();
+            if (shared.workers == 0 && shared.done == reported)
+                break;
+        }
+    }
+    run.throwIfCancelled();
+    if (shared.lowestFailure < count)
+        outcome.firstFailure = shared.lowestFailure;
+    return outcome;
+}
+
+} // namespace
+
+int effectiveJobs(int requested) {
+    return requested >= 1 ? requested : std::max(1, QThread::idealThreadCount());
+}
+
+BatchOutcome runSideBySide(const QList<ToolRequest> &requests, int jobs, RunContext &run,
+                           const Progress &onProgress, const Success &onSuccess) {
+    if (jobs <= 1 || requests.size() <= 1)
+        return oneAfterAnother(requests, run, onProgress, onSuccess);
+    return together(requests, jobs, run, onProgress, onSuccess);
+}
+
+} // namespace qs
