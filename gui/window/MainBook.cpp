@@ -119,6 +119,7 @@ void TFormMain::MenuItemNewClick() {
     FBook->setEntries({});
     m_bookOutput.clear();
     markSaved(QString());
+    resetUndo();
     UpdateButtons();
 }
 
@@ -154,6 +155,7 @@ void TFormMain::loadBook(const QString &path) {
     FLastDir = qs::folderPart(path);
     markSaved(path);
     rememberRecentBook(path);
+    resetUndo();
     UpdateButtons();
 }
 
