@@ -12,6 +12,7 @@
 
 #include "ListRows.h"
 #include <QAction>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -113,7 +114,15 @@ private slots:
         QVERIFY(!b.widget("ListView")->isEnabled());
         for (const char *name : {"ButtonAdd", "ButtonRemoveAll", "ButtonSort", "ButtonRun"})
             QVERIFY2(!b.widget(name)->isEnabled(), name);
+        // Neither keys nor undo change the list under the Run.
+        const QList<QAction *> editMenu =
+            b.window->findChild<QMenu *>("TopMenuItemEdit")->actions();
+        for (QAction *action : editMenu)
+            QVERIFY2(action->isSeparator() || !action->isEnabled(),
+                     qPrintable(action->objectName()));
         QTRY_VERIFY_WITH_TIMEOUT(!b.window->runInProgress(), 20000);
+        QVERIFY(b.window->findChild<QAction *>("MenuItemAdd")->isEnabled());
+        QVERIFY(b.window->findChild<QAction *>("MenuItemRemoveAll")->isEnabled());
         QVERIFY2(ticks > 50, "the window went on processing events");
         QCOMPARE(seen,
                  (QStringList{"Counting pages, source 1 of 2: a.pdf",
