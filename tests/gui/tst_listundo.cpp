@@ -316,6 +316,21 @@ private slots:
     void emptyListSaysWhatToDo() {
         QCOMPARE(QString(SourceListView::kEmptyHint),
                  QString("Drop PDF files or a book here, or click Add"));
+        // The hint is drawn in the empty list, and goes with the first row.
+        const auto inked = [this] {
+            const QImage image = list()->viewport()->grab().toImage();
+            const QColor base = image.pixelColor(1, 1);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) != base)
+                        return true;
+            return false;
+        };
+        QVERIFY(inked());
+        addNumbered(1);
+        list()->clearSelection();
+        window->findChild<QPushButton *>("ButtonRemoveAll")->click();
+        QVERIFY(inked());
         QVERIFY(!action("MenuItemRemove")->isEnabled());
         QVERIFY(!action("MenuItemSelectAll")->isEnabled());
         QVERIFY(action("MenuItemAdd")->isEnabled());
