@@ -108,4 +108,21 @@ QList<int> moveOrder(const QList<bool> &marked, int step) {
     return order;
 }
 
+QList<int> dropOrder(const QList<bool> &marked, int before) {
+    const int count = int(marked.size());
+    before = std::clamp(before, 0, count);
+    QList<int> order;
+    order.reserve(count);
+    for (int row = 0; row < before; ++row)
+        if (!marked[row])
+            order.append(row);
+    for (int row = 0; row < count; ++row)
+        if (marked[row])
+            order.append(row);
+    for (int row = before; row < count; ++row)
+        if (!marked[row])
+            order.append(row);
+    return order;
+}
+
 } // namespace qs

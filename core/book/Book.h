@@ -81,6 +81,11 @@ QList<int> sortOrder(const QList<BookEntry> &entries, SortKey key, bool descendi
 // already at the edge it moves to stays.
 QList<int> moveOrder(const QList<bool> &marked, int step);
 
+// The order that takes the marked entries out, keeps their order among themselves,
+// and puts them all together before the entry at place `before` (the count: at the end).
+// Dropping a run on itself gives the order unchanged.
+QList<int> dropOrder(const QList<bool> &marked, int before);
+
 // The entries in the given order (order[i] is the index of the entry for place i).
 template <typename T> QList<T> permuted(const QList<T> &items, const QList<int> &order) {
     QList<T> result;

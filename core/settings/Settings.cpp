@@ -9,6 +9,31 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kPaths = QStringLiteral("Paths");
 const QString kBooks = QStringLiteral("Books");
+const QString kWindow = QStringLiteral("Window");
+// More columns than a list will ever have, or wider than any screen, are not widths.
+constexpr int kMaxColumns = 32;
+constexpr int kMaxColumnWidth = 100000;
+
+// "200,200,250": every width whole and in range, else none at all (a hand-edited or
+// damaged list must not shift widths onto other columns).
+QList<int> readWidths(const QString &text) {
+    QList<int> widths;
+    for (const QString &part : text.split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int width = part.trimmed().toInt(&ok);
+        if (!ok || width <= 0 || width > kMaxColumnWidth || widths.size() >= kMaxColumns)
+            return {};
+        widths.append(width);
+    }
+    return widths;
+}
+
+QString widthsText(const QList<int> &widths) {
+    QStringList parts;
+    for (int width : widths)
+        parts.append(QString::number(width));
+    return parts.join(',');
+}
 
 QString recentKey(int i) {
     return QString("Recent%1").arg(i + 1);
@@ -59,6 +84,8 @@ Settings readSettings(const IniDocument &doc) {
     for (int i = 0; i < kRecentBookCount; ++i)
         if (const QString book = doc.value(kBooks, recentKey(i)); !book.isEmpty())
             settings.recentBooks.append(book);
+    settings.windowGeometry = doc.value(kWindow, "Geometry");
+    settings.columnWidths = readWidths(doc.value(kWindow, "Columns"));
     return settings;
 }
 
@@ -78,6 +105,8 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
             books.append(book);
     for (int i = 0; i < kRecentBookCount; ++i)
         doc.setValue(kBooks, recentKey(i), books.value(i));
+    doc.setValue(kWindow, "Geometry", settings.windowGeometry);
+    doc.setValue(kWindow, "Columns", widthsText(settings.columnWidths));
 }
 
 Settings settingsAtStart(IniDocument &doc, bool &changed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,11 @@ struct Settings {
     ToolPaths paths;
     // The books opened last, newest first, in a section of their own ("Books").
     QStringList recentBooks;
+    // The window as it was left, in a section of its own ("Window"), written only once
+    // there is a window to remember: its geometry as Qt saves it (base64), and the
+    // list's column widths in pixels, left to right.
+    QString windowGeometry;
+    QList<int> columnWidths;
 
     bool operator==(const Settings &) const = default;
 };

@@ -159,3 +159,10 @@ QList<bool> BookModel::missingFlags(const QList<qs::BookEntry> &entries) const {
         missing.append(!qs::namesExistingFile(entry.path));
     return missing;
 }
+
+Qt::ItemFlags BookModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}

@@ -121,6 +121,8 @@ void TFormMain::buildLayout() {
     connect(ListView, &SourceListView::filesDropped, this, [this](const QStringList &paths) {
         qs::guarded(m_prompts, [&] { ListViewDragOver(paths); });
     });
+    connect(ListView, &SourceListView::rowsDropped, this,
+            [this](int before) { qs::guarded(m_prompts, [&] { ListViewRowsDropped(before); }); });
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListViewSelectItem(); });
     // Every change of the rows may change the book's unsaved mark.
@@ -139,6 +141,7 @@ void TFormMain::buildMenus() {
     QMenuBar *MainMenu = menuBar();
     MainMenu->setObjectName("MainMenu");
     buildFileMenu();
+    buildEditMenu();
 
     TopMenuItemOptions = MainMenu->addMenu("Options");
     TopMenuItemOptions->setObjectName("TopMenuItemOptions");
@@ -198,6 +201,7 @@ void TFormMain::FormCreate() {
     // that cannot be read or written is reported; the window still comes up whole.
     qs::guarded(m_prompts, [this] { ReadWriteSettings(true); });
 
+    resetUndo();
     UpdateButtons();
     FSortDescending = true;
 
@@ -207,6 +211,7 @@ void TFormMain::FormCreate() {
     resize(qMax(664, least.width()), 268 + menuBar()->sizeHint().height());
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    restoreWindow();
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
@@ -219,6 +224,7 @@ void TFormMain::closeEvent(QCloseEvent *event) {
 }
 
 void TFormMain::FormClose() {
+    rememberWindow();
     // A save that fails is reported; the window closes all the same.
     qs::guarded(m_prompts, [this] { ReadWriteSettings(false); });
 }

@@ -4,10 +4,13 @@
 #include "core/pipeline/RunRequest.h"
 #include "core/platform/Prompts.h"
 #include "core/settings/Settings.h"
+#include "gui/window/BookCommands.h"
 
 #include <QMainWindow>
 #include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QBoxLayout;
@@ -19,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QUndoStack;
 class BookModel;
 class RunProgressPanel;
 class SourceListView;
@@ -103,6 +107,19 @@ private:
     void selectBlocks(const QList<RowBlock> &blocks);
     void placeCurrentRow(int row);
 
+    // Edit menu: undo, redo and the list's commands with their keys.
+    void buildEditMenu();
+    void updateEditMenu();
+    void MenuItemEditTitleClick();
+    void MenuItemSelectAllClick();
+    void ListViewRowsDropped(int before);
+    BookState bookState() const;
+    void applyBookState(const BookState &state);
+    // Makes the change and puts it on the undo stack under the text, if it changed the book.
+    void recordChange(const QString &text, const std::function<void()> &change);
+    void optionsChanged();
+    void resetUndo();
+
     // Column sorting.
     void ListViewColumnClick(int column);
     void ButtonSortClick();
@@ -118,6 +135,7 @@ private:
     void followCell();
     void setTitle(int row, const QString &title);
     void ComboBoxBookMarkEditExit();
+    void storeEditedTitle();
     bool isInTitleEditor(const QWidget *widget) const;
     void editorFocusChanged(QWidget *old, QWidget *now);
     bool titleEditorKey(QKeyEvent *event);
@@ -162,6 +180,8 @@ private:
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
+    void restoreWindow();
+    void rememberWindow();
     void UpdatePageModeCode();
     void UpdateNote();
     void setStayOnTop(bool onTop);
@@ -201,6 +221,17 @@ private:
     QMenu *MenuRecent = nullptr;
     QAction *MenuItemSave = nullptr;
     QAction *MenuItemSaveAs = nullptr;
+    QMenu *TopMenuItemEdit = nullptr;
+    QAction *MenuItemUndo = nullptr;
+    QAction *MenuItemRedo = nullptr;
+    QAction *MenuItemAdd = nullptr;
+    QAction *MenuItemRemove = nullptr;
+    QAction *MenuItemRemoveAll = nullptr;
+    QAction *MenuItemMoveUp = nullptr;
+    QAction *MenuItemMoveDown = nullptr;
+    QAction *MenuItemSort = nullptr;
+    QAction *MenuItemEditTitle = nullptr;
+    QAction *MenuItemSelectAll = nullptr;
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;
     QAction *MenuItemPageModeBookmark = nullptr;
@@ -237,7 +268,17 @@ private:
     qs::Book m_savedBook;
     QString m_bookOutput;
     QStringList m_recentBooks;
+    // The window's geometry (base64) and column widths as the settings keep them.
+    QString FWindowGeometry;
+    QList<int> FColumnWidths;
     static constexpr int kRecentBooks = 8;
+
+    // The undo stack of the book's changes; the options as the last change left them (the
+    // Options menu's marks change before the window hears of it); nesting of recordChange.
+    QUndoStack *m_undo = nullptr;
+    qs::Assembler m_knownAssembler = qs::Assembler::None;
+    qs::PageMode m_knownPageMode = qs::PageMode::Default;
+    int m_recording = 0;
 
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;

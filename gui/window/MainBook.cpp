@@ -120,6 +120,7 @@ void TFormMain::MenuItemNewClick() {
     FBook->setEntries({});
     m_bookOutput.clear();
     markSaved(QString());
+    resetUndo();
     UpdateButtons();
 }
 
@@ -155,6 +156,7 @@ void TFormMain::loadBook(const QString &path) {
     FLastDir = qs::folderPart(path);
     markSaved(path);
     rememberRecentBook(path);
+    resetUndo();
     UpdateButtons();
 }
 

@@ -52,7 +52,7 @@ void TFormMain::pagesEditorExit() {
                           "Pages", qs::MessageIcon::Warning, qs::MessageButtons::Ok);
         return;
     }
-    FBook->setPages(row, typed);
+    recordChange("Pages", [&] { FBook->setPages(row, typed); });
 }
 
 bool TFormMain::pagesEditorKey(QKeyEvent *event) {

@@ -93,6 +93,7 @@ void TFormMain::setRunning(bool running) {
     Panel1->setEnabled(!running);
     for (QAction *action : TopMenuItemFile->actions())
         action->setEnabled(!running);
+    updateEditMenu();
     if (running)
         ListView->setCursor(Qt::BusyCursor);
     else

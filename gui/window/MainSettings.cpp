@@ -8,6 +8,8 @@
 #include "core/settings/ToolNote.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/toolsetting.h"
+#include "gui/window/BookModel.h"
+#include "gui/window/SourceListView.h"
 
 #include <QAction>
 #include <QFrame>
@@ -36,6 +38,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         FMuPDFToolPath = settings.paths.muPdfTool;
         FBeCyPDFMetaEditPath = settings.paths.beCyPdfMetaEdit;
         m_recentBooks = settings.recentBooks;
+        FWindowGeometry = settings.windowGeometry;
+        FColumnWidths = settings.columnWidths;
         if (changed)
             document.save(FConfigFile);
     } else {
@@ -49,6 +53,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         // Only the paths the user saved: found ones stay out of the file.
         settings.paths = {FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath};
         settings.recentBooks = m_recentBooks;
+        settings.windowGeometry = FWindowGeometry;
+        settings.columnWidths = FColumnWidths;
         qs::writeSettings(settings, document);
         document.save(FConfigFile);
     }
@@ -153,5 +159,24 @@ void TFormMain::connectOptionsMenu() {
     // The options a book keeps change it.
     for (QAction *option : {MenuItemPageModeBookmark, MenuItemUsePdftk, MenuItemUseMuPDFTool,
                             MenuItemExecutorSettings})
-        connect(option, &QAction::triggered, this, [this] { bookChanged(); });
+        connect(option, &QAction::triggered, this, [this] {
+            optionsChanged();
+            bookChanged();
+        });
+}
+
+// The window comes back as it was left: place, size and the list's column widths.
+void TFormMain::restoreWindow() {
+    if (!FWindowGeometry.isEmpty())
+        restoreGeometry(QByteArray::fromBase64(FWindowGeometry.toLatin1()));
+    for (int column = 0; column < FColumnWidths.size() && column < FBook->columnCount(); ++column)
+        ListView->setColumnWidth(column, FColumnWidths[column]);
+}
+
+// Taken when the window closes; settings saved earlier keep what the start read.
+void TFormMain::rememberWindow() {
+    FWindowGeometry = QString::fromLatin1(saveGeometry().toBase64());
+    FColumnWidths.clear();
+    for (int column = 0; column < FBook->columnCount(); ++column)
+        FColumnWidths.append(ListView->columnWidth(column));
 }

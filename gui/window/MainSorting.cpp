@@ -22,7 +22,9 @@ qs::SortKey sortKeyOf(int column) {
 void TFormMain::sortRows() {
     if (rowCount() < 2)
         return;
-    FBook->reorder(qs::sortOrder(FBook->entries(), sortKeyOf(FSortColumn), FSortDescending));
+    recordChange("Sort", [this] {
+        FBook->reorder(qs::sortOrder(FBook->entries(), sortKeyOf(FSortColumn), FSortDescending));
+    });
 }
 
 void TFormMain::ListViewColumnClick(int column) {

@@ -93,10 +93,9 @@ void TFormMain::addSourceFiles(const QStringList &paths) {
         }
         FLastDir = qs::folderPart(path);
     }
-    FBook->append(added);
+    recordChange(sourcesText("Add", int(added.size())), [&] { FBook->append(added); });
     UpdateButtons();
 }
-
 
 void TFormMain::UpdateButtons() {
     const int rows = rowCount();
@@ -107,6 +106,7 @@ void TFormMain::UpdateButtons() {
     ButtonRemove->setEnabled(selected);
     ButtonMoveUp->setEnabled(selected && !isRowSelected(0));
     ButtonMoveDown->setEnabled(selected && !isRowSelected(rows - 1));
+    updateEditMenu();
 }
 
 void TFormMain::ListViewSelectItem() {
@@ -138,24 +138,27 @@ void TFormMain::ButtonRemoveClick() {
     const int last = rowCount() - 1;
     const QList<bool> selected = selectedFlags();
     const int highest = std::max(0, int(selected.lastIndexOf(true)));
-    ListView->selectionModel()->clear();
-    FBook->removeMarked(selected);
+    recordChange(sourcesText("Remove", int(selected.count(true))), [&] {
+        ListView->selectionModel()->clear();
+        FBook->removeMarked(selected);
 
-    // Select the row that stood directly below the lowest removed block, else the new last row.
-    int next = -1;
-    if (highest < last)
-        next = rowCount() - (last - highest);
-    else if (rowCount() > 0)
-        next = rowCount() - 1;
-    if (next >= 0) {
-        ListView->setCurrentIndex(FBook->index(next, 0));
-        scrollIntoView(next);
-    }
+        // Select the row that stood directly below the lowest removed block, else the new
+        // last row.
+        int next = -1;
+        if (highest < last)
+            next = rowCount() - (last - highest);
+        else if (rowCount() > 0)
+            next = rowCount() - 1;
+        if (next >= 0) {
+            ListView->setCurrentIndex(FBook->index(next, 0));
+            scrollIntoView(next);
+        }
+    });
     UpdateButtons();
 }
 
 void TFormMain::ButtonRemoveAllClick() {
-    FBook->setEntries({});
+    recordChange("Remove All", [this] { FBook->setEntries({}); });
     UpdateButtons();
 }
 
@@ -184,7 +187,7 @@ void TFormMain::moveSelectedRows(int step) {
     if (blocks.isEmpty())
         return;
     const int current = ListView->currentIndex().row();
-    FBook->reorder(qs::moveOrder(selected, step));
+    recordChange("Move", [&] { FBook->reorder(qs::moveOrder(selected, step)); });
     placeCurrentRow(current);
 
     // As if each moved row had been scrolled into view in turn, from the end of the
@@ -193,4 +196,19 @@ void TFormMain::moveSelectedRows(int step) {
     const int bottom = blocks.last().last + step;
     scrollIntoView(step > 0 ? bottom : top);
     scrollIntoView(step > 0 ? top : bottom);
+}
+
+// Rows dragged within the list: the selected rows go, in their order, before the row that
+// stood at the drop place, and stay selected.
+void TFormMain::ListViewRowsDropped(int before) {
+    const QList<bool> selected = selectedFlags();
+    if (!selected.contains(true))
+        return;
+    recordChange("Move", [&] { FBook->reorder(qs::dropOrder(selected, before)); });
+    const QList<RowBlock> blocks = selectedBlocks();
+    if (!blocks.isEmpty()) {
+        placeCurrentRow(blocks.first().first);
+        scrollIntoView(blocks.first().first);
+    }
+    UpdateButtons();
 }

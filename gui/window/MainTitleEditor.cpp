@@ -121,6 +121,11 @@ void TFormMain::setTitle(int row, const QString &title) {
 }
 
 void TFormMain::ComboBoxBookMarkEditExit() {
+    recordChange("Title", [this] { storeEditedTitle(); });
+    ComboBoxBookMarkEdit->hide();
+}
+
+void TFormMain::storeEditedTitle() {
     if (FEditRow >= 0 && FEditRow < rowCount()) {
         switch (FEditorEntry) {
         case SameAsFileName:
@@ -134,7 +139,6 @@ void TFormMain::ComboBoxBookMarkEditExit() {
             break;
         }
     }
-    ComboBoxBookMarkEdit->hide();
 }
 
 bool TFormMain::isInTitleEditor(const QWidget *widget) const {
@@ -167,8 +171,10 @@ bool TFormMain::titleEditorKey(QKeyEvent *event) {
     if (event->type() == QEvent::KeyPress && isEnter)
         return true; // acted on at key up; the combo must not pick an entry for the text
     if (event->type() == QEvent::KeyRelease && isEnter && ComboBoxBookMarkEdit->isVisible()) {
-        setTitle(FEditRow, ComboBoxBookMarkEdit->currentText());
-        ComboBoxBookMarkEditExit();
+        recordChange("Title", [this] {
+            setTitle(FEditRow, ComboBoxBookMarkEdit->currentText());
+            ComboBoxBookMarkEditExit();
+        });
         ListView->setFocus(Qt::OtherFocusReason);
         return true;
     }

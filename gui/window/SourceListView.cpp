@@ -1,12 +1,15 @@
 #include "gui/window/SourceListView.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <QUuid>
 
 namespace {
 class FixedRowHeight : public QStyledItemDelegate {
@@ -19,6 +22,8 @@ public:
     }
 };
 
+constexpr const char *kRowsMime = "application/x-quiresmith-rows";
+
 QStringList localFiles(const QMimeData *mime) {
     QStringList paths;
     if (!mime || !mime->hasUrls())
@@ -30,7 +35,8 @@ QStringList localFiles(const QMimeData *mime) {
 }
 } // namespace
 
-SourceListView::SourceListView(QWidget *parent) : QTreeView(parent) {
+SourceListView::SourceListView(QWidget *parent)
+    : QTreeView(parent), m_dragMark(QUuid::createUuid().toByteArray()) {
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     setRootIsDecorated(false);
@@ -46,7 +52,8 @@ SourceListView::SourceListView(QWidget *parent) : QTreeView(parent) {
     header()->setSectionsClickable(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DropOnly);
+    // Rows are dragged within the list; its own indicator shows where they would go.
+    setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
 
     // The selection stays visible when the list loses the focus.
@@ -62,21 +69,83 @@ void SourceListView::setModel(QAbstractItemModel *model) {
         setColumnWidth(column, width);
 }
 
+QMimeData *SourceListView::rowDragData() const {
+    auto *mime = new QMimeData;
+    mime->setData(kRowsMime, m_dragMark);
+    return mime;
+}
+
+bool SourceListView::isRowDrag(const QMimeData *mime) const {
+    return mime && mime->data(kRowsMime) == m_dragMark;
+}
+
+int SourceListView::dropRowAt(const QPoint &viewportPos) const {
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return model() ? model()->rowCount() : 0;
+    const QRect rect = visualRect(index);
+    return index.row() + (viewportPos.y() > rect.center().y() ? 1 : 0);
+}
+
+void SourceListView::startDrag(Qt::DropActions) {
+    if (!selectionModel() || !selectionModel()->hasSelection())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(rowDragData());
+    drag->exec(Qt::MoveAction);
+    endRowDrag();
+}
+
+void SourceListView::endRowDrag() {
+    stopAutoScroll();
+    setState(NoState);
+    m_dropRow = -1;
+    viewport()->update();
+}
+
 void SourceListView::dragEnterEvent(QDragEnterEvent *event) {
-    if (localFiles(event->mimeData()).isEmpty())
-        event->ignore();
-    else
+    if (isRowDrag(event->mimeData())) {
+        setState(DraggingState);
         event->acceptProposedAction();
+    } else if (localFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+    } else {
+        event->acceptProposedAction();
+    }
 }
 
 void SourceListView::dragMoveEvent(QDragMoveEvent *event) {
-    if (localFiles(event->mimeData()).isEmpty())
+    if (isRowDrag(event->mimeData())) {
+        const QPoint pos = event->position().toPoint();
+        m_dropRow = dropRowAt(pos);
+        // Scrolls while the drag is near the top or bottom edge.
+        const int margin = autoScrollMargin();
+        if (pos.y() < margin || pos.y() > viewport()->height() - margin)
+            startAutoScroll();
+        viewport()->update();
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else if (localFiles(event->mimeData()).isEmpty()) {
         event->ignore();
-    else
+    } else {
         event->acceptProposedAction();
+    }
+}
+
+void SourceListView::dragLeaveEvent(QDragLeaveEvent *event) {
+    QTreeView::dragLeaveEvent(event);
+    endRowDrag();
 }
 
 void SourceListView::dropEvent(QDropEvent *event) {
+    if (isRowDrag(event->mimeData())) {
+        const int before = dropRowAt(event->position().toPoint());
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        endRowDrag();
+        emit rowsDropped(before);
+        return;
+    }
     const QStringList paths = localFiles(event->mimeData());
     if (paths.isEmpty()) {
         event->ignore();
@@ -84,6 +153,27 @@ void SourceListView::dropEvent(QDropEvent *event) {
     }
     event->acceptProposedAction();
     emit filesDropped(paths);
+}
+
+void SourceListView::paintEvent(QPaintEvent *event) {
+    QTreeView::paintEvent(event);
+    QPainter painter(viewport());
+    if (model() && model()->rowCount() == 0) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignCenter | Qt::TextWordWrap, kEmptyHint);
+    }
+    if (m_dropRow >= 0 && model()) {
+        // A line between the rows where the dragged rows would go.
+        const int rows = model()->rowCount();
+        int y = 0;
+        if (m_dropRow < rows)
+            y = visualRect(model()->index(m_dropRow, 0)).top();
+        else if (rows > 0)
+            y = visualRect(model()->index(rows - 1, 0)).bottom() + 1;
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawLine(0, y, viewport()->width(), y);
+    }
 }
 
 void SourceListView::mouseReleaseEvent(QMouseEvent *event) {

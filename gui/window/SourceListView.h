@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTreeView>
 
-// The source list: a report list of the book's rows that takes files dropped on it.
-// Rows are 21 pixels high, whole rows are selected, several at once.
+class QMimeData;
+
+// The source list: a report list of the book's rows that takes files dropped on it and
+// whose rows are dragged into another order. Rows are 21 pixels high, whole rows are
+// selected, several at once; an empty list says what to do.
 class SourceListView : public QTreeView {
     Q_OBJECT
 public:
@@ -13,16 +17,36 @@ public:
     explicit SourceListView(QWidget *parent = nullptr);
     // Shows the model with the list's first column widths.
     void setModel(QAbstractItemModel *model) override;
+    // What a drag of the selected rows carries: a mark that only this list takes as a move.
+    QMimeData *rowDragData() const;
+    // The row a drop at this point of the viewport goes before (the row count: at the end).
+    int dropRowAt(const QPoint &viewportPos) const;
+
+    static constexpr const char *kEmptyHint = "Drop PDF files or a book here, or click Add";
 
 signals:
     // Local files dropped on the list, in the drop's order, names whole.
     void filesDropped(const QStringList &paths);
+    // The selected rows dragged within the list, to go before the row `before`.
+    void rowsDropped(int before);
     // Any mouse button released over the rows, after the list has updated its selection.
     void mouseReleased(const QPoint &viewportPos);
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool isRowDrag(const QMimeData *mime) const;
+    void endRowDrag();
+
+    // Tells this list's own row drags from any other list's, even another window's.
+    QByteArray m_dragMark;
+    // Where the drag in progress would drop, for the indicator; -1 none.
+    int m_dropRow = -1;
 };

@@ -223,6 +223,15 @@ private slots:
         QCOMPARE(qs::moveOrder({false, true, true, false, true}, -1), QList<int>({1, 2, 0, 4, 3}));
         QCOMPARE(qs::moveOrder({true, false, true, false}, +1), QList<int>({1, 0, 3, 2}));
         QCOMPARE(qs::moveOrder({true, false, false}, -1), QList<int>({0, 1, 2}));
+        // A drop gathers the marked entries, in their order, before the drop place.
+        QCOMPARE(qs::dropOrder({true, false, false, false}, 3), QList<int>({1, 2, 0, 3}));
+        QCOMPARE(qs::dropOrder({false, false, false, true}, 0), QList<int>({3, 0, 1, 2}));
+        QCOMPARE(qs::dropOrder({false, true, false, true, false}, 5), QList<int>({0, 2, 4, 1, 3}));
+        QCOMPARE(qs::dropOrder({true, false, true, false}, 2), QList<int>({1, 0, 2, 3}));
+        // On itself, or just below itself: nothing moves.
+        QCOMPARE(qs::dropOrder({false, true, true, false}, 2), QList<int>({0, 1, 2, 3}));
+        QCOMPARE(qs::dropOrder({false, true, true, false}, 3), QList<int>({0, 1, 2, 3}));
+        QCOMPARE(qs::dropOrder({false, true}, 99), QList<int>({0, 1}));
     }
 
     void missingSourcesAreNamed() {

@@ -175,7 +175,8 @@ private slots:
     void writtenSettingsReadBackTheSame_data() {
         QTest::addColumn<Settings>("settings");
         QTest::newRow("defaults") << Settings();
-        Settings flipped{false, false, false, true, false, true, {"/a", "/b", "/c"}, {"/r/x.quire"}};
+        Settings flipped{false,          false, false, true, false, true, {"/a", "/b", "/c"},
+                         {"/r/x.quire"}, {},    {}};
         QTest::newRow("everything flipped") << flipped;
         Settings neither;
         neither.usePdftk = false;
@@ -186,6 +187,27 @@ private slots:
         Settings unicode;
         unicode.paths = {"/h\u00fcbsch/pdftk", "/\u65e5\u672c/mutool", "/x=y;z/[a]"};
         QTest::newRow("unicode and INI characters") << unicode;
+        Settings window;
+        window.windowGeometry = "AdnQywADAAAAAAAA+/=";
+        window.columnWidths = {200, 180, 1};
+        QTest::newRow("window remembered") << window;
+    }
+
+    // The window's section: widths that are not all sound are all dropped.
+    void windowSection() {
+        const auto widths = [](const QByteArray &columns) {
+            return qs::readSettings(IniDocument::parse("[Window]\r\nColumns=" + columns + "\r\n"))
+                .columnWidths;
+        };
+        QCOMPARE(widths("200, 180,250"), QList<int>({200, 180, 250}));
+        QCOMPARE(widths("200,abc,250"), QList<int>());
+        QCOMPARE(widths("200,-3"), QList<int>());
+        QCOMPARE(widths("99999999999"), QList<int>());
+        QCOMPARE(widths(QByteArray("1,").repeated(40)), QList<int>());
+        // Nothing to remember writes no section.
+        IniDocument doc;
+        qs::writeSettings(Settings(), doc);
+        QVERIFY(!doc.hasSection("Window"));
     }
     void writtenSettingsReadBackTheSame() {
         QFETCH(Settings, settings);

@@ -43,6 +43,12 @@ class TestOptions : public QObject {
         QFile file(settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // The file without the [Window] section that a close appends (place, size, widths).
+    QByteArray settingsLeftAside() const {
+        const QByteArray file = readSettings();
+        const qsizetype at = file.indexOf("\r\n[Window]\r\n");
+        return at < 0 ? file : file.left(at);
+    }
     QString tool(const QString &name) const { return env.writeScript("tools/" + name, "exit 0\n"); }
     // The only folder on PATH: the tests put there what the window is to find. The
     // window's own folder (the tests') holds none of our tools.
@@ -146,10 +152,11 @@ private slots:
             TFormMain window(prompts);
             window.close();
         }
-        QCOMPARE(readSettings(), QByteArray("; my notes\r\n\r\n[Options]\r\nAssembler=3\r\n"
-                                            "Colour=blue\r\nFileNameAsBookmark=1\r\n"
-                                            "PageModeAsBookmark=1\r\nOpenResult=1\r\n"
-                                            "StayOnTop=0\r\n\r\n[Extra]\r\nkey=value\r\n"));
+        QVERIFY(readSettings().contains("\r\n[Window]\r\nGeometry="));
+        QCOMPARE(settingsLeftAside(), QByteArray("; my notes\r\n\r\n[Options]\r\nAssembler=3\r\n"
+                                                 "Colour=blue\r\nFileNameAsBookmark=1\r\n"
+                                                 "PageModeAsBookmark=1\r\nOpenResult=1\r\n"
+                                                 "StayOnTop=0\r\n\r\n[Extra]\r\nkey=value\r\n"));
         TFormMain again(prompts);
         QCOMPARE(checks(again), QString("110010"));
     }
@@ -235,7 +242,7 @@ private slots:
         QCOMPARE(action(window, "MenuItemFileNameAsBookMark")->isEnabled(), found.contains('b'));
         QCOMPARE(readSettings(), file);
         window.close();
-        QCOMPARE(readSettings(), file); // found paths are never written
+        QCOMPARE(settingsLeftAside(), file); // found paths are never written
     }
 
     // A saved path wins over the found tool, even once it names nothing.

@@ -2,6 +2,7 @@
 #include "ScriptedPrompts.h"
 #include "gui/window/Main.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -70,6 +71,11 @@ private slots:
         QCOMPARE(pages(0), QString("3-1, 5-"));
         QCOMPARE(pages(1), QString());
         QVERIFY(prompts.messages().isEmpty());
+        // The edit is one step to take back.
+        auto *undo = window->findChild<QAction *>("MenuItemUndo");
+        QCOMPARE(undo->text(), QString("Undo Pages"));
+        undo->trigger();
+        QCOMPARE(pages(0), QString());
     }
 
     void textThatDoesNotParseIsRefused_data() {

@@ -13,6 +13,7 @@
 #include "ListRows.h"
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -113,7 +114,15 @@ private slots:
         QVERIFY(!b.widget("ListView")->isEnabled());
         for (const char *name : {"ButtonAdd", "ButtonRemoveAll", "ButtonSort", "ButtonRun"})
             QVERIFY2(!b.widget(name)->isEnabled(), name);
+        // Neither keys nor undo change the list under the Run.
+        const QList<QAction *> editMenu =
+            b.window->findChild<QMenu *>("TopMenuItemEdit")->actions();
+        for (QAction *action : editMenu)
+            QVERIFY2(action->isSeparator() || !action->isEnabled(),
+                     qPrintable(action->objectName()));
         QTRY_VERIFY_WITH_TIMEOUT(!b.window->runInProgress(), 20000);
+        QVERIFY(b.window->findChild<QAction *>("MenuItemAdd")->isEnabled());
+        QVERIFY(b.window->findChild<QAction *>("MenuItemRemoveAll")->isEnabled());
         QVERIFY2(ticks > 50, "the window went on processing events");
         // Tools may run side by side, so a source's line can pass unseen; the stages come
         // in order, and within a stage "i of n" only ever counts up.
