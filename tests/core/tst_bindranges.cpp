@@ -31,6 +31,16 @@ class TestBindRanges : public QObject {
     }
 
     // The links that have a target; a link left without one may stay or go.
+    static QStringList linksText(const QList<QList<int>> &links) {
+        QStringList text;
+        for (const QList<int> &pages : links) {
+            QStringList numbers;
+            for (int page : pages)
+                numbers.append(QString::number(page));
+            text.append(numbers.join(' '));
+        }
+        return text;
+    }
     static QList<QList<int>> targetedLinks(const QString &path) {
         QList<QList<int>> links = minipdf::linkTargets(path);
         for (QList<int> &onPage : links)
@@ -112,7 +122,9 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(minipdf::pageWidths(out), widths);
         QCOMPARE(minipdf::outline(out), outline);
-        QCOMPARE(targetedLinks(out), links);
+        // Compared as text: Qt 6.4 compares two empty QList<int> with a memcmp on a null
+        // pointer, which the sanitizer build rightly reports.
+        QCOMPARE(linksText(targetedLinks(out)), linksText(links));
     }
 
     void aRangePastTheLastPageStopsTheRun_data() {
