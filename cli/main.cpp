@@ -1,5 +1,6 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
 #include "cli/BindArguments.h"
+#include "cli/PeakMemory.h"
 #include "cli/StderrProgress.h"
 #include "core/book/BookJson.h"
 #include "core/pipeline/BindJob.h"
@@ -102,6 +103,9 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
     request.openResult = false;
     request.tempDir = qs::tempWorkDir();
     request.jobs = args.jobs;
+    request.muPDFToolTakesMany = qs::isOurTool(request.muPDFToolPath, "quiresmith-mupdf");
+    request.outlineToolTakesMany =
+        qs::isOurTool(request.beCyPDFMetaEditPath, "quiresmith-outline");
     return request;
 }
 
@@ -172,6 +176,7 @@ int main(int argc, char **argv) {
 
     try {
         const Ended ended = bind(requestFor(book, args), output, args.quiet);
+        reportPeakMemory();
         // Warnings are not silenced by --quiet: they tell of a changed result.
         for (const QString &warning : ended.result.warnings)
             std::fprintf(stderr, "quiresmith-bind: Warning: %s\n", qPrintable(warning));

@@ -1,10 +1,12 @@
 #include "core/pipeline/Assemblers.h"
 
+#include "core/pipeline/Chunks.h"
 #include "core/pipeline/PageCountAnswer.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
 #include "core/pipeline/SideBySide.h"
 #include "core/platform/CodePage.h"
+#include "core/platform/Error.h"
 
 #include <QFileInfo>
 
@@ -21,66 +23,161 @@ struct AssemblerTool {
     qint32 (*pageCount)(const QString &answer, const QString &source);
     ToolCommand (*concatenate)(const QString &, const QStringList &, const QStringList &,
                                const QString &);
+    // Counts the pages of several sources in one run; null for a tool that takes one.
+    ToolCommand (*queryMany)(const QString &, const QStringList &) = nullptr;
 };
 
-// The page counts of every source, up to request.jobs queries at once; a failure or
-// a count that cannot be read is the first one in list order.
+AssemblerTool pdftkTool(const RunRequest &request) {
+    return {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand};
+}
+
+AssemblerTool muPDFTool(const RunRequest &request) {
+    AssemblerTool tool{"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand,
+                       muPDFToolPageCount, muPDFToolCopyCommand};
+    if (request.muPDFToolTakesMany)
+        tool.queryMany = muPDFToolQueryCommand;
+    return tool;
+}
+
+// The answer of a run about several sources: one "first line, Pages: N" pair each.
+void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
+                        const QStringList &sources, QList<qint32> &pageCounts) {
+    QStringList lines = answer.split("\r\n");
+    lines.removeLast();
+    if (lines.size() != 2 * sources.size())
+        throw Error(QString("%1 answered with %2 lines for the pages of %3 files, not 2 each.")
+                        .arg(tool.toolName)
+                        .arg(lines.size())
+                        .arg(sources.size()));
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        pageCounts.append(tool.pageCount(lines.at(2 * i) + "\r\n" + lines.at(2 * i + 1) + "\r\n",
+                                         sources.at(i)));
+}
+
+// A run about several sources failed: they are asked one at a time, so that the failure
+// reported is the first source's that fails on its own, as a tool of one file reports it.
+bool failureOfMany(const AssemblerTool &tool, const Chunk &chunk, const ToolResult &result,
+                   const QList<BookEntry> &rows, RunContext &run) {
+    QList<ToolRequest> queries;
+    for (int i = chunk.first; i < chunk.first + chunk.size; ++i)
+        queries.append({tool.query(tool.path, rows.at(i).path), ToolMode::CaptureOutput,
+                        tool.toolName, rows.at(i).path});
+    const BatchOutcome alone = runSideBySide(
+        queries, 1, run, [](int, int) {}, [](int, ToolResult &) {});
+    if (const int i = alone.firstFailure; i >= 0)
+        return run.fail(toolFailure(alone.results.at(i), tool.toolName,
+                                    rows.at(chunk.first + i).path));
+    return run.fail(toolFailure(result, tool.toolName));
+}
+
+// The page counts of every source, up to request.jobs runs at once; a tool of ours
+// counts several sources in each. A failure or a count that cannot be read is the first
+// one in list order.
 bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint32> &pageCounts,
                 RunContext &run) {
     const QList<BookEntry> &rows = request.book.entries;
     const int count = int(rows.size());
+    const int jobs = effectiveJobs(request.jobs);
+    const std::vector<Chunk> chunks =
+        tool.queryMany ? contiguousChunks(count, runsForMany(jobs)) : contiguousChunks(count, count);
     QList<ToolRequest> queries;
-    queries.reserve(count);
-    for (const BookEntry &row : rows)
-        queries.append(
-            {tool.query(tool.path, row.path), ToolMode::CaptureOutput, tool.toolName, row.path});
+    BatchOptions options;
+    queries.reserve(qsizetype(chunks.size()));
+    for (const Chunk &chunk : chunks) {
+        options.weights.push_back(chunk.size);
+        if (chunk.size == 1) {
+            const QString &source = rows.at(chunk.first).path;
+            queries.append(
+                {tool.query(tool.path, source), ToolMode::CaptureOutput, tool.toolName, source});
+            continue;
+        }
+        queries.append({tool.queryMany(tool.path, pathsOf(rows, chunk)), ToolMode::CaptureOutput,
+                        tool.toolName});
+    }
     const BatchOutcome outcome = runSideBySide(
-        queries, effectiveJobs(request.jobs), run,
+        queries, jobs, run,
         [&](int done, int current) {
-            run.report({RunStage::CountingPages, done + 1, count, rows.at(current).fileName()});
+            run.report({RunStage::CountingPages, done + 1, count,
+                        rows.at(chunks.at(current).first).fileName()});
         },
         [&](int i, ToolResult &answer) {
-            pageCounts.append(tool.pageCount(answer.output, rows.at(i).path));
+            const Chunk &chunk = chunks.at(i);
+            if (chunk.size == 1)
+                pageCounts.append(tool.pageCount(answer.output, rows.at(chunk.first).path));
+            else
+                appendCountsOfMany(tool, answer.output, pathsOf(rows, chunk), pageCounts);
             answer.output.clear();
-        });
-    if (outcome.firstFailure >= 0)
-        return run.fail(toolFailure(outcome.results.at(outcome.firstFailure), tool.toolName,
-                                    rows.at(outcome.firstFailure).path));
+        },
+        options);
+    if (const int i = outcome.firstFailure; i >= 0) {
+        const Chunk &chunk = chunks.at(i);
+        if (chunk.size > 1)
+            return failureOfMany(tool, chunk, outcome.results.at(i), rows, run);
+        return run.fail(
+            toolFailure(outcome.results.at(i), tool.toolName, rows.at(chunk.first).path));
+    }
     return true;
 }
 
-bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
-              QList<qint32> &pageCounts, RunContext &run) {
+// The counts, then the join's run, with every range checked before anything is joined;
+// a source with every page gives the tools no ranges, so that its command line stays
+// as without any.
+std::optional<ToolRequest> planJoin(const AssemblerTool &tool, const RunRequest &request,
+                                    const QString &outputName, QList<qint32> &pageCounts,
+                                    RunContext &run) {
     if (!countPages(tool, request, pageCounts, run))
-        return false;
+        return std::nullopt;
     const int count = int(request.book.entries.size());
-    const QStringList sources = sourcePaths(request.book);
-    // Every range is checked before anything is joined; a source with every page gives
-    // the tools no ranges, so that its command line stays as without any.
     QStringList ranges;
     for (int i = 0; i < count; ++i) {
         const BookEntry &row = request.book.entries.at(i);
         const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
-        if (!selection.error.isEmpty())
-            return run.fail({"Failed", selection.error, QString()});
+        if (!selection.error.isEmpty()) {
+            run.fail({"Failed", selection.error, QString()});
+            return std::nullopt;
+        }
         ranges.append(row.pages.trimmed().isEmpty() ? QString() : rangesText(selection.ranges));
     }
-    run.report({RunStage::Joining, 0, count, QString()});
-    if (!RunTool({tool.concatenate(tool.path, sources, ranges, outputName), ToolMode::WaitForExit,
-                  tool.toolName},
-                 run))
+    return ToolRequest{tool.concatenate(tool.path, sourcePaths(request.book), ranges, outputName),
+                       ToolMode::WaitForExit, tool.toolName};
+}
+
+bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
+              QList<qint32> &pageCounts, RunContext &run) {
+    const std::optional<ToolRequest> join = planJoin(tool, request, outputName, pageCounts, run);
+    if (!join)
         return false;
+    run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
+    run.throwIfCancelled();
+    return checkJoined(executeTool(*join, &run), *join, outputName, run);
+}
+
+AssemblerTool toolOf(const RunRequest &request) {
+    return request.assembler == Assembler::Pdftk ? pdftkTool(request) : muPDFTool(request);
+}
+
+} // namespace
+
+std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QString &outputName,
+                                            QList<qint32> &pageCounts, RunContext &run) {
+    return planJoin(toolOf(request), request, outputName, pageCounts, run);
+}
+
+bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
+                 RunContext &run) {
+    if (result.status == ToolResult::Status::Cancelled)
+        throw RunCancelled();
+    if (result.status != ToolResult::Status::Succeeded)
+        return run.fail(toolFailure(result, join.toolName));
     // A tool may end well and still have written nothing (the Run made the file empty).
     const QFileInfo written(utf8ToSystem(outputName));
     if (!written.exists() || written.isDir() || written.size() == 0)
         return run.fail(
             {"Failed",
-             QString("%1 did not write the output file \"%2\".").arg(tool.toolName, outputName),
+             QString("%1 did not write the output file \"%2\".").arg(join.toolName, outputName),
              QString()});
     return true;
 }
-
-} // namespace
 
 ToolCommand pdftkQueryCommand(const QString &pdftkPath, const QString &source) {
     return {pdftkPath,
@@ -133,6 +230,13 @@ ToolCommand muPDFToolQueryCommand(const QString &muPDFToolPath, const QString &s
     return {muPDFToolPath, {plainArg("info"), plainArg("-m"), quotedArg(utf8ToSystem(source))}};
 }
 
+ToolCommand muPDFToolQueryCommand(const QString &muPDFToolPath, const QStringList &sources) {
+    ToolCommand command{muPDFToolPath, {plainArg("info"), plainArg("-m")}};
+    for (const QString &source : sources)
+        command.args.append(quotedArg(utf8ToSystem(source)));
+    return command;
+}
+
 ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
                                  const QString &output) {
     return muPDFToolCopyCommand(muPDFToolPath, sources, QStringList(), output);
@@ -155,16 +259,12 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, RunContext &run) {
-    return assemble(
-        {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand}, request,
-        outputName, pageCounts, run);
+    return assemble(pdftkTool(request), request, outputName, pageCounts, run);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
                            QList<qint32> &pageCounts, RunContext &run) {
-    return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand, muPDFToolPageCount,
-                     muPDFToolCopyCommand},
-                    request, outputName, pageCounts, run);
+    return assemble(muPDFTool(request), request, outputName, pageCounts, run);
 }
 
 } // namespace qs

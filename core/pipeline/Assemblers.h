@@ -2,10 +2,13 @@
 
 #include "core/pipeline/RunContext.h"
 #include "core/pipeline/RunRequest.h"
+#include "core/pipeline/RunTool.h"
 #include "core/pipeline/ToolCommand.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 namespace qs {
 
@@ -18,6 +21,8 @@ ToolCommand pdftkCatCommand(const QString &pdftkPath, const QStringList &sources
                             const QStringList &ranges, const QString &output);
 QString pdftkHandle(qsizetype index);
 ToolCommand muPDFToolQueryCommand(const QString &muPDFToolPath, const QString &source);
+// Our MuPDFTool counts the pages of several sources in one run ("info -m A B C").
+ToolCommand muPDFToolQueryCommand(const QString &muPDFToolPath, const QStringList &sources);
 ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
                                  const QString &output);
 // "FILE RANGES" per source; "1-" for one with every page.
@@ -35,5 +40,15 @@ bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, RunContext &run);
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
                            QList<qint32> &pageCounts, RunContext &run);
+
+// The same stage in two parts, for a Run that joins while the bookmarks are read: the
+// page counts and the checked ranges of request.assembler's tool, giving the join's
+// run (none once a failure is recorded); and, once that run has ended, the check of its
+// result and of the output it wrote (false once a failure is recorded; a cancelled run
+// throws RunCancelled).
+std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QString &outputName,
+                                            QList<qint32> &pageCounts, RunContext &run);
+bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
+                 RunContext &run);
 
 } // namespace qs

@@ -4,6 +4,8 @@
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
+#include "core/pipeline/SideBySide.h"
+#include "core/pipeline/ToolBeside.h"
 #include "core/pipeline/SourceChecks.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
@@ -35,6 +37,25 @@ bool assemble(const RunRequest &request, const QString &outputName, QList<qint32
         break;
     }
     return false;
+}
+
+// With more than one job the exports run while the sources are joined: they only read
+// the sources. The merged outline waits for the counts, the import for the join.
+bool assembleWithBookmarks(const RunRequest &request, const QString &outputName,
+                           QList<qint32> &pageCounts, RunContext &run) {
+    if (effectiveJobs(request.jobs) <= 1)
+        return assemble(request, outputName, pageCounts, run) &&
+               ApplyBookmarks(request, outputName, pageCounts, run);
+    const std::optional<ToolRequest> plan =
+        countAndPlanJoin(request, outputName, pageCounts, run);
+    if (!plan)
+        return false;
+    run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
+    ToolBeside join(*plan, run);
+    const JoinBeside beside{[&] { return join.running(); }, [&] { return join.failed(); },
+                            [&] { return checkJoined(join.result(), join.request(), outputName,
+                                                     run); }};
+    return ApplyBookmarks(request, outputName, pageCounts, run, &beside);
 }
 
 bool failed(RunContext &run, const QString &text) {
@@ -82,8 +103,7 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
-    if (!assemble(inFolder, output.path(), pageCounts, run) ||
-        !ApplyBookmarks(inFolder, output.path(), pageCounts, run)) {
+    if (!assembleWithBookmarks(inFolder, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

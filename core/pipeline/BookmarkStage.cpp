@@ -1,5 +1,6 @@
 #include "core/pipeline/BookmarkStage.h"
 
+#include "core/pipeline/Chunks.h"
 #include "core/pipeline/ExportSubject.h"
 #include "core/pipeline/MergedOutline.h"
 #include "core/pipeline/PageSelection.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -166,6 +168,13 @@ ToolCommand bookmarkExportCommand(const QString &toolPath, const QString &source
              quotedArg("o"), plainArg("-M"), plainArg("auto"), plainArg("-q")}};
 }
 
+ToolCommand bookmarkExportCommand(const QString &toolPath, const QStringList &sources) {
+    ToolCommand command = bookmarkExportCommand(toolPath, sources.value(0));
+    for (qsizetype i = 1; i < sources.size(); ++i)
+        command.args.insert(i, quotedArg(utf8ToSystem(sources.at(i))));
+    return command;
+}
+
 ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output,
                                   QChar pageModeCode, const QString &outlinePath) {
     return {toolPath,
@@ -175,7 +184,7 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 }
 
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, RunContext &run) {
+                    const QList<qint32> &pageCounts, RunContext &run, const JoinBeside *join) {
     if (pageCounts.size() < request.book.entries.size())
         throw Error("The page counts of the sources are missing.");
 
@@ -217,7 +226,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     // Each export is merged in list order as soon as it and those before it are there.
     OutlineText outline;
     qint64 pageOffset = 0;
-    const auto merge = [&](int i, ToolResult &) {
+    const auto merge = [&](int i) {
         const BookEntry &row = rows.at(i);
         const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
         if (!selection.error.isEmpty()) {
@@ -258,23 +267,84 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             warnOfDeepBookmarks(run, row.path, deepest);
         pageOffset += selectedCount(selection.ranges);
     };
-    try {
-        const BatchOutcome outcome = runSideBySide(
-            exports, effectiveJobs(request.jobs), run,
-            [&](int done, int current) {
-                run.report(
-                    {RunStage::ReadingBookmarks, done + 1, count, rows.at(current).fileName()});
-            },
-            merge);
-        if (const int i = outcome.firstFailure; i >= 0) {
-            run.fail(toolFailure(outcome.results.at(i), kToolName));
-            return namingSource(run, links.at(i)->subject.path(), rows.at(i).path);
+    // The rows from first on, one run each and one after the other, merged as they come;
+    // false once the first failure is recorded, naming its source.
+    const auto exportAlone = [&](int first, int end) {
+        const BatchOutcome alone = runSideBySide(
+            exports.mid(first, end - first), 1, run, [](int, int) {},
+            [&](int k, ToolResult &) { merge(first + k); });
+        if (alone.firstFailure < 0)
+            return true;
+        const int i = first + alone.firstFailure;
+        run.fail(toolFailure(alone.results.at(alone.firstFailure), kToolName));
+        return namingSource(run, links.at(i)->subject.path(), rows.at(i).path);
+    };
+
+    // Our tool exports several rows in each run. While the join runs beside, it holds one
+    // of the jobs.
+    const int jobs = join ? std::max(1, effectiveJobs(request.jobs) - 1)
+                          : effectiveJobs(request.jobs);
+    const int prepared = int(exports.size());
+    const std::vector<Chunk> chunks = request.outlineToolTakesMany
+                                          ? contiguousChunks(prepared, runsForMany(jobs))
+                                          : contiguousChunks(prepared, prepared);
+    QList<ToolRequest> runs;
+    BatchOptions options;
+    for (const Chunk &chunk : chunks) {
+        options.weights.push_back(chunk.size);
+        if (chunk.size == 1) {
+            runs.append(exports.at(chunk.first));
+            continue;
         }
-        if (rowProblem)
-            return run.fail(*rowProblem);
+        QStringList subjects;
+        for (int i = chunk.first; i < chunk.first + chunk.size; ++i)
+            subjects.append(links.at(i)->subject.path());
+        runs.append(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subjects)));
+    }
+    if (join)
+        options.stops = join->failed;
+    BatchOutcome outcome;
+    bool stageFailed = false;
+    try {
+        outcome = runSideBySide(
+            runs, jobs, run,
+            [&](int done, int current) {
+                run.report({RunStage::ReadingBookmarks, done + 1, count,
+                            rows.at(chunks.at(current).first).fileName(),
+                            join && join->running()});
+            },
+            [&](int c, ToolResult &) {
+                for (int i = chunks.at(c).first; i < chunks.at(c).first + chunks.at(c).size; ++i)
+                    merge(i);
+            },
+            options);
+    } catch (const StageFailed &) {
+        stageFailed = true;
+    }
+    // The join came first when one tool ran after the other: its failure is the Run's.
+    if (join && !join->finish())
+        return false;
+    if (stageFailed)
+        return false;
+    try {
+        if (const int c = outcome.firstFailure; c >= 0) {
+            const Chunk &chunk = chunks.at(c);
+            if (chunk.size == 1) {
+                run.fail(toolFailure(outcome.results.at(c), kToolName));
+                return namingSource(run, links.at(chunk.first)->subject.path(),
+                                    rows.at(chunk.first).path);
+            }
+            if (!exportAlone(chunk.first, chunk.first + chunk.size))
+                return false;
+            return run.fail(toolFailure(outcome.results.at(c), kToolName));
+        }
     } catch (const StageFailed &) {
         return false;
     }
+    if (outcome.stopped)
+        throw Error("The bookmark exports stopped before their end.");
+    if (rowProblem)
+        return run.fail(*rowProblem);
 
     const QByteArray text = outline.toUtf16();
     if (outlineFile.write(text) != text.size() || !outlineFile.flush())

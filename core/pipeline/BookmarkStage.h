@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace qs {
 
 // The export that the bookmark tool writes beside what it is given: "<source>.ini".
@@ -17,6 +19,8 @@ QString exportBackupName(const QString &source);
 QString mergedOutlinePath(const QString &tempDir);
 
 ToolCommand bookmarkExportCommand(const QString &toolPath, const QString &source);
+// Our bookmark tool exports several sources in one run: "A B C -tf > ...".
+ToolCommand bookmarkExportCommand(const QString &toolPath, const QStringList &sources);
 ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output,
                                   QChar pageModeCode, const QString &outlinePath);
 
@@ -27,7 +31,19 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 // so nothing is written beside a source. False once it has recorded its failure in the
 // Run; a cancel throws RunCancelled. On every way out, exceptions included, the links,
 // the exports and the merged outline file are gone.
+// The join, when it runs beside the exports: whether it still runs, whether it failed
+// (the exports then stop), and the wait for its end, false once its failure is recorded.
+struct JoinBeside {
+    std::function<bool()> running;
+    std::function<bool()> failed;
+    std::function<bool()> finish;
+};
+
+// With a join beside, the exports leave it one job, and the stage waits for its end
+// before it reports an export's failure (the join's failure comes first, as when one
+// tool ran after the other) and before the import.
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, RunContext &run);
+                    const QList<qint32> &pageCounts, RunContext &run,
+                    const JoinBeside *join = nullptr);
 
 } // namespace qs

@@ -17,7 +17,9 @@ QString stageText(RunStage stage) {
 }
 
 QString progressText(const RunProgress &progress) {
-    const QString stage = stageText(progress.stage);
+    QString stage = stageText(progress.stage);
+    if (progress.joining)
+        stage = stageText(RunStage::Joining) + " and " + stage.front().toLower() + stage.mid(1);
     if (progress.source <= 0)
         return stage;
     return QString("%1, source %2 of %3: %4")
@@ -39,7 +41,8 @@ int progressStep(const RunProgress &progress) {
     case RunStage::Joining:
         return n;
     case RunStage::ReadingBookmarks:
-        return n + progress.source;
+        // The join counts as done only once it is.
+        return n + progress.source - (progress.joining ? 1 : 0);
     case RunStage::WritingBookmarks:
         break;
     }

@@ -23,6 +23,10 @@ struct RunRequest {
     // How many tool runs go side by side: 0 for as many as the machine has cores, 1 for
     // one after the other in list order.
     int jobs = 0;
+    // Our own tools take several files in one run: the caller knows them by where they
+    // lie (isOurTool). A tool of the user's is given one file per run.
+    bool muPDFToolTakesMany = false;
+    bool outlineToolTakesMany = false;
 };
 
 } // namespace qs

@@ -20,16 +20,35 @@ bool failed(const ToolResult &result) {
 using Progress = std::function<void(int, int)>;
 using Success = std::function<void(int, ToolResult &)>;
 
+int weightOf(const BatchOptions &options, int i) {
+    return i < int(options.weights.size()) ? options.weights.at(i) : 1;
+}
+
+bool stopsEarly(const BatchOptions &options) {
+    return options.stops && options.stops();
+}
+
 BatchOutcome oneAfterAnother(const QList<ToolRequest> &requests, RunContext &run,
-                             const Progress &onProgress, const Success &onSuccess) {
+                             const Progress &onProgress, const Success &onSuccess,
+                             const BatchOptions &options) {
     BatchOutcome outcome;
     outcome.results.resize(requests.size());
+    int done = 0;
     for (int i = 0; i < int(requests.size()); ++i) {
-        onProgress(i, i);
+        onProgress(done, i);
         run.throwIfCancelled();
-        outcome.results[i] = executeTool(requests.at(i), &run);
-        if (outcome.results.at(i).status == ToolResult::Status::Cancelled)
-            throw RunCancelled();
+        if (stopsEarly(options)) {
+            outcome.stopped = true;
+            break;
+        }
+        outcome.results[i] = executeTool(
+            requests.at(i), [&] { return run.cancelRequested() || stopsEarly(options); });
+        run.throwIfCancelled();
+        if (outcome.results.at(i).status == ToolResult::Status::Cancelled) {
+            outcome.stopped = true;
+            break;
+        }
+        done += weightOf(options, i);
         if (failed(outcome.results.at(i))) {
             outcome.firstFailure = i;
             break;
@@ -45,25 +64,26 @@ struct Shared {
     std::condition_variable changed;
     int next = 0;
     int lowestFailure;
-    int done = 0;
+    int done = 0; // by weight
+    int endedCount = 0;
     int workers = 0;
     std::vector<bool> ended;
 };
 
-void work(const QList<ToolRequest> &requests, const RunContext &run, Shared &shared,
-          std::vector<ToolResult> &results, const std::stop_token &stop) {
+void work(const QList<ToolRequest> &requests, const RunContext &run, const BatchOptions &options,
+          Shared &shared, std::vector<ToolResult> &results, const std::stop_token &stop) {
     for (;;) {
         int i = 0;
         {
             const std::lock_guard guard(shared.lock);
             i = shared.next;
             if (i >= int(requests.size()) || i > shared.lowestFailure || stop.stop_requested() ||
-                run.cancelRequested())
+                run.cancelRequested() || stopsEarly(options))
                 break;
             ++shared.next;
         }
         const auto ends = [&] {
-            if (stop.stop_requested() || run.cancelRequested())
+            if (stop.stop_requested() || run.cancelRequested() || stopsEarly(options))
                 return true;
             const std::lock_guard guard(shared.lock);
             return shared.lowestFailure < i;
@@ -74,7 +94,8 @@ void work(const QList<ToolRequest> &requests, const RunContext &run, Shared &sha
             shared.lowestFailure = std::min(shared.lowestFailure, i);
         results[i] = std::move(result);
         shared.ended[i] = true;
-        ++shared.done;
+        ++shared.endedCount;
+        shared.done += weightOf(options, i);
         shared.changed.notify_all();
     }
     const std::lock_guard guard(shared.lock);
@@ -83,7 +104,8 @@ void work(const QList<ToolRequest> &requests, const RunContext &run, Shared &sha
 }
 
 BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &run,
-                      const Progress &onProgress, const Success &onSuccess) {
+                      const Progress &onProgress, const Success &onSuccess,
+                      const BatchOptions &options) {
     const int count = int(requests.size());
     BatchOutcome outcome;
     outcome.results.resize(count);
@@ -97,13 +119,16 @@ BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &
         std::vector<std::jthread> workers;
         for (int w = shared.workers; w > 0; --w)
             workers.emplace_back(
-                [&](std::stop_token stop) { work(requests, run, shared, outcome.results, stop); });
+                [&](std::stop_token stop) {
+                    work(requests, run, options, shared, outcome.results, stop);
+                });
         int reported = 0;
         int accepted = 0;
         std::unique_lock guard(shared.lock);
         for (;;) {
-            shared.changed.wait(guard,
-                                [&] { return shared.done > reported || shared.workers == 0; });
+            shared.changed.wait(
+                guard, [&] { return shared.endedCount > reported || shared.workers == 0; });
+            const int ended = shared.endedCount;
             const int done = shared.done;
             const int current = int(std::find(shared.ended.begin(), shared.ended.end(), false) -
                                     shared.ended.begin());
@@ -114,17 +139,21 @@ BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &
                    outcome.results.at(accepted).status == ToolResult::Status::Succeeded;
                  ++accepted)
                 onSuccess(accepted, outcome.results[accepted]);
-            if (done > reported && done < count && !failing)
+            if (ended > reported && ended < count && !failing)
                 onProgress(done, current);
-            reported = done;
+            reported = ended;
             guard.lock();
-            if (shared.workers == 0 && shared.done == reported)
+            if (shared.workers == 0 && shared.endedCount == reported)
                 break;
         }
     }
     run.throwIfCancelled();
     if (shared.lowestFailure < count)
         outcome.firstFailure = shared.lowestFailure;
+    else
+        outcome.stopped = std::any_of(
+            outcome.results.begin(), outcome.results.end(),
+            [](const ToolResult &r) { return r.status != ToolResult::Status::Succeeded; });
     return outcome;
 }
 
@@ -135,10 +164,11 @@ int effectiveJobs(int requested) {
 }
 
 BatchOutcome runSideBySide(const QList<ToolRequest> &requests, int jobs, RunContext &run,
-                           const Progress &onProgress, const Success &onSuccess) {
+                           const Progress &onProgress, const Success &onSuccess,
+                           const BatchOptions &options) {
     if (jobs <= 1 || requests.size() <= 1)
-        return oneAfterAnother(requests, run, onProgress, onSuccess);
-    return together(requests, jobs, run, onProgress, onSuccess);
+        return oneAfterAnother(requests, run, onProgress, onSuccess, options);
+    return together(requests, jobs, run, onProgress, onSuccess, options);
 }
 
 } // namespace qs

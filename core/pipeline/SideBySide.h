@@ -20,6 +20,16 @@ int effectiveJobs(int requested);
 struct BatchOutcome {
     std::vector<ToolResult> results;
     int firstFailure = -1;
+    // stops() said so: the running tools were ended and no more were started.
+    bool stopped = false;
+};
+
+// What else a batch may be told: how many sources each request is about (one each when
+// empty), so that progress counts sources, not processes; and when to stop early for a
+// reason of the caller's (a tool running beside the batch failed).
+struct BatchOptions {
+    std::vector<int> weights;
+    std::function<bool()> stops;
 };
 
 // Runs the requests, up to jobs at once, each in a process group of its own. With one
@@ -28,12 +38,13 @@ struct BatchOutcome {
 // requests and starts no more, while the earlier ones run on, so the failure reported
 // is still the first in list order. On the caller's thread: onProgress(done, current)
 // before the work starts and each time a tool has ended (done counts the ended runs,
-// current is the first request not yet ended), and onSuccess(i, result) for each run
+// by their weights, current is the first request not yet ended), and onSuccess(i, result) for each run
 // that succeeded, in list order, as soon as it and those before it have ended; what
 // onSuccess throws ends the other tools and goes on to the caller. A cancel ends every
 // running tool's group, waits for them and throws RunCancelled.
 BatchOutcome runSideBySide(const QList<ToolRequest> &requests, int jobs, RunContext &run,
                            const std::function<void(int done, int current)> &onProgress,
-                           const std::function<void(int i, ToolResult &result)> &onSuccess);
+                           const std::function<void(int i, ToolResult &result)> &onSuccess,
+                           const BatchOptions &options = {});
 
 } // namespace qs

@@ -2,6 +2,7 @@
 
 #include "core/platform/Folders.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace qs {
@@ -29,6 +30,14 @@ ToolPaths foundTools(const QString &programDir) {
     const QString dir = programDir.isEmpty() ? appDir() : programDir;
     return {QStandardPaths::findExecutable("pdftk"), findOurs("quiresmith-mupdf", dir),
             findOurs("quiresmith-outline", dir)};
+}
+
+bool isOurTool(const QString &path, const QString &name, const QString &programDir) {
+    if (path.isEmpty())
+        return false;
+    const QString ours =
+        QFileInfo((programDir.isEmpty() ? appDir() : programDir) + '/' + name).canonicalFilePath();
+    return !ours.isEmpty() && QFileInfo(path).canonicalFilePath() == ours;
 }
 
 ToolPaths toolsInUse(const ToolPaths &set, const ToolPaths &found) {

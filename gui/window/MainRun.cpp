@@ -7,6 +7,7 @@
 #include "core/pipeline/RunBind.h"
 #include "core/pipeline/SourceChecks.h"
 #include "core/platform/Identity.h"
+#include "core/settings/FoundTools.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/window/BookModel.h"
 #include "gui/window/RunProgressPanel.h"
@@ -36,6 +37,8 @@ qs::RunRequest TFormMain::runRequest() const {
     request.pdftkPath = tools.pdftk;
     request.muPDFToolPath = tools.muPdfTool;
     request.beCyPDFMetaEditPath = tools.beCyPdfMetaEdit;
+    request.muPDFToolTakesMany = qs::isOurTool(tools.muPdfTool, "quiresmith-mupdf");
+    request.outlineToolTakesMany = qs::isOurTool(tools.beCyPdfMetaEdit, "quiresmith-outline");
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
     request.openResult = MenuItemOpenResult->isChecked();
     request.tempDir = FTempDir;

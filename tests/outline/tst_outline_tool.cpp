@@ -586,6 +586,40 @@ private slots:
         QCOMPARE(readAll(pdf), before);
     }
 
+    // One run exports several sources, each to the bytes a run of its own writes; the
+    // first source that fails ends it, named, and the sources after it get no export.
+    void severalExportsInOneRun() {
+        QStringList pdfs;
+        for (int i = 0; i < 3; ++i) {
+            PdfFixture f(2);
+            auto top = f.add({}, QString("Top %1").arg(i).toStdString(),
+                             dest(pdfDest(f.page(1), "/Fit")));
+            f.add(top, "Child", dest(pdfDest(f.page(0), "/FitH", {pdfNumber(100)})));
+            pdfs.append(newPdf());
+            f.save(pdfs.last().toStdString());
+        }
+        QList<QByteArray> alone;
+        for (const QString &pdf : pdfs) {
+            QCOMPARE(exportOutline(pdf).exitCode, 0);
+            alone.append(readAll(pdf + ".ini"));
+            QFile::remove(pdf + ".ini");
+        }
+        ToolRun run = runOutlineTool(pdfs + QStringList{"-tf", ">", "-tm", "o", "-M", "auto", "-q"});
+        QCOMPARE(run.exitCode, 0);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(readAll(pdfs[i] + ".ini"), alone[i]);
+            QFile::remove(pdfs[i] + ".ini");
+        }
+
+        const QString broken = env.writeFile("broken.pdf", "%PDF-1.4\ngarbage\n");
+        run = runOutlineTool({pdfs[0], broken, pdfs[1], "-tf", ">", "-q"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("quiresmith-outline: " + broken + ": "), qPrintable(run.err));
+        QCOMPARE(readAll(pdfs[0] + ".ini"), alone[0]);
+        QVERIFY(!QFile::exists(broken + ".ini"));
+        QVERIFY(!QFile::exists(pdfs[1] + ".ini"));
+    }
+
     // Damage that qpdf repairs: the tool works, with qpdf's warnings unless -q.
     void repairedDamage() {
         PdfFixture f(2);
@@ -739,8 +773,8 @@ private slots:
                                        << "-PM belongs to an import";
         QTest::newRow("-tm other") << QStringList{"a.pdf", "-tf", ">", "-tm", "x"} << 2 << ""
                                    << "-tm takes only";
-        QTest::newRow("two PDFs") << QStringList{"a.pdf", "b.pdf", "-tf", ">"} << 2 << ""
-                                  << "more than one PDF";
+        QTest::newRow("two PDFs to import") << QStringList{"a.pdf", "b.pdf", "-tf", "f.ini"} << 2
+                                            << "" << "more than one PDF";
         QTest::newRow("value missing") << QStringList{"a.pdf", "-tf"} << 2 << ""
                                        << "-tf needs a value";
     }

@@ -1,5 +1,5 @@
 // The work behind quiresmith-mupdf, run by MuPDF's JavaScript (mutool run, MuPDF 1.21):
-//   count FILE              prints a first line, then "Pages: N"
+//   count FILE [FILE...]    prints for each FILE a first line, then "Pages: N"
 //   copy OUT FILE RANGES [FILE RANGES...]
 //                           writes the selected pages of the sources, in order, to OUT;
 //                           RANGES is "1-" (every page) or "3-1,5,7-9" (B-A: reversed)
@@ -483,10 +483,14 @@ function secondCopy(doc, page) {
     return copy;
 }
 
-function count(name) {
-    var pages = pageCount(name);
-    print("PDF file:");
-    print("Pages: " + pages);
+// Each file is let go before the next is read; the first that fails ends the run.
+function count(names) {
+    for (var i = 0; i < names.length; ++i) {
+        var pages = pageCount(names[i]);
+        print("PDF file:");
+        print("Pages: " + pages);
+        gc();
+    }
 }
 
 function copy(out, sources) {
@@ -553,9 +557,9 @@ function copy(out, sources) {
         fail(out + " has " + written + " pages instead of " + total);
 }
 
-if (scriptArgs[0] === "count" && scriptArgs.length === 2)
-    count(scriptArgs[1]);
+if (scriptArgs[0] === "count" && scriptArgs.length >= 2)
+    count(scriptArgs.slice(1));
 else if (scriptArgs[0] === "copy" && scriptArgs.length >= 4 && scriptArgs.length % 2 === 0)
     copy(scriptArgs[1], scriptArgs.slice(2));
 else
-    fail("usage: count FILE | copy OUT FILE RANGES...");
+    fail("usage: count FILE... | copy OUT FILE RANGES...");

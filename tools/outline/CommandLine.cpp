@@ -29,7 +29,6 @@ Command parseCommandLine(const std::vector<std::string> &args) {
     }
 
     std::map<std::string, std::string> values;
-    bool havePdf = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "-q") {
@@ -41,15 +40,13 @@ Command parseCommandLine(const std::vector<std::string> &args) {
                 throw std::invalid_argument(arg + " is given twice");
         } else if (!arg.empty() && arg[0] == '-') {
             throw std::invalid_argument("unknown option " + arg);
-        } else if (havePdf) {
-            throw std::invalid_argument("more than one PDF file: " + command.pdf + " and " + arg);
         } else {
-            command.pdf = arg;
-            havePdf = true;
+            command.sources.push_back(arg);
         }
     }
-    if (!havePdf || command.pdf.empty())
+    if (command.sources.empty() || command.sources.front().empty())
         throw std::invalid_argument("no PDF file named");
+    command.pdf = command.sources.front();
     auto tf = values.find("-tf");
     if (tf == values.end() || tf->second.empty())
         throw std::invalid_argument("-tf is missing: \">\" to export, or the file to import");
@@ -64,6 +61,9 @@ Command parseCommandLine(const std::vector<std::string> &args) {
         if (auto m = values.find("-M"); m != values.end() && m->second != "auto")
             throw std::invalid_argument("-M takes only \"auto\"");
     } else {
+        if (command.sources.size() > 1)
+            throw std::invalid_argument("more than one PDF file: " + command.sources[0] +
+                                        " and " + command.sources[1]);
         command.outlineFile = tf->second;
         if (values.count("-M"))
             throw std::invalid_argument("-M belongs to an export, not an import");
@@ -81,8 +81,9 @@ Command parseCommandLine(const std::vector<std::string> &args) {
 
 std::string usageText() {
     return "Usage:\n"
-           "  quiresmith-outline SRC -tf \">\" [-tm o] [-M auto] [-q]\n"
-           "      writes SRC's outline to SRC.ini (SRC's full name with .ini appended)\n"
+           "  quiresmith-outline SRC... -tf \">\" [-tm o] [-M auto] [-q]\n"
+           "      writes each SRC's outline to SRC.ini (SRC's full name with .ini appended),\n"
+           "      in order, stopping at the first SRC that fails\n"
            "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [-q]\n"
            "      makes FILE's bookmarks OUT's whole outline; -PM 2 opens OUT with the\n"
            "      bookmarks shown, -PM 0 without\n"

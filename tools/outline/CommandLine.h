@@ -12,13 +12,15 @@ struct Command {
     enum class Kind { Help, Version, Export, Import };
     Kind kind = Kind::Help;
     std::string pdf;         // SRC for an export, OUT for an import
+    // An export's sources in the order given, pdf first: one process exports many.
+    std::vector<std::string> sources;
     std::string outlineFile; // the file an import reads
     PageMode pageMode = PageMode::Keep;
     bool quiet = false;
 };
 
 // Reads the arguments after the program name:
-//   SRC -tf ">" [-tm o] [-M auto] [-q]            export to SRC.ini
+//   SRC... -tf ">" [-tm o] [-M auto] [-q]         export each SRC to SRC.ini
 //   OUT -tf FILE [-PM 2|0] [-tm o] [-q]            import FILE into OUT
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.

@@ -140,7 +140,10 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                 << ")\n";
             return 0;
         case Command::Kind::Export:
-            exportOutline(command.pdf, command.quiet, warn);
+            // Each export is the one that a run of its own would write; the first
+            // failure ends the run, so the sources after it have no export.
+            for (const std::string &source : command.sources)
+                exportOutline(source, command.quiet, warn);
             return 0;
         case Command::Kind::Import:
             importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/pipeline/RunContext.h"
+#include "core/pipeline/RunTool.h"
+
+#include <atomic>
+#include <thread>
+
+namespace qs {
+
+// One tool run on a thread of its own, beside the work that goes on on the caller's
+// (the join while the bookmarks are read). Its process group is ended when the Run is
+// cancelled, or when this goes before the tool has ended (a failure elsewhere, an
+// exception), and the thread is always waited for.
+class ToolBeside {
+public:
+    ToolBeside(ToolRequest request, const RunContext &run);
+    ToolBeside(const ToolBeside &) = delete;
+    ToolBeside &operator=(const ToolBeside &) = delete;
+    ~ToolBeside();
+
+    const ToolRequest &request() const { return m_request; }
+    // Both may be asked from any thread.
+    bool running() const { return !m_ended.load(); }
+    bool failed() const { return m_failed.load(); }
+    // Waits for the tool's end.
+    const ToolResult &result();
+
+private:
+    ToolRequest m_request;
+    ToolResult m_result;
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_failed{false};
+    std::jthread m_thread;
+};
+
+} // namespace qs
