@@ -5,7 +5,7 @@ merge, pdftk cat, qpdf --empty --pages: lower bounds, without any outline work).
 
 Called by bench/run, which installs what it needs and builds the programs:
 
-    bind_bench.py --bin build/release/bin [--rounds 5] [--only LARGE|MANY]
+    bind_bench.py --bin build/release/bin [--rounds 5] [--only LARGE|MANY|HUGE]
 
 Workloads: LARGE, about 50 real LaTeX manuals from texlive-latex-recommended-doc (with
 outlines and links to named destinations), and MANY, 200 generated one-page PDFs with a
@@ -15,6 +15,7 @@ where its time goes and the peak memory of every tool process.
 """
 
 import argparse
+import re
 import os
 import shutil
 import statistics
@@ -146,8 +147,15 @@ def commands(bin_dir, sources, out):
 SCRATCH_ENV = dict(os.environ)
 
 
+# quiresmith-bind then reports its own peak memory on standard error.
+SCRATCH_ENV["QUIRESMITH_PEAK_MEMORY"] = "1"
+BINDER_PEAK = re.compile(rb"quiresmith-bind: peak memory: (\d+) KiB")
+binder_peaks = {}
+
+
 def timed(argv, env=None):
-    """Wall seconds and peak resident memory (MB, the largest process of the tree)."""
+    """Wall seconds and peak resident memory (MB, the largest process of the tree). The
+    binder's own peak (MB, without its tools) goes to binder_peaks under argv's output."""
     start = time.perf_counter()
     process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                env=env or SCRATCH_ENV)
@@ -158,7 +166,19 @@ def timed(argv, env=None):
     if process.returncode != 0:
         sys.exit("failed (%d): %s\n%s" % (process.returncode, " ".join(argv[:8]),
                                           err.decode(errors="replace")[-2000:]))
+    found = BINDER_PEAK.search(err)
+    if found:
+        key = argv[argv.index("-o") + 1]
+        binder_peaks[key] = max(binder_peaks.get(key, 0.0), int(found.group(1)) / 1024)
     return seconds, usage.ru_maxrss / 1024
+
+
+def pdftk_floor(sources, rounds=3):
+    """The pdftk path's floor for the page counts: one `pdftk dump_data` per source, as
+    many at once as there are cores."""
+    one = statistics.median(
+        timed(["pdftk", sources[0], "dump_data", "output", "/dev/null"])[0] for _ in range(rounds))
+    return one * len(sources) / (os.cpu_count() or 1)
 
 
 # ---- where a Run's time goes -------------------------------------------------------------
@@ -291,7 +311,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--only", choices=["LARGE", "MANY"])
+    # HUGE, 1,000 one-page PDFs, runs only when asked for by name.
+    parser.add_argument("--only", choices=["LARGE", "MANY", "HUGE"])
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
 
@@ -303,8 +324,9 @@ def main():
             del SCRATCH_ENV[name]
     try:
         workloads = []
-        for name, make in [("LARGE", large_workload), ("MANY", many_workload)]:
-            if args.only and args.only != name:
+        for name, make in [("LARGE", large_workload), ("MANY", many_workload),
+                           ("HUGE", lambda folder: many_workload(folder, 1000))]:
+            if (args.only or "") != name and (args.only or name == "HUGE"):
                 continue
             folder = os.path.join(work, name)
             os.mkdir(folder)
@@ -334,7 +356,7 @@ def main():
               " peak memory of the largest process:" % args.rounds)
         header = "%-44s" % "command"
         for name, _ in workloads:
-            header += " | %-8s %7s %7s %8s" % (name, "s", "ratio", "peak MB")
+            header += " | %-8s %7s %7s %8s %9s" % (name, "s", "ratio", "peak MB", "binder MB")
         print(header)
         labels = [label for label, _ in commands(bin_dir, [], "")]
         for label in labels:
@@ -343,8 +365,27 @@ def main():
                 _, times, peaks, _ = results[name]
                 peer = statistics.median(times["pikepdf script (peer)"])
                 median = statistics.median(times[label])
-                line += " | %-8s %7.2f %6.2fx %8.0f" % ("", median, median / peer, peaks[label])
+                argv = dict(results[name][0])[label]
+                own = binder_peaks.get(argv[argv.index("-o") + 1], 0.0) if "-o" in argv else 0.0
+                line += " | %-8s %7.2f %6.2fx %8.0f %9s" % (
+                    "", median, median / peer, peaks[label], "%.1f" % own if own else "")
             print(line)
+
+        print()
+        print("Side by side against one tool run at a time (median of --jobs 1 / median of"
+              " the default, %d cores):" % (os.cpu_count() or 1))
+        for name, _ in workloads:
+            _, times, _, _ = results[name]
+            for assembler in ["mupdf", "pdftk"]:
+                label = "quiresmith-bind --assembler " + assembler
+                print("  %-6s %-6s %.2fx" % (name, assembler,
+                                             statistics.median(times[label + " --jobs 1"]) /
+                                             statistics.median(times[label])))
+        for name, sources in workloads:
+            _, times, _, _ = results[name]
+            print("  %s pdftk path: %.2f s; its floor, one pdftk dump_data per source divided"
+                  " by the cores: %.2f s" % (name, statistics.median(
+                      times["quiresmith-bind --assembler pdftk"]), pdftk_floor(sources)))
 
         print()
         print("Checks of the outputs (outline: depth, title, page of every item):")

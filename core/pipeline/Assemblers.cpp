@@ -50,8 +50,8 @@ void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
                         .arg(lines.size())
                         .arg(sources.size()));
     for (qsizetype i = 0; i < sources.size(); ++i)
-        pageCounts.append(tool.pageCount(lines.at(2 * i) + "\r\n" + lines.at(2 * i + 1) + "\r\n",
-                                         sources.at(i)));
+        pageCounts.append(
+            tool.pageCount(lines.at(2 * i) + "\r\n" + lines.at(2 * i + 1) + "\r\n", sources.at(i)));
 }
 
 // A run about several sources failed: they are asked one at a time, so that the failure
@@ -65,8 +65,8 @@ bool failureOfMany(const AssemblerTool &tool, const Chunk &chunk, const ToolResu
     const BatchOutcome alone = runSideBySide(
         queries, 1, run, [](int, int) {}, [](int, ToolResult &) {});
     if (const int i = alone.firstFailure; i >= 0)
-        return run.fail(toolFailure(alone.results.at(i), tool.toolName,
-                                    rows.at(chunk.first + i).path));
+        return run.fail(
+            toolFailure(alone.results.at(i), tool.toolName, rows.at(chunk.first + i).path));
     return run.fail(toolFailure(result, tool.toolName));
 }
 
@@ -78,8 +78,8 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
     const QList<BookEntry> &rows = request.book.entries;
     const int count = int(rows.size());
     const int jobs = effectiveJobs(request.jobs);
-    const std::vector<Chunk> chunks =
-        tool.queryMany ? contiguousChunks(count, runsForMany(jobs)) : contiguousChunks(count, count);
+    const std::vector<Chunk> chunks = tool.queryMany ? contiguousChunks(count, runsForMany(jobs))
+                                                     : contiguousChunks(count, count);
     QList<ToolRequest> queries;
     BatchOptions options;
     queries.reserve(qsizetype(chunks.size()));

@@ -5,8 +5,8 @@
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
-#include "core/pipeline/ToolBeside.h"
 #include "core/pipeline/SourceChecks.h"
+#include "core/pipeline/ToolBeside.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
 
@@ -46,15 +46,15 @@ bool assembleWithBookmarks(const RunRequest &request, const QString &outputName,
     if (effectiveJobs(request.jobs) <= 1)
         return assemble(request, outputName, pageCounts, run) &&
                ApplyBookmarks(request, outputName, pageCounts, run);
-    const std::optional<ToolRequest> plan =
-        countAndPlanJoin(request, outputName, pageCounts, run);
+    const std::optional<ToolRequest> plan = countAndPlanJoin(request, outputName, pageCounts, run);
     if (!plan)
         return false;
     run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
     ToolBeside join(*plan, run);
     const JoinBeside beside{[&] { return join.running(); }, [&] { return join.failed(); },
-                            [&] { return checkJoined(join.result(), join.request(), outputName,
-                                                     run); }};
+                            [&] {
+                                return checkJoined(join.result(), join.request(), outputName, run);
+                            }};
     return ApplyBookmarks(request, outputName, pageCounts, run, &beside);
 }
 

@@ -282,8 +282,8 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
 
     // Our tool exports several rows in each run. While the join runs beside, it holds one
     // of the jobs.
-    const int jobs = join ? std::max(1, effectiveJobs(request.jobs) - 1)
-                          : effectiveJobs(request.jobs);
+    const int jobs =
+        join ? std::max(1, effectiveJobs(request.jobs) - 1) : effectiveJobs(request.jobs);
     const int prepared = int(exports.size());
     const std::vector<Chunk> chunks = request.outlineToolTakesMany
                                           ? contiguousChunks(prepared, runsForMany(jobs))
@@ -310,8 +310,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             runs, jobs, run,
             [&](int done, int current) {
                 run.report({RunStage::ReadingBookmarks, done + 1, count,
-                            rows.at(chunks.at(current).first).fileName(),
-                            join && join->running()});
+                            rows.at(chunks.at(current).first).fileName(), join && join->running()});
             },
             [&](int c, ToolResult &) {
                 for (int i = chunks.at(c).first; i < chunks.at(c).first + chunks.at(c).size; ++i)

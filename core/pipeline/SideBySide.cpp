@@ -118,10 +118,9 @@ BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &
         // Leaving this block, by a throw too, stops the workers and waits for them.
         std::vector<std::jthread> workers;
         for (int w = shared.workers; w > 0; --w)
-            workers.emplace_back(
-                [&](std::stop_token stop) {
-                    work(requests, run, options, shared, outcome.results, stop);
-                });
+            workers.emplace_back([&](std::stop_token stop) {
+                work(requests, run, options, shared, outcome.results, stop);
+            });
         int reported = 0;
         int accepted = 0;
         std::unique_lock guard(shared.lock);
@@ -151,9 +150,10 @@ BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &
     if (shared.lowestFailure < count)
         outcome.firstFailure = shared.lowestFailure;
     else
-        outcome.stopped = std::any_of(
-            outcome.results.begin(), outcome.results.end(),
-            [](const ToolResult &r) { return r.status != ToolResult::Status::Succeeded; });
+        outcome.stopped =
+            std::any_of(outcome.results.begin(), outcome.results.end(), [](const ToolResult &r) {
+                return r.status != ToolResult::Status::Succeeded;
+            });
     return outcome;
 }
 

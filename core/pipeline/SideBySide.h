@@ -38,10 +38,10 @@ struct BatchOptions {
 // requests and starts no more, while the earlier ones run on, so the failure reported
 // is still the first in list order. On the caller's thread: onProgress(done, current)
 // before the work starts and each time a tool has ended (done counts the ended runs,
-// by their weights, current is the first request not yet ended), and onSuccess(i, result) for each run
-// that succeeded, in list order, as soon as it and those before it have ended; what
-// onSuccess throws ends the other tools and goes on to the caller. A cancel ends every
-// running tool's group, waits for them and throws RunCancelled.
+// by their weights, current is the first request not yet ended), and onSuccess(i, result) for each
+// run that succeeded, in list order, as soon as it and those before it have ended; what onSuccess
+// throws ends the other tools and goes on to the caller. A cancel ends every running tool's group,
+// waits for them and throws RunCancelled.
 BatchOutcome runSideBySide(const QList<ToolRequest> &requests, int jobs, RunContext &run,
                            const std::function<void(int done, int current)> &onProgress,
                            const std::function<void(int i, ToolResult &result)> &onSuccess,

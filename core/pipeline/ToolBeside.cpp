@@ -4,9 +4,8 @@ namespace qs {
 
 ToolBeside::ToolBeside(ToolRequest request, const RunContext &run)
     : m_request(std::move(request)), m_thread([this, &run](std::stop_token stop) {
-          m_result = executeTool(m_request, [&] {
-              return stop.stop_requested() || run.cancelRequested();
-          });
+          m_result = executeTool(m_request,
+                                 [&] { return stop.stop_requested() || run.cancelRequested(); });
           m_failed = m_result.status != ToolResult::Status::Succeeded &&
                      m_result.status != ToolResult::Status::Cancelled;
           m_ended = true;

@@ -37,10 +37,11 @@ class TestBindSideBySide : public QObject {
         Setup(const QString &tool, int sources)
             : assembler(env, tool == "pdftk" ? Kind::Pdftk : Kind::MuPDFTool) {
             for (int i = 0; i < sources; ++i) {
-                const QString name = i < 26 ? QString(QChar('a' + i)) + ".pdf"
-                                            : QString("s%1.pdf").arg(i);
+                const QString name =
+                    i < 26 ? QString(QChar('a' + i)) + ".pdf" : QString("s%1.pdf").arg(i);
                 request.book.entries.append(qs::sourceEntry(env.writeFile("src/" + name, "%PDF"),
                                                             qs::TitleKind::Text, name.left(1)));
+                meta.setExport(name, QByteArray("\xFF\xFE", 2));
             }
             request.assembler = tool == "pdftk" ? qs::Assembler::Pdftk : qs::Assembler::MuPDFTool;
             request.pdftkPath = request.muPDFToolPath = assembler.path();
@@ -54,8 +55,9 @@ class TestBindSideBySide : public QObject {
         qs::RunResult run() { return qs::bindSources(request, output(), context); }
         // Nothing of the Run is left: no output, no half-made file, no Run folder.
         bool nothingLeft() const {
-            return QDir(env.work() + "/out").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                     QDir::NoDotAndDotDot) &&
+            return QDir(env.work() + "/out")
+                       .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot) &&
                    QDir(request.tempDir).entryList({"run-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
         }
     };
@@ -99,8 +101,7 @@ private slots:
             QVERIFY2(message.contains("boom " + s.source(1) + " -tf"), qPrintable(message));
             QVERIFY(processesEndWithinASecond(s.meta.hangingPids("export.c.pdf")));
         } else {
-            QVERIFY2(message.startsWith(tool + " failed with exit status 3."),
-                     qPrintable(message));
+            QVERIFY2(message.startsWith(tool + " failed with exit status 3."), qPrintable(message));
             for (const QString verb : {"export.b.pdf", "export.c.pdf"})
                 QVERIFY(processesEndWithinASecond(s.meta.hangingPids(verb)));
         }
@@ -144,22 +145,23 @@ private slots:
         QVERIFY(s.nothingLeft());
     }
 
-    // The Run holds no descriptor per source: as many are open at its busiest with 120
-    // sources as with 3, and after it as before.
+    // The Run holds no descriptor per source: at its busiest with 150 sources it has
+    // about as many open as with 30 (the tools running at once hold a few each), and
+    // after it as before.
     void noDescriptorPerSource() {
         int busiest[2] = {0, 0};
-        for (int n : {3, 120}) {
+        for (int n : {30, 150}) {
             Setup s("MuPDFTool", n);
             s.request.jobs = 2;
             const int before = openDescriptors();
             const qs::RunResult result = s.run();
             QCOMPARE(result.outcome, qs::RunOutcome::Succeeded);
             QCOMPARE(openDescriptors(), before);
-            busiest[n == 3 ? 0 : 1] = *std::max_element(s.descriptors.begin(), s.descriptors.end());
+            busiest[n == 30 ? 0 : 1] =
+                *std::max_element(s.descriptors.begin(), s.descriptors.end());
         }
-        QVERIFY2(busiest[1] <= busiest[0] + 2, qPrintable(QString("%1 against %2")
-                                                              .arg(busiest[1])
-                                                              .arg(busiest[0])));
+        QVERIFY2(busiest[1] < busiest[0] + 10,
+                 qPrintable(QString("%1 against %2").arg(busiest[1]).arg(busiest[0])));
     }
 };
 

@@ -592,8 +592,8 @@ private slots:
         QStringList pdfs;
         for (int i = 0; i < 3; ++i) {
             PdfFixture f(2);
-            auto top = f.add({}, QString("Top %1").arg(i).toStdString(),
-                             dest(pdfDest(f.page(1), "/Fit")));
+            auto top =
+                f.add({}, QString("Top %1").arg(i).toStdString(), dest(pdfDest(f.page(1), "/Fit")));
             f.add(top, "Child", dest(pdfDest(f.page(0), "/FitH", {pdfNumber(100)})));
             pdfs.append(newPdf());
             f.save(pdfs.last().toStdString());
@@ -604,7 +604,8 @@ private slots:
             alone.append(readAll(pdf + ".ini"));
             QFile::remove(pdf + ".ini");
         }
-        ToolRun run = runOutlineTool(pdfs + QStringList{"-tf", ">", "-tm", "o", "-M", "auto", "-q"});
+        ToolRun run =
+            runOutlineTool(pdfs + QStringList{"-tf", ">", "-tm", "o", "-M", "auto", "-q"});
         QCOMPARE(run.exitCode, 0);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(readAll(pdfs[i] + ".ini"), alone[i]);
@@ -773,8 +774,9 @@ private slots:
                                        << "-PM belongs to an import";
         QTest::newRow("-tm other") << QStringList{"a.pdf", "-tf", ">", "-tm", "x"} << 2 << ""
                                    << "-tm takes only";
-        QTest::newRow("two PDFs to import") << QStringList{"a.pdf", "b.pdf", "-tf", "f.ini"} << 2
-                                            << "" << "more than one PDF";
+        QTest::newRow("two PDFs to import")
+            << QStringList{"a.pdf", "b.pdf", "-tf", "f.ini"} << 2 << ""
+            << "more than one PDF";
         QTest::newRow("value missing") << QStringList{"a.pdf", "-tf"} << 2 << ""
                                        << "-tf needs a value";
     }

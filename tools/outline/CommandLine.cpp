@@ -62,8 +62,8 @@ Command parseCommandLine(const std::vector<std::string> &args) {
             throw std::invalid_argument("-M takes only \"auto\"");
     } else {
         if (command.sources.size() > 1)
-            throw std::invalid_argument("more than one PDF file: " + command.sources[0] +
-                                        " and " + command.sources[1]);
+            throw std::invalid_argument("more than one PDF file: " + command.sources[0] + " and " +
+                                        command.sources[1]);
         command.outlineFile = tf->second;
         if (values.count("-M"))
             throw std::invalid_argument("-M belongs to an export, not an import");

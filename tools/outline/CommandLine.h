@@ -11,7 +11,7 @@ namespace qs::outline {
 struct Command {
     enum class Kind { Help, Version, Export, Import };
     Kind kind = Kind::Help;
-    std::string pdf;         // SRC for an export, OUT for an import
+    std::string pdf; // SRC for an export, OUT for an import
     // An export's sources in the order given, pdf first: one process exports many.
     std::vector<std::string> sources;
     std::string outlineFile; // the file an import reads
