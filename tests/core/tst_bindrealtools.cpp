@@ -32,13 +32,19 @@ private slots:
         QTest::addColumn<qs::Assembler>("assembler");
         QTest::addColumn<QChar>("pageMode");
         QTest::addColumn<QString>("pageModeName");
-        QTest::newRow("pdftk, pane shown") << qs::Assembler::Pdftk << QChar('2') << "/UseOutlines";
-        QTest::newRow("MuPDFTool, no pane") << qs::Assembler::MuPDFTool << QChar('0') << "/UseNone";
+        QTest::addColumn<bool>("many");
+        QTest::newRow("pdftk, pane shown")
+            << qs::Assembler::Pdftk << QChar('2') << "/UseOutlines" << false;
+        QTest::newRow("MuPDFTool, no pane")
+            << qs::Assembler::MuPDFTool << QChar('0') << "/UseNone" << false;
+        QTest::newRow("MuPDFTool, our tools taking many files")
+            << qs::Assembler::MuPDFTool << QChar('0') << "/UseNone" << true;
     }
     void bindsPagesAndOutline() {
         QFETCH(qs::Assembler, assembler);
         QFETCH(QChar, pageMode);
         QFETCH(QString, pageModeName);
+        QFETCH(bool, many);
         if (!QFileInfo(outlineTool).isExecutable())
             QSKIP("quiresmith-outline is not built");
         TestEnv env;
@@ -67,6 +73,7 @@ private slots:
         request.beCyPDFMetaEditPath = outlineTool;
         request.pageModeCode = pageMode;
         request.tempDir = qs::tempWorkDir();
+        request.muPDFToolTakesMany = request.outlineToolTakesMany = many;
         const QString output = env.work() + QString::fromUtf8("/out/bound ö");
         QDir().mkpath(env.work() + "/out");
         qs::RunContext run;
@@ -90,6 +97,59 @@ private slots:
         QVERIFY(!QFile::exists(qs::mergedOutlinePath(request.tempDir)));
         QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Files | QDir::Hidden),
                  QStringList{QString::fromUtf8("bound ö.pdf")});
+    }
+
+    // Our tools given many files at once: a source that cannot be read in the middle is
+    // the one reported, in the words of a run about it alone, and nothing is left.
+    void manyFilesInOneRunNameTheFailingSource_data() {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("page counts") << "counts";
+        QTest::newRow("exports") << "exports";
+    }
+    void manyFilesInOneRunNameTheFailingSource() {
+        QFETCH(QString, stage);
+        TestEnv env;
+        qs::RunRequest request;
+        QList<qint32> counts;
+        for (int i = 0; i < 12; ++i) {
+            const QString path = env.work() + QString("/src/s%1.pdf").arg(i);
+            if (i == 0)
+                QDir().mkpath(env.work() + "/src");
+            if (i == 7)
+                env.writeFile("src/s7.pdf", "%PDF-1.4\ngarbage\n");
+            else
+                minipdf::write(path, {100 + i}, {{"B", 1, {}}});
+            request.book.entries.append(qs::sourceEntry(path, qs::TitleKind::Text, "T"));
+            counts.append(1);
+        }
+        request.assembler = qs::Assembler::MuPDFTool;
+        request.muPDFToolPath = QS_BIN_DIR "/quiresmith-mupdf";
+        request.beCyPDFMetaEditPath = outlineTool;
+        request.tempDir = qs::tempWorkDir();
+        request.muPDFToolTakesMany = request.outlineToolTakesMany = true;
+        request.jobs = 2;
+        const QString bad = request.book.entries.at(7).path;
+        qs::RunContext run;
+        QDir().mkpath(env.work() + "/out");
+        const QString output = env.work() + "/out/bound.pdf";
+        if (stage == "counts") {
+            const qs::RunResult result = qs::bindSources(request, output, run);
+            QCOMPARE(result.outcome, qs::RunOutcome::Failed);
+            QVERIFY(result.failure);
+            QVERIFY2(result.failure->text.startsWith("MuPDFTool failed with exit status 1 on \"" +
+                                                     bad + "\"."),
+                     qPrintable(result.failure->message()));
+            QVERIFY(QDir(env.work() + "/out")
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            return;
+        }
+        minipdf::write(output, {1});
+        QVERIFY(!qs::ApplyBookmarks(request, output, counts, run));
+        QVERIFY(run.failure());
+        QCOMPARE(run.failure()->text, QString("BeCyPDFMetaEdit failed with exit status 1."));
+        QVERIFY2(run.failure()->errorTail.startsWith("quiresmith-outline: " + bad + ": "),
+                 qPrintable(run.failure()->errorTail));
+        QCOMPARE(QDir(env.work() + "/src").entryList(QDir::Files).size(), 12);
     }
 };
 
