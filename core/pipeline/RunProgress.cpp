@@ -17,9 +17,7 @@ QString stageText(RunStage stage) {
 }
 
 QString progressText(const RunProgress &progress) {
-    QString stage = stageText(progress.stage);
-    if (progress.joining)
-        stage = stageText(RunStage::Joining) + " and " + stage.front().toLower() + stage.mid(1);
+    const QString stage = stageText(progress.stage);
     if (progress.source <= 0)
         return stage;
     return QString("%1, source %2 of %3: %4")

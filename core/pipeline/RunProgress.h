@@ -14,7 +14,7 @@ struct RunProgress {
     int source = 0; // 0: the stage works on all sources at once
     int sources = 0;
     QString fileName; // of the current source, when there is one
-    // The join runs beside this stage and has not ended yet.
+    // The join runs beside this stage and has not ended yet: the bar does not count it.
     bool joining = false;
 
     bool operator==(const RunProgress &) const = default;
@@ -22,8 +22,7 @@ struct RunProgress {
 
 // "Counting pages", "Joining", "Reading bookmarks", "Writing bookmarks".
 QString stageText(RunStage stage);
-// The stage, then "source 2 of 5: b.pdf" when the stage works source by source;
-// "Joining and reading bookmarks" while the join runs beside.
+// The stage, then "source 2 of 5: b.pdf" when the stage works source by source.
 QString progressText(const RunProgress &progress);
 
 // The whole Run in steps for a bar: one per page count, the join, one per export,
