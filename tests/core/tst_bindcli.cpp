@@ -279,7 +279,9 @@ private slots:
                   env.writeFile("a.pdf", ""), env.writeFile("b.pdf", "")});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("Failed") && r.err.contains("boom"), qPrintable(r.err));
-        QVERIFY(meta.calls().isEmpty());
+        // The exports may run beside the join; no import follows its failure.
+        for (const QStringList &call : meta.calls())
+            QVERIFY2(call.contains(">"), qPrintable(call.join(' ')));
         // Nothing is left at the output's name, so the same command goes through later.
         QCOMPARE(folderSnapshot(env.work()).keys().filter("out"), QStringList());
         QFile::remove(pdftk.dir() + "/fail.concat");
