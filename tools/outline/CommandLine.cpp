@@ -7,7 +7,7 @@ namespace qs::outline {
 
 namespace {
 
-const char *const kOptionsWithValue[] = {"-tf", "-tm", "-M", "-PM"};
+const char *const kOptionsWithValue[] = {"-tf", "-tm", "-M", "-PM", "--finish"};
 
 bool takesValue(const std::string &arg) {
     for (const char *option : kOptionsWithValue) {
@@ -50,6 +50,15 @@ Command parseCommandLine(const std::vector<std::string> &args) {
     }
     if (!havePdf || command.pdf.empty())
         throw std::invalid_argument("no PDF file named");
+    if (auto finish = values.find("--finish"); finish != values.end()) {
+        if (values.size() > 1)
+            throw std::invalid_argument("--finish takes no other option but -q");
+        if (finish->second.empty())
+            throw std::invalid_argument("--finish needs a plan file");
+        command.kind = Command::Kind::Finish;
+        command.planFile = finish->second;
+        return command;
+    }
     auto tf = values.find("-tf");
     if (tf == values.end() || tf->second.empty())
         throw std::invalid_argument("-tf is missing: \">\" to export, or the file to import");
@@ -86,6 +95,9 @@ std::string usageText() {
            "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [-q]\n"
            "      makes FILE's bookmarks OUT's whole outline; -PM 2 opens OUT with the\n"
            "      bookmarks shown, -PM 0 without\n"
+           "  quiresmith-outline OUT --finish PLAN [-q]\n"
+           "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
+           "      page labels, document information (the binder writes the plan)\n"
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"
