@@ -1,5 +1,6 @@
 #include "core/pipeline/Assemblers.h"
 
+#include "core/pipeline/FinishStage.h"
 #include "core/pipeline/PageCountAnswer.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
@@ -26,7 +27,7 @@ struct AssemblerTool {
 // The page counts of every source, up to request.jobs queries at once; a failure or
 // a count that cannot be read is the first one in list order.
 bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint32> &pageCounts,
-                RunContext &run) {
+                RunContext &run, QList<bool> *labelled) {
     const QList<BookEntry> &rows = request.book.entries;
     const int count = int(rows.size());
     QList<ToolRequest> queries;
@@ -41,6 +42,8 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
         },
         [&](int i, ToolResult &answer) {
             pageCounts.append(tool.pageCount(answer.output, rows.at(i).path));
+            if (labelled)
+                labelled->append(answerTellsOfLabels(answer.output));
             answer.output.clear();
         });
     if (outcome.firstFailure >= 0)
@@ -50,8 +53,8 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
 }
 
 bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
-              QList<qint32> &pageCounts, RunContext &run) {
-    if (!countPages(tool, request, pageCounts, run))
+              QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
+    if (!countPages(tool, request, pageCounts, run, labelled))
         return false;
     const int count = int(request.book.entries.size());
     const QStringList sources = sourcePaths(request.book);
@@ -154,17 +157,17 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 }
 
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
-                       QList<qint32> &pageCounts, RunContext &run) {
+                       QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
     return assemble(
         {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand}, request,
-        outputName, pageCounts, run);
+        outputName, pageCounts, run, labelled);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, RunContext &run) {
+                           QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
     return assemble({"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand, muPDFToolPageCount,
                      muPDFToolCopyCommand},
-                    request, outputName, pageCounts, run);
+                    request, outputName, pageCounts, run, labelled);
 }
 
 } // namespace qs

@@ -2,6 +2,7 @@
 
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/FinishStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SourceChecks.h"
@@ -25,12 +26,12 @@ bool sameFile(const QString &a, const QString &b) {
 }
 
 bool assemble(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
-              RunContext &run) {
+              QList<bool> &labelled, RunContext &run) {
     switch (request.assembler) {
     case Assembler::Pdftk:
-        return AssembleWithPdftk(request, outputName, pageCounts, run);
+        return AssembleWithPdftk(request, outputName, pageCounts, run, &labelled);
     case Assembler::MuPDFTool:
-        return AssembleWithMuPDFTool(request, outputName, pageCounts, run);
+        return AssembleWithMuPDFTool(request, outputName, pageCounts, run, &labelled);
     case Assembler::None:
         break;
     }
@@ -82,8 +83,11 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
-    if (!assemble(inFolder, output.path(), pageCounts, run) ||
-        !ApplyBookmarks(inFolder, output.path(), pageCounts, run)) {
+    QList<bool> labelled;
+    if (!assemble(inFolder, output.path(), pageCounts, labelled, run) ||
+        !ApplyBookmarks(inFolder, output.path(), pageCounts, run) ||
+        !ApplyFinishing(inFolder, output.path(), pageCounts, finishNeeds(inFolder, labelled),
+                        run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

@@ -23,6 +23,11 @@ struct RunRequest {
     // How many tool runs go side by side: 0 for as many as the machine has cores, 1 for
     // one after the other in list order.
     int jobs = 0;
+    // Whether the output shows the sources' page labels (a setting of the machine).
+    bool keepPageLabels = true;
+    // Our own bookmark tool, which finishes the output (blank pages, page labels,
+    // document information) whichever tool imports the bookmarks; empty: the one above.
+    QString finishToolPath;
 };
 
 } // namespace qs

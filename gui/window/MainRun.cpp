@@ -7,6 +7,7 @@
 #include "core/pipeline/RunBind.h"
 #include "core/pipeline/SourceChecks.h"
 #include "core/platform/Identity.h"
+#include "core/settings/FoundTools.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/window/BookModel.h"
 #include "gui/window/RunProgressPanel.h"
@@ -38,6 +39,9 @@ qs::RunRequest TFormMain::runRequest() const {
     request.beCyPDFMetaEditPath = tools.beCyPdfMetaEdit;
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
     request.openResult = MenuItemOpenResult->isChecked();
+    request.keepPageLabels = MenuItemKeepPageLabels->isChecked();
+    // Finishing needs our own bookmark tool, even where another imports the bookmarks.
+    request.finishToolPath = qs::foundTools().beCyPdfMetaEdit;
     request.tempDir = FTempDir;
     // With a book open, the save dialog starts at the book's output file.
     request.lastDir =
