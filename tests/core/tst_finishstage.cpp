@@ -9,7 +9,7 @@ class TestFinishStage : public QObject {
     static qs::RunRequest request(const QStringList &pages) {
         qs::RunRequest request;
         for (qsizetype i = 0; i < pages.size(); ++i) {
-            qs::BookEntry entry = qs::sourceEntry(QString("/s/%1.pdf").arg(QChar('a' + i)));
+            qs::BookEntry entry = qs::sourceEntry(QString("/s/%1.pdf").arg(QChar(char('a' + i))));
             entry.pages = pages.at(i);
             request.book.entries.append(entry);
         }
