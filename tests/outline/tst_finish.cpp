@@ -183,7 +183,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("compareWithQpdf");
         for (const QString assembler : {"pdftk", "mupdf"}) {
-            const char *name = qPrintable(assembler);
+            const QByteArray tag = assembler.toUtf8();
+            const char *name = tag.constData();
             QTest::addRow("%s: every page", name)
                 << assembler << QStringList{"a", "b", "c"}
                 << QStringList{"i", "ii", "A-5",   "A-6", "A-7", "1",
@@ -192,7 +193,7 @@ private slots:
             QTest::addRow("%s: ranges, reversed", name)
                 << assembler << QStringList{"--pages", "5-2", "a", "--pages", "3-1,4", "c"}
                 << QStringList{"A-7", "A-6", "A-5", "ii", "Ä-B", "Ä-A", "Cover", "Ä-C"} << true;
-            QTest::addRow("%s: a source twice, one page", name)
+            QTest::addRow("%s: single pages", name)
                 << assembler << QStringList{"--pages", "2", "c", "--pages", "4,1", "a"}
                 << QStringList{"Ä-A", "A-6", "i"} << true;
             // A blank page continues the numbering of the page before it.
