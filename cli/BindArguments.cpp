@@ -101,6 +101,12 @@ QString bindUsage() {
            "                         (default: every page)\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
            "  --page-mode MODE       outlines (show the bookmark pane) or none\n"
+           "  --odd-starts           start every source on an odd page: a blank page after\n"
+           "                         each source of an odd page count but the last\n"
+           "  --no-page-labels       no page labels in the output (by default every page\n"
+           "                         keeps the label it has in its source)\n"
+           "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
+           "                         the output's document properties\n"
            "  -j, --jobs N           at most N tool runs at once (default: one per core;\n"
            "                         1 runs them one after the other, in list order)\n"
            "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
@@ -152,6 +158,18 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.assembler = assemblerNamed(takeValue(args, i));
         } else if (arg == "--page-mode") {
             options.pageMode = pageModeNamed(takeValue(args, i));
+        } else if (arg == "--odd-starts") {
+            options.oddStarts = true;
+        } else if (arg == "--no-page-labels") {
+            parsed.noPageLabels = true;
+        } else if (arg == "--doc-title") {
+            options.properties.title = takeValue(args, i);
+        } else if (arg == "--doc-author") {
+            options.properties.author = takeValue(args, i);
+        } else if (arg == "--doc-subject") {
+            options.properties.subject = takeValue(args, i);
+        } else if (arg == "--doc-keywords") {
+            options.properties.keywords = takeValue(args, i);
         } else if (arg == "-j" || arg == "--jobs") {
             parsed.jobs = jobsNamed(takeValue(args, i));
         } else if (arg == "--project") {
@@ -188,6 +206,14 @@ qs::Book bookToBind(const BindArguments &args) {
         book.options.assembler = given.assembler;
     if (given.pageMode != qs::PageMode::Default)
         book.options.pageMode = given.pageMode;
+    book.options.oddStarts = book.options.oddStarts || given.oddStarts;
+    qs::DocumentProperties &properties = book.options.properties;
+    for (auto [field, value] : {std::pair{&properties.title, given.properties.title},
+                                {&properties.author, given.properties.author},
+                                {&properties.subject, given.properties.subject},
+                                {&properties.keywords, given.properties.keywords}})
+        if (!value.isEmpty())
+            *field = value;
     if (book.options.output.isEmpty())
         throw qs::Error(
             QString("The book \"%1\" names no output file; give one with -o.").arg(args.project));

@@ -14,6 +14,8 @@ struct BindArguments {
     QString saveProject;
     bool force = false;
     bool quiet = false;
+    // --no-page-labels: the output shows no page labels, whatever the settings say.
+    bool noPageLabels = false;
     // --jobs: how many tool runs at once; 0 for one per core.
     int jobs = 0;
     QString pdftkPath, muPDFToolPath, outlinePath;

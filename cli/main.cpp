@@ -100,6 +100,9 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
         requireTool(request.muPDFToolPath, "quiresmith-mupdf", "--mupdf");
     requireTool(request.beCyPDFMetaEditPath, "quiresmith-outline", "--outline");
     request.pageModeCode = settledPageModeCode(book.options.pageMode, settings);
+    request.keepPageLabels = settings.keepPageLabels && !args.noPageLabels;
+    // Finishing needs our own bookmark tool, even where another imports the bookmarks.
+    request.finishToolPath = found.beCyPdfMetaEdit;
     request.openResult = false;
     request.tempDir = qs::tempWorkDir();
     request.jobs = args.jobs;

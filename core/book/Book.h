@@ -34,11 +34,28 @@ struct BookEntry {
     bool operator==(const BookEntry &) const = default;
 };
 
+// The output's document information; an empty field is left unset.
+struct DocumentProperties {
+    QString title;
+    QString author;
+    QString subject;
+    QString keywords;
+
+    bool isEmpty() const {
+        return title.isEmpty() && author.isEmpty() && subject.isEmpty() && keywords.isEmpty();
+    }
+    bool operator==(const DocumentProperties &) const = default;
+};
+
 // The Run's options that belong to the book rather than to the machine.
 struct BookOptions {
     Assembler assembler = Assembler::None; // None: the binder's own setting
     PageMode pageMode = PageMode::Default;
     QString output; // absolute; empty: asked at the Run
+    // After a source with an odd number of pages, a blank page, so that every source
+    // starts on an odd (right-hand) page.
+    bool oddStarts = false;
+    DocumentProperties properties;
 
     bool operator==(const BookOptions &) const = default;
 };

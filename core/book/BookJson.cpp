@@ -82,6 +82,12 @@ public:
         return v.toString();
     }
     QString optionalText(const QString &key) const { return has(key) ? text(key) : QString(); }
+    bool flag(const QString &key) const {
+        const QJsonValue v = m_object.value(key);
+        if (!v.isUndefined() && !v.isBool())
+            throw wrong(key, "true or false");
+        return v.toBool(false);
+    }
 
     // One of the names; empty when the key is missing.
     QString choice(const QString &key, const QStringList &names) const {
@@ -144,6 +150,25 @@ void checkFormat(const Reader &json) {
                         .arg(kBookFormatVersion));
 }
 
+// Only the fields that are set, under the names of the output's document information.
+QJsonObject propertiesToJson(const DocumentProperties &properties) {
+    QJsonObject json;
+    const auto put = [&](const char *key, const QString &text) {
+        if (!text.isEmpty())
+            json[key] = text;
+    };
+    put("title", properties.title);
+    put("author", properties.author);
+    put("subject", properties.subject);
+    put("keywords", properties.keywords);
+    return json;
+}
+
+DocumentProperties propertiesFromJson(const Reader &json) {
+    return {json.optionalText("title"), json.optionalText("author"), json.optionalText("subject"),
+            json.optionalText("keywords")};
+}
+
 int lineOf(const QByteArray &bytes, int offset) {
     return int(bytes.left(offset).count('\n')) + 1;
 }
@@ -159,6 +184,10 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["assembler"] = name;
     if (const QString name = pageModeName(book.options.pageMode); !name.isEmpty())
         options["pageMode"] = name;
+    if (book.options.oddStarts)
+        options["oddStarts"] = true;
+    if (!book.options.properties.isEmpty())
+        options["properties"] = propertiesToJson(book.options.properties);
     json["options"] = options;
     if (!book.options.output.isEmpty())
         json["output"] = storedPath(book.options.output, baseDir);
@@ -192,6 +221,11 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
         book.options.pageMode = mode == "outlines" ? PageMode::Outlines
                                 : mode == "none"   ? PageMode::None
                                                    : PageMode::Default;
+        book.options.oddStarts = options.flag("oddStarts");
+        if (options.has("properties"))
+            book.options.properties = propertiesFromJson(
+                Reader(objectAt(options.value("properties"), options.path("properties")),
+                       options.path("properties")));
     }
     if (const QString output = json.optionalText("output"); !output.isEmpty())
         book.options.output = resolvedPath(output, baseDir);

@@ -1,6 +1,7 @@
 #include "core/pipeline/Assemblers.h"
 
 #include "core/pipeline/Chunks.h"
+#include "core/pipeline/FinishStage.h"
 #include "core/pipeline/PageCountAnswer.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
@@ -41,17 +42,28 @@ AssemblerTool muPDFTool(const RunRequest &request) {
 
 // The answer of a run about several sources: one "first line, Pages: N" pair each.
 void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
-                        const QStringList &sources, QList<qint32> &pageCounts) {
+                        const QStringList &sources, QList<qint32> &pageCounts,
+                        QList<bool> *labelled) {
+    // Each file's answer opens with its first line; the lines after it ("Pages: N", and
+    // "PageLabels: yes" for a file with labels) belong to it.
     QStringList lines = answer.split("\r\n");
     lines.removeLast();
-    if (lines.size() != 2 * sources.size())
-        throw Error(QString("%1 answered with %2 lines for the pages of %3 files, not 2 each.")
+    QStringList answers;
+    for (const QString &line : std::as_const(lines)) {
+        if (answers.isEmpty() || !(line.startsWith("Pages: ") || line.startsWith("PageLabel")))
+            answers.append(QString());
+        answers.last() += line + "\r\n";
+    }
+    if (answers.size() != sources.size())
+        throw Error(QString("%1 answered for %2 files when asked for the pages of %3.")
                         .arg(tool.toolName)
-                        .arg(lines.size())
+                        .arg(answers.size())
                         .arg(sources.size()));
-    for (qsizetype i = 0; i < sources.size(); ++i)
-        pageCounts.append(
-            tool.pageCount(lines.at(2 * i) + "\r\n" + lines.at(2 * i + 1) + "\r\n", sources.at(i)));
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        pageCounts.append(tool.pageCount(answers.at(i), sources.at(i)));
+        if (labelled)
+            labelled->append(answerTellsOfLabels(answers.at(i)));
+    }
 }
 
 // A run about several sources failed: they are asked one at a time, so that the failure
@@ -74,7 +86,7 @@ bool failureOfMany(const AssemblerTool &tool, const Chunk &chunk, const ToolResu
 // counts several sources in each. A failure or a count that cannot be read is the first
 // one in list order.
 bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint32> &pageCounts,
-                RunContext &run) {
+                RunContext &run, QList<bool> *labelled) {
     const QList<BookEntry> &rows = request.book.entries;
     const int count = int(rows.size());
     const int jobs = effectiveJobs(request.jobs);
@@ -102,10 +114,14 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
         },
         [&](int i, ToolResult &answer) {
             const Chunk &chunk = chunks.at(i);
-            if (chunk.size == 1)
+            if (chunk.size == 1) {
                 pageCounts.append(tool.pageCount(answer.output, rows.at(chunk.first).path));
-            else
-                appendCountsOfMany(tool, answer.output, pathsOf(rows, chunk), pageCounts);
+                if (labelled)
+                    labelled->append(answerTellsOfLabels(answer.output));
+            } else {
+                appendCountsOfMany(tool, answer.output, pathsOf(rows, chunk), pageCounts,
+                                   labelled);
+            }
             answer.output.clear();
         },
         options);
@@ -124,8 +140,8 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
 // as without any.
 std::optional<ToolRequest> planJoin(const AssemblerTool &tool, const RunRequest &request,
                                     const QString &outputName, QList<qint32> &pageCounts,
-                                    RunContext &run) {
-    if (!countPages(tool, request, pageCounts, run))
+                                    RunContext &run, QList<bool> *labelled) {
+    if (!countPages(tool, request, pageCounts, run, labelled))
         return std::nullopt;
     const int count = int(request.book.entries.size());
     QStringList ranges;
@@ -143,8 +159,9 @@ std::optional<ToolRequest> planJoin(const AssemblerTool &tool, const RunRequest 
 }
 
 bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
-              QList<qint32> &pageCounts, RunContext &run) {
-    const std::optional<ToolRequest> join = planJoin(tool, request, outputName, pageCounts, run);
+              QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
+    const std::optional<ToolRequest> join =
+        planJoin(tool, request, outputName, pageCounts, run, labelled);
     if (!join)
         return false;
     run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
@@ -159,8 +176,9 @@ AssemblerTool toolOf(const RunRequest &request) {
 } // namespace
 
 std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QString &outputName,
-                                            QList<qint32> &pageCounts, RunContext &run) {
-    return planJoin(toolOf(request), request, outputName, pageCounts, run);
+                                            QList<qint32> &pageCounts, RunContext &run,
+                                            QList<bool> *labelled) {
+    return planJoin(toolOf(request), request, outputName, pageCounts, run, labelled);
 }
 
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
@@ -258,13 +276,13 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 }
 
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
-                       QList<qint32> &pageCounts, RunContext &run) {
-    return assemble(pdftkTool(request), request, outputName, pageCounts, run);
+                       QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
+    return assemble(pdftkTool(request), request, outputName, pageCounts, run, labelled);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, RunContext &run) {
-    return assemble(muPDFTool(request), request, outputName, pageCounts, run);
+                           QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
+    return assemble(muPDFTool(request), request, outputName, pageCounts, run, labelled);
 }
 
 } // namespace qs

@@ -35,11 +35,13 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 // reported to the Run. False once the stage has recorded its failure ("Failed"): a tool that could
 // not start or ended badly, or an output that is missing or empty afterwards, or a range past a
 // source's last page. A count that is not an integer throws qs::Error and nothing more runs; a
-// cancel throws RunCancelled.
+// cancel throws RunCancelled. labelled, when given, gets per source whether its answer
+// tells of page labels (see answerTellsOfLabels).
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
-                       QList<qint32> &pageCounts, RunContext &run);
+                       QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled = nullptr);
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, RunContext &run);
+                           QList<qint32> &pageCounts, RunContext &run,
+                           QList<bool> *labelled = nullptr);
 
 // The same stage in two parts, for a Run that joins while the bookmarks are read: the
 // page counts and the checked ranges of request.assembler's tool, giving the join's
@@ -47,7 +49,8 @@ bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
 // result and of the output it wrote (false once a failure is recorded; a cancelled run
 // throws RunCancelled).
 std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QString &outputName,
-                                            QList<qint32> &pageCounts, RunContext &run);
+                                            QList<qint32> &pageCounts, RunContext &run,
+                                            QList<bool> *labelled = nullptr);
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
                  RunContext &run);
 

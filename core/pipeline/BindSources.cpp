@@ -2,6 +2,7 @@
 
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/FinishStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
@@ -27,12 +28,12 @@ bool sameFile(const QString &a, const QString &b) {
 }
 
 bool assemble(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
-              RunContext &run) {
+              QList<bool> &labelled, RunContext &run) {
     switch (request.assembler) {
     case Assembler::Pdftk:
-        return AssembleWithPdftk(request, outputName, pageCounts, run);
+        return AssembleWithPdftk(request, outputName, pageCounts, run, &labelled);
     case Assembler::MuPDFTool:
-        return AssembleWithMuPDFTool(request, outputName, pageCounts, run);
+        return AssembleWithMuPDFTool(request, outputName, pageCounts, run, &labelled);
     case Assembler::None:
         break;
     }
@@ -42,11 +43,12 @@ bool assemble(const RunRequest &request, const QString &outputName, QList<qint32
 // With more than one job the exports run while the sources are joined: they only read
 // the sources. The merged outline waits for the counts, the import for the join.
 bool assembleWithBookmarks(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, RunContext &run) {
+                           QList<qint32> &pageCounts, QList<bool> &labelled, RunContext &run) {
     if (effectiveJobs(request.jobs) <= 1)
-        return assemble(request, outputName, pageCounts, run) &&
+        return assemble(request, outputName, pageCounts, labelled, run) &&
                ApplyBookmarks(request, outputName, pageCounts, run);
-    const std::optional<ToolRequest> plan = countAndPlanJoin(request, outputName, pageCounts, run);
+    const std::optional<ToolRequest> plan =
+        countAndPlanJoin(request, outputName, pageCounts, run, &labelled);
     if (!plan)
         return false;
     run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
@@ -103,7 +105,10 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
-    if (!assembleWithBookmarks(inFolder, output.path(), pageCounts, run)) {
+    QList<bool> labelled;
+    if (!assembleWithBookmarks(inFolder, output.path(), pageCounts, labelled, run) ||
+        !ApplyFinishing(inFolder, output.path(), pageCounts, finishNeeds(inFolder, labelled),
+                        run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

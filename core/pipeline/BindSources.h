@@ -34,10 +34,10 @@ QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outp
 // The work of a Run, once the output's name is settled: checks that every source is a
 // regular file with a name the program holds exactly, that the output is no source and
 // that the work folder is private; removes what killed Runs left there; then, in a
-// folder of its own inside it, runs the chosen assembler and the bookmark stage into a
-// new file beside the output, which takes the output's name only when both have
-// succeeded. Reports progress to the context and stops, cleaning up, when it is
-// cancelled. Never throws; may run on any thread.
+// folder of its own inside it, runs the chosen assembler, the bookmark stage and (when
+// an option asks for it) the finishing stage into a new file beside the output, which
+// takes the output's name only when all have succeeded. Reports progress to the context and stops,
+// cleaning up, when it is cancelled. Never throws; may run on any thread.
 RunResult bindSources(const RunRequest &request, const QString &outputName, RunContext &run);
 
 } // namespace qs

@@ -27,6 +27,11 @@ struct RunRequest {
     // lie (isOurTool). A tool of the user's is given one file per run.
     bool muPDFToolTakesMany = false;
     bool outlineToolTakesMany = false;
+    // Whether the output shows the sources' page labels (a setting of the machine).
+    bool keepPageLabels = true;
+    // Our own bookmark tool, which finishes the output (blank pages, page labels,
+    // document information) whichever tool imports the bookmarks; empty: the one above.
+    QString finishToolPath;
 };
 
 } // namespace qs

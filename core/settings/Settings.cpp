@@ -10,6 +10,7 @@ const QString kOptions = QStringLiteral("Options");
 const QString kPaths = QStringLiteral("Paths");
 const QString kBooks = QStringLiteral("Books");
 const QString kWindow = QStringLiteral("Window");
+const QString kOutput = QStringLiteral("Output");
 // More columns than a list will ever have, or wider than any screen, are not widths.
 constexpr int kMaxColumns = 32;
 constexpr int kMaxColumnWidth = 100000;
@@ -86,6 +87,8 @@ Settings readSettings(const IniDocument &doc) {
             settings.recentBooks.append(book);
     settings.windowGeometry = doc.value(kWindow, "Geometry");
     settings.columnWidths = readWidths(doc.value(kWindow, "Columns"));
+    if (const QString keep = doc.value(kOutput, "KeepPageLabels"); !keep.isEmpty())
+        settings.keepPageLabels = keep.front() == '1';
     return settings;
 }
 
@@ -107,6 +110,9 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
         doc.setValue(kBooks, recentKey(i), books.value(i));
     doc.setValue(kWindow, "Geometry", settings.windowGeometry);
     doc.setValue(kWindow, "Columns", widthsText(settings.columnWidths));
+    // A first start's file stays as it always was: the default is not written.
+    if (!settings.keepPageLabels || !doc.value(kOutput, "KeepPageLabels").isEmpty())
+        doc.setValue(kOutput, "KeepPageLabels", settings.keepPageLabels ? "1" : "0");
 }
 
 Settings settingsAtStart(IniDocument &doc, bool &changed) {

@@ -34,6 +34,9 @@ struct Settings {
     // list's column widths in pixels, left to right.
     QString windowGeometry;
     QList<int> columnWidths;
+    // Whether outputs show the sources' page labels, in a section of its own
+    // ("Output"), written only once it differs from the default or was written before.
+    bool keepPageLabels = true;
 
     bool operator==(const Settings &) const = default;
 };

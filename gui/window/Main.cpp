@@ -158,6 +158,8 @@ void TFormMain::buildMenus() {
         item("MenuItemPageModeBookmark", "Set PageMode to Bookmark", true, false);
     MenuItemPageModeBookmark->setStatusTip("Effective on Adobe Reader");
     MenuItemPageModeBookmark->setToolTip("Effective on Adobe Reader");
+    MenuItemOddStarts = item("MenuItemOddStarts", "Start Each Source on an Odd Page", true, false);
+    MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", "Keep Page Labels", true, true);
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
     MenuItemUsePdftk = item("MenuItemUsePdftk", "Use pdftk as Assembler", true, true);
     MenuItemUseMuPDFTool = item("MenuItemUseMuPDFTool", "Use MuPDFTool as Assembler", true, false);

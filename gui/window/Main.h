@@ -166,6 +166,7 @@ private:
     bool MenuItemSaveClick();
     bool MenuItemSaveAsClick();
     void MenuRecentShow();
+    void MenuItemDocPropertiesClick();
     void openBookAsked(const QString &path);
     void loadBook(const QString &path);
     bool writeBook(const QString &path);
@@ -221,6 +222,7 @@ private:
     QMenu *MenuRecent = nullptr;
     QAction *MenuItemSave = nullptr;
     QAction *MenuItemSaveAs = nullptr;
+    QAction *MenuItemDocProperties = nullptr;
     QMenu *TopMenuItemEdit = nullptr;
     QAction *MenuItemUndo = nullptr;
     QAction *MenuItemRedo = nullptr;
@@ -235,6 +237,8 @@ private:
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;
     QAction *MenuItemPageModeBookmark = nullptr;
+    QAction *MenuItemOddStarts = nullptr;
+    QAction *MenuItemKeepPageLabels = nullptr;
     QActionGroup *assemblerGroup = nullptr;
     QAction *MenuItemUsePdftk = nullptr;
     QAction *MenuItemUseMuPDFTool = nullptr;
@@ -278,6 +282,9 @@ private:
     QUndoStack *m_undo = nullptr;
     qs::Assembler m_knownAssembler = qs::Assembler::None;
     qs::PageMode m_knownPageMode = qs::PageMode::Default;
+    bool m_knownOddStarts = false;
+    // The book's document properties (File > Document Properties).
+    qs::DocumentProperties m_properties;
     int m_recording = 0;
 
     // True when every executor the current options need names an existing file.

@@ -8,6 +8,7 @@
 #include "core/platform/Error.h"
 #include "core/platform/Identity.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/window/BookModel.h"
 #include "gui/window/SourceListView.h"
 
@@ -54,6 +55,9 @@ void TFormMain::buildFileMenu() {
     // Ctrl+Shift+S everywhere, also where the platform's Save As has no key of its own.
     if (MenuItemSaveAs->shortcut().isEmpty())
         MenuItemSaveAs->setShortcut(QKeySequence("Ctrl+Shift+S"));
+    TopMenuItemFile->addSeparator();
+    MenuItemDocProperties = TopMenuItemFile->addAction("Document Properties...");
+    MenuItemDocProperties->setObjectName("MenuItemDocProperties");
 
     auto handle = [this](QAction *action, auto handler) {
         connect(action, &QAction::triggered, this,
@@ -63,6 +67,7 @@ void TFormMain::buildFileMenu() {
     handle(MenuItemOpen, &TFormMain::MenuItemOpenClick);
     handle(MenuItemSave, &TFormMain::MenuItemSaveClick);
     handle(MenuItemSaveAs, &TFormMain::MenuItemSaveAsClick);
+    handle(MenuItemDocProperties, &TFormMain::MenuItemDocPropertiesClick);
     connect(MenuRecent, &QMenu::aboutToShow, this, [this] { MenuRecentShow(); });
 }
 
@@ -76,6 +81,8 @@ qs::Book TFormMain::currentBook() const {
     book.options.pageMode =
         MenuItemPageModeBookmark->isChecked() ? qs::PageMode::Outlines : qs::PageMode::None;
     book.options.output = m_bookOutput;
+    book.options.oddStarts = MenuItemOddStarts->isChecked();
+    book.options.properties = m_properties;
     return book;
 }
 
@@ -119,6 +126,7 @@ void TFormMain::MenuItemNewClick() {
     ComboBoxBookMarkEdit->hide();
     FBook->setEntries({});
     m_bookOutput.clear();
+    m_properties = {};
     markSaved(QString());
     resetUndo();
     UpdateButtons();
@@ -168,6 +176,8 @@ void TFormMain::setBookOptions(const qs::BookOptions &options) {
         MenuItemUseMuPDFTool->setChecked(true);
     if (options.pageMode != qs::PageMode::Default)
         MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
+    MenuItemOddStarts->setChecked(options.oddStarts);
+    m_properties = options.properties;
     UpdatePageModeCode();
     UpdateNote();
 }
@@ -259,4 +269,14 @@ void TFormMain::dropEvent(QDropEvent *event) {
         return;
     event->acceptProposedAction();
     qs::guarded(m_prompts, [&] { ListViewDragOver(paths); });
+}
+
+// The properties are the book's: a change is one step of the undo stack.
+void TFormMain::MenuItemDocPropertiesClick() {
+    DocPropertiesDlg dialog(m_properties, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const qs::DocumentProperties edited = dialog.properties();
+    recordChange("Document Properties", [&] { m_properties = edited; });
+    bookChanged();
 }

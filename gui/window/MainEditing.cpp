@@ -100,6 +100,8 @@ BookState TFormMain::bookState() const {
     state.entries = book.entries;
     state.assembler = book.options.assembler;
     state.pageMode = book.options.pageMode;
+    state.oddStarts = book.options.oddStarts;
+    state.properties = book.options.properties;
     state.selected = selectedFlags();
     state.currentRow = ListView->currentIndex().row();
     return state;
@@ -114,8 +116,11 @@ void TFormMain::applyBookState(const BookState &state) {
     MenuItemUsePdftk->setChecked(state.assembler == qs::Assembler::Pdftk);
     MenuItemUseMuPDFTool->setChecked(state.assembler == qs::Assembler::MuPDFTool);
     MenuItemPageModeBookmark->setChecked(state.pageMode == qs::PageMode::Outlines);
+    MenuItemOddStarts->setChecked(state.oddStarts);
+    m_properties = state.properties;
     m_knownAssembler = state.assembler;
     m_knownPageMode = state.pageMode;
+    m_knownOddStarts = state.oddStarts;
     UpdatePageModeCode();
     UpdateNote();
 
@@ -156,8 +161,10 @@ void TFormMain::optionsChanged() {
     BookState before = after;
     before.assembler = m_knownAssembler;
     before.pageMode = m_knownPageMode;
+    before.oddStarts = m_knownOddStarts;
     m_knownAssembler = after.assembler;
     m_knownPageMode = after.pageMode;
+    m_knownOddStarts = after.oddStarts;
     if (!after.sameBook(before))
         m_undo->push(
             new BookChangeCommand("Options", before, std::move(after),
@@ -171,5 +178,6 @@ void TFormMain::resetUndo() {
     const BookState state = bookState();
     m_knownAssembler = state.assembler;
     m_knownPageMode = state.pageMode;
+    m_knownOddStarts = state.oddStarts;
     updateEditMenu();
 }

@@ -41,6 +41,9 @@ qs::RunRequest TFormMain::runRequest() const {
     request.outlineToolTakesMany = qs::isOurTool(tools.beCyPdfMetaEdit, "quiresmith-outline");
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
     request.openResult = MenuItemOpenResult->isChecked();
+    request.keepPageLabels = MenuItemKeepPageLabels->isChecked();
+    // Finishing needs our own bookmark tool, even where another imports the bookmarks.
+    request.finishToolPath = qs::foundTools().beCyPdfMetaEdit;
     request.tempDir = FTempDir;
     // With a book open, the save dialog starts at the book's output file.
     request.lastDir =

@@ -32,6 +32,7 @@ void TFormMain::ReadWriteSettings(bool load) {
         MenuItemPageModeBookmark->setChecked(settings.pageModeAsBookmark);
         MenuItemOpenResult->setChecked(settings.openResult);
         MenuItemStayOnTop->setChecked(settings.stayOnTop);
+        MenuItemKeepPageLabels->setChecked(settings.keepPageLabels);
         MenuItemUsePdftk->setChecked(settings.usePdftk);
         MenuItemUseMuPDFTool->setChecked(settings.useMuPdfTool);
         FPdftkPath = settings.paths.pdftk;
@@ -48,6 +49,7 @@ void TFormMain::ReadWriteSettings(bool load) {
         settings.pageModeAsBookmark = MenuItemPageModeBookmark->isChecked();
         settings.openResult = MenuItemOpenResult->isChecked();
         settings.stayOnTop = MenuItemStayOnTop->isChecked();
+        settings.keepPageLabels = MenuItemKeepPageLabels->isChecked();
         settings.usePdftk = MenuItemUsePdftk->isChecked();
         settings.useMuPdfTool = MenuItemUseMuPDFTool->isChecked();
         // Only the paths the user saved: found ones stay out of the file.
@@ -157,8 +159,8 @@ void TFormMain::connectOptionsMenu() {
     handle(MenuItemExecutorSettings, &TFormMain::MenuItemExecutorSettingsClick);
     handle(MenuItemStayOnTop, &TFormMain::MenuItemStayOnTopClick);
     // The options a book keeps change it.
-    for (QAction *option : {MenuItemPageModeBookmark, MenuItemUsePdftk, MenuItemUseMuPDFTool,
-                            MenuItemExecutorSettings})
+    for (QAction *option : {MenuItemPageModeBookmark, MenuItemOddStarts, MenuItemUsePdftk,
+                            MenuItemUseMuPDFTool, MenuItemExecutorSettings})
         connect(option, &QAction::triggered, this, [this] {
             optionsChanged();
             bookChanged();

@@ -64,6 +64,10 @@ private slots:
                         qs::sourceEntry("/home/u/a.pdf"),
                         qs::sourceEntry("/home/u/thesis/..x.pdf")};
         QTest::newRow("names that only look near") << near << base;
+        Book finished = defaults;
+        finished.options.oddStarts = true;
+        finished.options.properties = {"Größe ✓ 日本", "Zoë", QString(), "a, \"b\"\nc"};
+        QTest::newRow("odd starts and properties") << finished << base;
     }
     void roundTrips() {
         QFETCH(Book, book);
@@ -182,6 +186,17 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"assembler":"gs"}})")
             << "options.assembler";
+        QTest::newRow("odd starts a text")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"oddStarts":"yes"}})")
+            << "options.oddStarts must be true or false";
+        QTest::newRow("a property a number")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"properties":{"title":1}}})")
+            << "options.properties.title must be a text";
+        QTest::newRow("properties a list")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"options":{"properties":[]}})")
+            << "options.properties must be an object";
         QTest::newRow("options a text")
             << QByteArray(R"({"format":"quiresmith-book","version":1,"options":"x"})")
             << "options must be an object";

@@ -191,6 +191,27 @@ private slots:
         window.windowGeometry = "AdnQywADAAAAAAAA+/=";
         window.columnWidths = {200, 180, 1};
         QTest::newRow("window remembered") << window;
+        Settings noLabels;
+        noLabels.keepPageLabels = false;
+        QTest::newRow("page labels off") << noLabels;
+    }
+
+    // Keep Page Labels lives in [Output], written only once it was turned off, so a first
+    // start's file stays as it always was.
+    void outputSection() {
+        IniDocument doc = IniDocument::parse(kFirstStart);
+        Settings settings = qs::readSettings(doc);
+        QVERIFY(settings.keepPageLabels);
+        qs::writeSettings(settings, doc);
+        QVERIFY(!doc.hasSection("Output"));
+        settings.keepPageLabels = false;
+        qs::writeSettings(settings, doc);
+        QCOMPARE(doc.serialize(), kFirstStart + "\r\n[Output]\r\nKeepPageLabels=0\r\n");
+        QVERIFY(!qs::readSettings(doc).keepPageLabels);
+        settings.keepPageLabels = true;
+        qs::writeSettings(settings, doc);
+        QCOMPARE(doc.value("Output", "KeepPageLabels"), QString("1"));
+        QVERIFY(qs::readSettings(doc).keepPageLabels);
     }
 
     // The window's section: widths that are not all sound are all dropped.

@@ -1,5 +1,6 @@
 // The work behind quiresmith-mupdf, run by MuPDF's JavaScript (mutool run, MuPDF 1.21):
-//   count FILE [FILE...]    prints for each FILE a first line, then "Pages: N"
+//   count FILE [FILE...]    prints for each FILE a first line, then "Pages: N", then
+//                           "PageLabels: yes" when the document has page labels
 //   copy OUT FILE RANGES [FILE RANGES...]
 //                           writes the selected pages of the sources, in order, to OUT;
 //                           RANGES is "1-" (every page) or "3-1,5,7-9" (B-A: reversed)
@@ -153,12 +154,17 @@ function openDocument(name) {
     }
 }
 
-// The number of pages: the claim when its top bears it out, else the pages walked.
+// The number of pages: the claim when its top bears it out, else the pages walked;
+// and whether the document has page labels, which the binder then keeps.
 function pageCount(name) {
     var doc = openDocument(name);
     try {
         var claimed = claimedCount(doc);
-        return claimed !== undefined ? claimed : leafPages(doc).length;
+        var root = doc.getTrailer().get("Root");
+        return {
+            pages: claimed !== undefined ? claimed : leafPages(doc).length,
+            labelled: root !== undefined && root.isDictionary() && root.get("PageLabels") !== undefined
+        };
     } catch (error) {
         fail("cannot read the PDF file " + name + ": " + reason(error));
     }
@@ -486,9 +492,11 @@ function secondCopy(doc, page) {
 // Each file is let go before the next is read; the first that fails ends the run.
 function count(names) {
     for (var i = 0; i < names.length; ++i) {
-        var pages = pageCount(names[i]);
+        var counted = pageCount(names[i]);
         print("PDF file:");
-        print("Pages: " + pages);
+        print("Pages: " + counted.pages);
+        if (counted.labelled)
+            print("PageLabels: yes");
         gc();
     }
 }

@@ -7,7 +7,7 @@ namespace qs::outline {
 
 namespace {
 
-const char *const kOptionsWithValue[] = {"-tf", "-tm", "-M", "-PM"};
+const char *const kOptionsWithValue[] = {"-tf", "-tm", "-M", "-PM", "--finish"};
 
 bool takesValue(const std::string &arg) {
     for (const char *option : kOptionsWithValue) {
@@ -47,6 +47,18 @@ Command parseCommandLine(const std::vector<std::string> &args) {
     if (command.sources.empty() || command.sources.front().empty())
         throw std::invalid_argument("no PDF file named");
     command.pdf = command.sources.front();
+    if (auto finish = values.find("--finish"); finish != values.end()) {
+        if (values.size() > 1)
+            throw std::invalid_argument("--finish takes no other option but -q");
+        if (finish->second.empty())
+            throw std::invalid_argument("--finish needs a plan file");
+        if (command.sources.size() > 1)
+            throw std::invalid_argument("more than one PDF file to finish: " + command.pdf +
+                                        " and " + command.sources[1]);
+        command.kind = Command::Kind::Finish;
+        command.planFile = finish->second;
+        return command;
+    }
     auto tf = values.find("-tf");
     if (tf == values.end() || tf->second.empty())
         throw std::invalid_argument("-tf is missing: \">\" to export, or the file to import");
@@ -87,6 +99,9 @@ std::string usageText() {
            "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [-q]\n"
            "      makes FILE's bookmarks OUT's whole outline; -PM 2 opens OUT with the\n"
            "      bookmarks shown, -PM 0 without\n"
+           "  quiresmith-outline OUT --finish PLAN [-q]\n"
+           "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
+           "      page labels, document information (the binder writes the plan)\n"
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"

@@ -9,12 +9,13 @@ namespace qs::outline {
 
 // What one run of the tool is asked to do.
 struct Command {
-    enum class Kind { Help, Version, Export, Import };
+    enum class Kind { Help, Version, Export, Import, Finish };
     Kind kind = Kind::Help;
     std::string pdf; // SRC for an export, OUT for an import
     // An export's sources in the order given, pdf first: one process exports many.
     std::vector<std::string> sources;
     std::string outlineFile; // the file an import reads
+    std::string planFile;    // the finishing plan (see FinishPlan.h)
     PageMode pageMode = PageMode::Keep;
     bool quiet = false;
 };
@@ -22,6 +23,7 @@ struct Command {
 // Reads the arguments after the program name:
 //   SRC... -tf ">" [-tm o] [-M auto] [-q]         export each SRC to SRC.ini
 //   OUT -tf FILE [-PM 2|0] [-tm o] [-q]            import FILE into OUT
+//   OUT --finish PLAN [-q]                         finish OUT as PLAN says
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.
 Command parseCommandLine(const std::vector<std::string> &args);

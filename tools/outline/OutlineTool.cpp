@@ -2,6 +2,7 @@
 
 #include "CheckedFile.h"
 #include "CommandLine.h"
+#include "Finishing.h"
 #include "IncrementalUpdate.h"
 #include "OutlineReader.h"
 #include "OutlineText.h"
@@ -147,6 +148,9 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             return 0;
         case Command::Kind::Import:
             importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn);
+            return 0;
+        case Command::Kind::Finish:
+            finishOutput(command.pdf, command.planFile, command.quiet, warn);
             return 0;
         }
     } catch (const std::bad_alloc &) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/pipeline/RunContext.h"
+#include "core/pipeline/RunRequest.h"
+#include "core/pipeline/ToolCommand.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace qs {
+
+// Whether a page-count answer (pdftk's dump_data, our MuPDF adapter's count) tells of
+// page labels: a line that starts with "PageLabel". A false alarm (such a line inside a
+// document's information) costs one finishing run that changes nothing.
+bool answerTellsOfLabels(const QString &answer);
+
+// What the finishing step does for a Run; none of it when no option asks for it, so a
+// Run without the options runs the tools it always ran.
+struct FinishNeeds {
+    bool labels = false;     // keep the sources' labels (some source seems to have them)
+    bool oddStarts = false;  // blank pages after sources of an odd page count
+    bool properties = false; // document information
+    bool any() const { return labels || oddStarts || properties; }
+};
+
+// labelled: per source, whether its page-count answer told of labels.
+FinishNeeds finishNeeds(const RunRequest &request, const QList<bool> &labelled);
+
+// The Producer the output gets with its document properties.
+QString producerText();
+
+// The plan our bookmark tool finishes the output by (see tools/outline/FinishPlan.h):
+// every source with its selected pages in order, a blank after each source of an odd
+// page count but the last (with odd starts), the labels to keep or drop, and the
+// document properties that are set. Throws qs::Error for a source's pages that do not
+// resolve against its count (the assembler has refused them before).
+QByteArray finishPlanText(const RunRequest &request, const QList<qint32> &pageCounts,
+                          const FinishNeeds &needs);
+
+// The finishing plan file in the Run's work folder (which ends in a slash).
+QString finishPlanPath(const QString &tempDir);
+
+ToolCommand finishCommand(const QString &toolPath, const QString &output, const QString &planPath);
+
+// The finishing stage, after the bookmarks are in: when needs.any(), writes the plan into
+// the work folder and runs our bookmark tool (request.finishToolPath, else the bookmark
+// tool in use) on the output. False once it has recorded its failure in the Run; the
+// plan file is gone on every way out.
+bool ApplyFinishing(const RunRequest &request, const QString &outputName,
+                    const QList<qint32> &pageCounts, const FinishNeeds &needs, RunContext &run);
+
+} // namespace qs

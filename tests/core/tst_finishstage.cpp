@@ -1,0 +1,81 @@
+#include "core/pipeline/FinishStage.h"
+
+#include <QtTest>
+
+// What the binder asks of the finishing step: when it runs at all, and the plan it writes.
+class TestFinishStage : public QObject {
+    Q_OBJECT
+
+    static qs::RunRequest request(const QStringList &pages) {
+        qs::RunRequest request;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            qs::BookEntry entry = qs::sourceEntry(QString("/s/%1.pdf").arg(QChar(char('a' + i))));
+            entry.pages = pages.at(i);
+            request.book.entries.append(entry);
+        }
+        return request;
+    }
+
+private slots:
+    void labelsAreToldByTheCountAnswers() {
+        QVERIFY(qs::answerTellsOfLabels("InfoBegin\nNumberOfPages: 3\nPageLabelBegin\n"));
+        QVERIFY(qs::answerTellsOfLabels("PDF file:\r\nPages: 3\r\nPageLabels: yes\r\n"));
+        QVERIFY(!qs::answerTellsOfLabels("PDF file:\nPages: 3\n"));
+        QVERIFY(!qs::answerTellsOfLabels("InfoValue: no PageLabel here\n"));
+    }
+
+    // Nothing new in use: no finishing run, so the tools run as they always did.
+    void finishingRunsOnlyWhenAsked_data() {
+        QTest::addColumn<bool>("keepLabels");
+        QTest::addColumn<QList<bool>>("labelled");
+        QTest::addColumn<bool>("oddStarts");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("nothing") << true << QList<bool>{false, false} << false << "" << false;
+        QTest::newRow("a labelled source")
+            << true << QList<bool>{false, true} << false << "" << true;
+        QTest::newRow("labels off") << false << QList<bool>{true, true} << false << "" << false;
+        QTest::newRow("odd starts") << true << QList<bool>{false, false} << true << "" << true;
+        QTest::newRow("a property") << false << QList<bool>{} << false << "Ann" << true;
+    }
+    void finishingRunsOnlyWhenAsked() {
+        QFETCH(bool, keepLabels);
+        QFETCH(QList<bool>, labelled);
+        QFETCH(bool, oddStarts);
+        QFETCH(QString, author);
+        QFETCH(bool, runs);
+        qs::RunRequest r = request({"", ""});
+        r.keepPageLabels = keepLabels;
+        r.book.options.oddStarts = oddStarts;
+        r.book.options.properties.author = author;
+        QCOMPARE(qs::finishNeeds(r, labelled).any(), runs);
+    }
+
+    // Blanks follow sources of an odd page count but the last; values are escaped;
+    // Producer and the title's display come with the properties.
+    void planListsThePagesInOrder() {
+        qs::RunRequest r = request({"", "3-1,5", "2", "last"});
+        r.book.options.oddStarts = true;
+        r.book.options.properties = {"Größe\nzwei", "", "a\\b", ""};
+        const QByteArray plan =
+            qs::finishPlanText(r, {2, 5, 3, 7}, qs::finishNeeds(r, {false, false, false, false}));
+        QCOMPARE(plan, QByteArray("quiresmith-finish 1\n"
+                                  "labels keep\n"
+                                  "source /s/a.pdf\npages 1-2\n"
+                                  "source /s/b.pdf\npages 3-1,5\n"
+                                  "source /s/c.pdf\npages 2\nblank\n"
+                                  "source /s/d.pdf\npages 7\n"
+                                  "info Title Größe\\nzwei\n"
+                                  "info Subject a\\\\b\n"
+                                  "info Producer Quiresmith " QS_VERSION_TEXT "\n"
+                                  "display-doc-title\n"));
+        r.keepPageLabels = false;
+        r.book.options.oddStarts = false;
+        r.book.options.properties = {};
+        QCOMPARE(qs::finishPlanText(r, {2, 5, 3, 7}, qs::finishNeeds(r, {})).split('\n').mid(1, 3),
+                 QByteArrayList({"labels drop", "source /s/a.pdf", "pages 1-2"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFinishStage)
+#include "tst_finishstage.moc"

@@ -1,0 +1,111 @@
+#include "ScriptedPrompts.h"
+#include "TestEnv.h"
+#include "gui/dialogs/DocPropertiesDlg.h"
+#include "gui/window/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+// File > Document Properties and Options > Start Each Source on an Odd Page: both belong
+// to the book, go through the undo stack, mark it modified and travel in its file.
+class TestDocProperties : public QObject {
+    Q_OBJECT
+    TestEnv env;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TFormMain> window;
+
+    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+
+    // Opens the dialog, types the fields (null: leave as shown) and presses OK or Cancel.
+    QStringList editProperties(const QStringList &typed, bool accept) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<DocPropertiesDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const char *names[] = {"EditTitle", "EditAuthor", "EditSubject", "EditKeywords"};
+            for (int i = 0; i < 4; ++i) {
+                auto *edit = dialog->findChild<QLineEdit *>(names[i]);
+                shown.append(edit->text());
+                if (!typed.at(i).isNull())
+                    edit->setText(typed.at(i));
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>("Buttons");
+            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        action("MenuItemDocProperties")->trigger();
+        return shown;
+    }
+    qs::DocumentProperties properties() const { return window->currentBook().options.properties; }
+
+private slots:
+    void init() {
+        prompts = ScriptedPrompts();
+        window = std::make_unique<TFormMain>(prompts);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void propertiesAreABookChange() {
+        const QString book = env.work() + "/props.quire";
+        prompts.saveAnswers.append(book);
+        action("MenuItemSaveAs")->trigger();
+        QVERIFY(!window->isBookModified());
+
+        // Cancel changes nothing; OK is one undo step with blanks at the ends cut.
+        editProperties({"x", "y", "z", "w"}, false);
+        QCOMPARE(properties(), qs::DocumentProperties());
+        QCOMPARE(editProperties({" Größe ✓ 日本 ", "Zoë", QString(), QString()}, true),
+                 QStringList({"", "", "", ""}));
+        QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
+        QVERIFY(window->isBookModified());
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Document Properties"));
+
+        // The dialog shows what the book holds.
+        QCOMPARE(editProperties({QString(), QString(), QString(), QString()}, false),
+                 QStringList({"Größe ✓ 日本", "Zoë", "", ""}));
+
+        action("MenuItemUndo")->trigger();
+        QCOMPARE(properties(), qs::DocumentProperties());
+        QVERIFY(!window->isBookModified());
+        action("MenuItemRedo")->trigger();
+        QCOMPARE(properties().title, QString("Größe ✓ 日本"));
+
+        // Odd starts: a check mark the book keeps, undone like the other options.
+        action("MenuItemOddStarts")->trigger();
+        QVERIFY(window->currentBook().options.oddStarts);
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Options"));
+        action("MenuItemSave")->trigger();
+        QVERIFY(!window->isBookModified());
+
+        // Saved, dropped by New, back with the book.
+        action("MenuItemNew")->trigger();
+        QCOMPARE(properties(), qs::DocumentProperties());
+        window->openBook(book);
+        QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
+        QVERIFY(window->currentBook().options.oddStarts);
+        QVERIFY(action("MenuItemOddStarts")->isChecked());
+    }
+
+    // Keep Page Labels is the machine's: on by default, no part of the book.
+    void keepPageLabelsIsNoBookOption() {
+        QAction *keep = action("MenuItemKeepPageLabels");
+        QVERIFY(keep->isCheckable());
+        QVERIFY(keep->isChecked());
+        const qs::Book before = window->currentBook();
+        keep->trigger();
+        QVERIFY(!keep->isChecked());
+        QCOMPARE(window->currentBook(), before);
+        QVERIFY(!action("MenuItemUndo")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDocProperties)
+#include "tst_docproperties.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qs::outline {
+
+// What the finishing step does to a bound output, read from a plan file the binder
+// writes. The file is UTF-8 text, one instruction per line, a keyword and its value
+// after one blank; "\\", "\n", "\r" and "\t" in a value stand for the backslash and
+// those characters:
+//   quiresmith-finish 1     the first line
+//   source PATH             the next source in the output
+//   pages 3-1,5             that source's pages in the output, 1-based, in order
+//                           (B-A reversed)
+//   blank                   a blank page here, of the size and rotation of the one before
+//   labels keep|drop        write every page's label from its source / remove the labels
+//   info KEY TEXT           a document information entry (Title, Author, ...)
+//   display-doc-title       viewers show the title rather than the file name
+// Lines in the order of the output's pages: sources and blanks follow each other as the
+// pages do. Anything else is an error, so a newer binder's plan never half-works.
+struct PlanPart {
+    enum class Kind { Source, Blank };
+    Kind kind = Kind::Source;
+    std::string path;
+    std::vector<long long> pages; // source pages, 0-based, in output order
+};
+
+struct FinishPlan {
+    enum class Labels { Leave, Keep, Drop };
+    std::vector<PlanPart> parts;
+    Labels labels = Labels::Leave;
+    std::vector<std::pair<std::string, std::string>> info; // key without the slash, UTF-8
+    bool displayDocTitle = false;
+};
+
+// Parses the plan's text. Throws ToolError naming planPath and the line.
+FinishPlan parsePlan(const std::string &text, const std::string &planPath);
+
+// The value as a plan line carries it: backslash, CR, LF and tab escaped.
+std::string escapePlanValue(const std::string &value);
+
+} // namespace qs::outline
