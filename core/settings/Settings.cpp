@@ -86,6 +86,10 @@ Settings readSettings(const IniDocument &doc) {
             settings.recentBooks.append(book);
     settings.windowGeometry = doc.value(kWindow, "Geometry");
     settings.columnWidths = readWidths(doc.value(kWindow, "Columns"));
+    if (const QString shown = doc.value(kWindow, "Preview"); !shown.isEmpty())
+        settings.previewShown = shown.front() == '1' ? 1 : 0;
+    if (const QList<int> width = readWidths(doc.value(kWindow, "PreviewWidth")); width.size() == 1)
+        settings.previewWidth = width.front();
     return settings;
 }
 
@@ -107,6 +111,10 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
         doc.setValue(kBooks, recentKey(i), books.value(i));
     doc.setValue(kWindow, "Geometry", settings.windowGeometry);
     doc.setValue(kWindow, "Columns", widthsText(settings.columnWidths));
+    doc.setValue(kWindow, "Preview",
+                 settings.previewShown < 0 ? QString() : QString::number(settings.previewShown));
+    doc.setValue(kWindow, "PreviewWidth",
+                 settings.previewWidth > 0 ? QString::number(settings.previewWidth) : QString());
 }
 
 Settings settingsAtStart(IniDocument &doc, bool &changed) {

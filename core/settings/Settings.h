@@ -34,6 +34,10 @@ struct Settings {
     // list's column widths in pixels, left to right.
     QString windowGeometry;
     QList<int> columnWidths;
+    // The preview pane in the same section: shown (1) or hidden (0), -1 when never chosen
+    // (then shown when the window is wide enough); its width in pixels, 0 when not kept.
+    int previewShown = -1;
+    int previewWidth = 0;
 
     bool operator==(const Settings &) const = default;
 };
