@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -22,6 +23,7 @@ namespace {
 // From this width on the preview is shown unless the user has chosen otherwise.
 constexpr int kWideEnough = 900;
 constexpr int kPreviewWidth = 320;
+constexpr int kRoomyScreen = 1280;
 } // namespace
 
 // The list with the preview pane on its right; the list takes what the window gains.
@@ -152,8 +154,15 @@ void TFormMain::MenuItemPreviewClick() {
     updatePreview();
 }
 
-// Shown as it was left; never chosen, shown when the window is wide enough for it.
+// Shown as it was left; never chosen, shown when the window is wide enough for it. A first
+// window on a screen with room to spare is made wide enough.
 void TFormMain::restorePreview() {
+    const QScreen *screen = this->screen();
+    if (FWindowGeometry.isEmpty() && FPreviewShown < 0 && screen &&
+        screen->availableGeometry().width() >= kRoomyScreen && width() < kWideEnough) {
+        resize(width() + kPreviewWidth, height());
+        move(screen->availableGeometry().center() - rect().center());
+    }
     const bool shown = FPreviewShown < 0 ? width() >= kWideEnough : FPreviewShown == 1;
     const int previewWidth = FPreviewWidth > 0 ? FPreviewWidth : kPreviewWidth;
     SplitterPreview->setSizes({qMax(1, width() - previewWidth), previewWidth});
