@@ -89,6 +89,10 @@ Settings readSettings(const IniDocument &doc) {
     settings.columnWidths = readWidths(doc.value(kWindow, "Columns"));
     if (const QString keep = doc.value(kOutput, "KeepPageLabels"); !keep.isEmpty())
         settings.keepPageLabels = keep.front() == '1';
+    if (const QString shown = doc.value(kWindow, "Preview"); !shown.isEmpty())
+        settings.previewShown = shown.front() == '1' ? 1 : 0;
+    if (const QList<int> width = readWidths(doc.value(kWindow, "PreviewWidth")); width.size() == 1)
+        settings.previewWidth = width.front();
     return settings;
 }
 
@@ -113,6 +117,10 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
     // A first start's file stays as it always was: the default is not written.
     if (!settings.keepPageLabels || !doc.value(kOutput, "KeepPageLabels").isEmpty())
         doc.setValue(kOutput, "KeepPageLabels", settings.keepPageLabels ? "1" : "0");
+    doc.setValue(kWindow, "Preview",
+                 settings.previewShown < 0 ? QString() : QString::number(settings.previewShown));
+    doc.setValue(kWindow, "PreviewWidth",
+                 settings.previewWidth > 0 ? QString::number(settings.previewWidth) : QString());
 }
 
 Settings settingsAtStart(IniDocument &doc, bool &changed) {

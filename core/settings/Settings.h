@@ -37,6 +37,10 @@ struct Settings {
     // Whether outputs show the sources' page labels, in a section of its own
     // ("Output"), written only once it differs from the default or was written before.
     bool keepPageLabels = true;
+    // The preview pane in the same section: shown (1) or hidden (0), -1 when never chosen
+    // (then shown when the window is wide enough); its width in pixels, 0 when not kept.
+    int previewShown = -1;
+    int previewWidth = 0;
 
     bool operator==(const Settings &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "gui/window/BookModel.h"
 
+#include "core/book/SourcePages.h"
 #include "core/platform/FileChecks.h"
 
 #include <QGuiApplication>
@@ -93,6 +94,17 @@ void BookModel::recheckFiles() {
     }
 }
 
+void BookModel::setPageCounts(const qs::PageCountCache *counts) {
+    m_pageCounts = counts;
+    pageCountsChanged();
+}
+
+void BookModel::pageCountsChanged() {
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, PageCountColumn), index(rowCount() - 1, PageCountColumn),
+                         {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 int BookModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_entries.size());
 }
@@ -117,11 +129,19 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
             return entry.path;
         case PagesColumn:
             return entry.pages;
+        case PageCountColumn:
+            return pageCountCell(entry).text;
         }
         break;
     case Qt::ToolTipRole:
         if (missing)
             return QString("This file no longer exists: %1").arg(entry.path);
+        if (index.column() == PageCountColumn)
+            return pageCountCell(entry).toolTip;
+        break;
+    case Qt::TextAlignmentRole:
+        if (index.column() == PageCountColumn)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case Qt::ForegroundRole:
         if (missing)
@@ -143,8 +163,16 @@ QVariant BookModel::headerData(int section, Qt::Orientation orientation, int rol
         return QString("Full file path");
     case PagesColumn:
         return QString("Pages");
+    case PageCountColumn:
+        return QString("Page count");
     }
     return QVariant();
+}
+
+qs::PageCountCell BookModel::pageCountCell(const qs::BookEntry &entry) const {
+    if (!m_pageCounts)
+        return {};
+    return qs::pageCountCell(entry, m_pageCounts->find(entry.path), qs::groupingLocale());
 }
 
 void BookModel::addKeys(const QList<qs::BookEntry> &entries) {

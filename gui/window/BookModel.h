@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/book/Book.h"
+#include "core/book/PageCountCache.h"
+#include "core/book/SourcePages.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -15,7 +17,8 @@ public:
         TitleColumn = 1,
         PathColumn = 2,
         PagesColumn = 3,
-        ColumnCount = 4
+        PageCountColumn = 4,
+        ColumnCount = 5
     };
 
     explicit BookModel(QObject *parent = nullptr);
@@ -39,6 +42,11 @@ public:
     // Looks again whether each source still exists, for the rows shown as missing.
     void recheckFiles();
 
+    // The page counts the "Page count" column shows (none: that column stays empty), and
+    // the call that repaints it when they change.
+    void setPageCounts(const qs::PageCountCache *counts);
+    void pageCountsChanged();
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -47,6 +55,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    qs::PageCountCell pageCountCell(const qs::BookEntry &entry) const;
     void addKeys(const QList<qs::BookEntry> &entries);
     QList<bool> missingFlags(const QList<qs::BookEntry> &entries) const;
 
@@ -55,4 +64,5 @@ private:
     QList<bool> m_missing;
     // How many rows hold each path key.
     QHash<QString, int> m_keys;
+    const qs::PageCountCache *m_pageCounts = nullptr;
 };

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 TFormMain::TFormMain(qs::Prompts &prompts, QWidget *parent)
@@ -44,7 +46,7 @@ void TFormMain::buildLayout() {
     ListView = new SourceListView(central);
     ListView->setObjectName("ListView");
     ListView->setModel(FBook);
-    column->addWidget(ListView, 1);
+    column->addWidget(setupPreview(central), 1);
 
     // The title editor lies above the list, a child of the window rather than of the list.
     ComboBoxBookMarkEdit = new QComboBox(central);
@@ -135,6 +137,7 @@ void TFormMain::buildLayout() {
     setMinimumWidth(620);
     setupTitleEditor();
     setupPagesEditor();
+    setupPageCounts();
 }
 
 void TFormMain::buildMenus() {
@@ -142,6 +145,7 @@ void TFormMain::buildMenus() {
     MainMenu->setObjectName("MainMenu");
     buildFileMenu();
     buildEditMenu();
+    buildViewMenu();
 
     TopMenuItemOptions = MainMenu->addMenu("Options");
     TopMenuItemOptions->setObjectName("TopMenuItemOptions");
@@ -210,7 +214,8 @@ void TFormMain::FormCreate() {
     // The form's size, or wider where the system font needs it to show every caption whole.
     const QSize least = minimumSizeHint();
     setMinimumWidth(qMax(620, least.width()));
-    resize(qMax(664, least.width()), 268 + menuBar()->sizeHint().height());
+    resize(qMax(664, least.width()),
+           268 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     restoreWindow();

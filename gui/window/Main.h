@@ -22,7 +22,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
+class PageCounter;
+class PreviewPane;
 class QUndoStack;
+class QTimer;
 class BookModel;
 class RunProgressPanel;
 class SourceListView;
@@ -195,6 +199,17 @@ private:
     void MenuItemExecutorSettingsClick();
     void MenuItemAboutClick();
 
+    // Page counts in the background, the status line and the preview pane (View menu).
+    QSplitter *setupPreview(QWidget *parent);
+    void setupPageCounts();
+    void buildViewMenu();
+    void lookAtSources(bool again);
+    void updateStatusLine();
+    void updatePreview();
+    void MenuItemPreviewClick();
+    void restorePreview();
+    void rememberPreview();
+
     qs::Prompts &m_prompts;
     QMetaObject::Connection m_focusWatch;
 
@@ -245,6 +260,17 @@ private:
     QAction *MenuItemExecutorSettings = nullptr;
     QAction *MenuItemOpenResult = nullptr;
     QAction *MenuItemStayOnTop = nullptr;
+    QMenu *TopMenuItemView = nullptr;
+    QAction *MenuItemPreview = nullptr;
+    QSplitter *SplitterPreview = nullptr;
+    PreviewPane *PanePreview = nullptr;
+    QLabel *LabelStatus = nullptr;
+    PageCounter *m_pageCounter = nullptr;
+    // The preview as the settings keep it: shown (1), hidden (0) or never chosen (-1),
+    // and its width (0: not kept).
+    int FPreviewShown = -1;
+    int FPreviewWidth = 0;
+    QTimer *m_statusDelay = nullptr;
     QMenu *TopMenuItemHelp = nullptr;
     QAction *MenuItemAbout = nullptr;
 

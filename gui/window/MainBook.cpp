@@ -247,8 +247,10 @@ void TFormMain::rememberOutput(const QString &output) {
 
 void TFormMain::changeEvent(QEvent *event) {
     // Files moved or deleted while the window was in the background show as missing.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         FBook->recheckFiles();
+        lookAtSources(true); // and files changed meanwhile are counted again
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -41,6 +41,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         m_recentBooks = settings.recentBooks;
         FWindowGeometry = settings.windowGeometry;
         FColumnWidths = settings.columnWidths;
+        FPreviewShown = settings.previewShown;
+        FPreviewWidth = settings.previewWidth;
         if (changed)
             document.save(FConfigFile);
     } else {
@@ -57,6 +59,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         settings.recentBooks = m_recentBooks;
         settings.windowGeometry = FWindowGeometry;
         settings.columnWidths = FColumnWidths;
+        settings.previewShown = FPreviewShown;
+        settings.previewWidth = FPreviewWidth;
         qs::writeSettings(settings, document);
         document.save(FConfigFile);
     }
@@ -173,6 +177,7 @@ void TFormMain::restoreWindow() {
         restoreGeometry(QByteArray::fromBase64(FWindowGeometry.toLatin1()));
     for (int column = 0; column < FColumnWidths.size() && column < FBook->columnCount(); ++column)
         ListView->setColumnWidth(column, FColumnWidths[column]);
+    restorePreview();
 }
 
 // Taken when the window closes; settings saved earlier keep what the start read.
@@ -181,4 +186,5 @@ void TFormMain::rememberWindow() {
     FColumnWidths.clear();
     for (int column = 0; column < FBook->columnCount(); ++column)
         FColumnWidths.append(ListView->columnWidth(column));
+    rememberPreview();
 }

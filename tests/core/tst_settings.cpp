@@ -191,6 +191,11 @@ private slots:
         window.windowGeometry = "AdnQywADAAAAAAAA+/=";
         window.columnWidths = {200, 180, 1};
         QTest::newRow("window remembered") << window;
+        window.previewShown = 1;
+        window.previewWidth = 280;
+        QTest::newRow("window with its preview") << window;
+        window.previewShown = 0;
+        QTest::newRow("window, preview hidden") << window;
         Settings noLabels;
         noLabels.keepPageLabels = false;
         QTest::newRow("page labels off") << noLabels;
@@ -225,6 +230,14 @@ private slots:
         QCOMPARE(widths("200,-3"), QList<int>());
         QCOMPARE(widths("99999999999"), QList<int>());
         QCOMPARE(widths(QByteArray("1,").repeated(40)), QList<int>());
+        // The preview: a width that is not one sound number is not kept.
+        const auto preview = [](const QByteArray &lines) {
+            const Settings read = qs::readSettings(IniDocument::parse("[Window]\r\n" + lines));
+            return std::pair{read.previewShown, read.previewWidth};
+        };
+        QCOMPARE(preview("Preview=1\r\nPreviewWidth=300\r\n"), std::pair(1, 300));
+        QCOMPARE(preview("Preview=0\r\nPreviewWidth=300,2\r\n"), std::pair(0, 0));
+        QCOMPARE(preview("PreviewWidth=-4\r\n"), std::pair(-1, 0));
         // Nothing to remember writes no section.
         IniDocument doc;
         qs::writeSettings(Settings(), doc);

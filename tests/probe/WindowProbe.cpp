@@ -2,9 +2,11 @@
 // would: loaded through QT_QPA_GENERIC_PLUGINS=quiresmith-probe (QT_PLUGIN_PATH naming
 // the folder above its "generic" one), it closes the first-start welcome, drops the
 // files named in QS_PROBE_SOURCES (one per line) on the list, and then either
-// - saves the window's picture to QS_PROBE_SHOT, or
+// - saves the window's picture to QS_PROBE_SHOT (at QS_PROBE_SIZE, "WIDTHxHEIGHT", when
+//   given), with the preview of the first row shown once every page count is in, or
 // - checks that Run is enabled and the note hidden: exit status 0, else 1.
 // Any other dialog fails the check. Nothing here is part of the program.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
@@ -15,7 +17,6 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -71,11 +72,13 @@ private:
             auto *list = window->findChild<QTreeView *>("ListView");
             dropFiles(list->viewport(),
                       qEnvironmentVariable("QS_PROBE_SOURCES").split('\n', Qt::SkipEmptyParts));
+            if (!qEnvironmentVariableIsEmpty("QS_PROBE_SHOT"))
+                arrangeForPicture(window, list);
             // Let the window settle (and, for a picture, paint) before looking.
             m_clock.restart();
             return;
         }
-        if (window && m_clock.elapsed() > 1000) {
+        if (window && m_clock.elapsed() > 1000 && settled(window)) {
             finish(window);
             return;
         }
@@ -83,6 +86,25 @@ private:
             say("the main window never came up");
             end(2);
         }
+    }
+
+    // The picture's window: its size, the preview shown, the first row current.
+    static void arrangeForPicture(QWidget *window, QTreeView *list) {
+        const QStringList size = qEnvironmentVariable("QS_PROBE_SIZE").split('x');
+        if (size.size() == 2)
+            window->resize(size[0].toInt(), size[1].toInt());
+        auto *preview = window->findChild<QAction *>("MenuItemPreview");
+        if (preview && !preview->isChecked())
+            preview->trigger();
+        list->setCurrentIndex(list->model()->index(0, 0));
+    }
+
+    // For a picture: every page count is in and the preview has had a moment to draw.
+    bool settled(QWidget *window) const {
+        if (qEnvironmentVariableIsEmpty("QS_PROBE_SHOT"))
+            return true;
+        auto *status = window->findChild<QLabel *>("LabelStatus");
+        return m_clock.elapsed() > 3000 && (!status || !status->text().contains("counting"));
     }
 
     // The first start shows the welcome; any other dialog is a failure.
@@ -101,7 +123,8 @@ private:
     void finish(QWidget *window) {
         const QString shot = qEnvironmentVariable("QS_PROBE_SHOT");
         if (!shot.isEmpty()) {
-            const QPixmap picture = window->screen()->grabWindow(window->winId());
+            // The window's own drawing, at the scale it is shown at (QT_SCALE_FACTOR).
+            const QPixmap picture = window->grab();
             end(picture.save(shot, "PNG") ? 0 : 1);
             return;
         }

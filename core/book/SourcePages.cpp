@@ -1,0 +1,80 @@
+#include "core/book/SourcePages.h"
+
+#include "core/pipeline/PageSelection.h"
+
+namespace qs {
+
+namespace {
+
+QString counted(qint64 n, const QString &one, const QString &many, const QLocale &locale) {
+    return locale.toString(n) + ' ' + (n == 1 ? one : many);
+}
+
+} // namespace
+
+QLocale groupingLocale(QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
+    if (entry.path.isEmpty())
+        return {};
+    if (!count || count->state == PageCount::State::Counting)
+        return {"counting...", {}};
+    if (count->state == PageCount::State::Unreadable)
+        return {"unreadable", count->reason};
+    const QString total = locale.toString(count->pages);
+    if (entry.pages.isEmpty())
+        return {total, {}};
+    const ResolvedPages selection = sourceSelection(entry, count->pages);
+    if (!selection.error.isEmpty())
+        return {QString("past the end of %1").arg(total), selection.error};
+    return {QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total), {}};
+}
+
+qint64 firstSelectedPage(const BookEntry &entry, const PageCount *count, QString *error) {
+    if (entry.path.isEmpty() || !count || count->state != PageCount::State::Counted)
+        return 0;
+    const ResolvedPages selection = sourceSelection(entry, count->pages);
+    if (error)
+        *error = selection.error;
+    if (!selection.error.isEmpty() || selection.ranges.isEmpty())
+        return 0;
+    return selection.ranges.first().first;
+}
+
+QString sourcesSummary(const QList<BookEntry> &entries, const PageCountCache &counts,
+                       const QLocale &locale) {
+    qint64 sources = 0, pages = 0, counting = 0, unreadable = 0, pastTheEnd = 0;
+    for (const BookEntry &entry : entries) {
+        if (entry.path.isEmpty())
+            continue;
+        ++sources;
+        const PageCount *count = counts.find(entry.path);
+        if (!count || count->state == PageCount::State::Counting) {
+            ++counting;
+        } else if (count->state == PageCount::State::Unreadable) {
+            ++unreadable;
+        } else {
+            const ResolvedPages selection = sourceSelection(entry, count->pages);
+            if (selection.error.isEmpty())
+                pages += selectedCount(selection.ranges);
+            else
+                ++pastTheEnd;
+        }
+    }
+    if (sources == 0)
+        return "No sources";
+    QString text = counted(sources, "source", "sources", locale) + ", " +
+                   counted(pages, "page", "pages", locale);
+    if (counting > 0)
+        text += ", " + locale.toString(counting) + " still counting";
+    if (unreadable > 0)
+        text += ", " + locale.toString(unreadable) + " unreadable";
+    if (pastTheEnd > 0)
+        text += ", " + locale.toString(pastTheEnd) + " with pages past the end";
+    return text;
+}
+
+} // namespace qs

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/book/Book.h"
+#include "core/book/PageCountCache.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+namespace qs {
+
+// What the window shows of the sources' page counts before any Run: a cell per source,
+// the first page its selection shows, and the status line's summary of the whole list.
+// Entries without a path (headings) are no sources and are left out everywhere.
+
+struct PageCountCell {
+    QString text;    // "12", "5 of 12", "counting...", "unreadable", "past the end"
+    QString toolTip; // why a source is unreadable or its pages cannot be bound; else empty
+};
+
+// The cell of an entry given what is known of its count (nullptr: not looked at yet).
+PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale);
+
+// The first page (1-based) the entry's selection puts into the output, once its count is
+// known; 0 when it is not known yet or the selection cannot be bound (why: in *error).
+qint64 firstSelectedPage(const BookEntry &entry, const PageCount *count, QString *error = nullptr);
+
+// "12 sources, 1,204 pages": the selected pages of every counted source, with what is
+// still counting and what cannot be bound said briefly after it. Numbers are grouped by
+// the locale's separator, also in the C locale (which leaves numbers ungrouped).
+QString sourcesSummary(const QList<BookEntry> &entries, const PageCountCache &counts,
+                       const QLocale &locale);
+
+// The locale with digit grouping on.
+QLocale groupingLocale(QLocale locale = QLocale());
+
+} // namespace qs
