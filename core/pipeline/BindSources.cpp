@@ -1,5 +1,7 @@
 #include "core/pipeline/BindSources.h"
 
+#include "core/book/Headings.h"
+
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/PendingOutput.h"
@@ -58,6 +60,9 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     // would send it after a file that does not exist.
     if (const QString problem = sourcesProblem(paths); !problem.isEmpty())
         return failed(run, problem);
+    // A heading's bookmark points at the source below it; without one it points nowhere.
+    if (const int row = headingWithoutSource(request.book.entries); row >= 0)
+        return failed(run, headingWithoutSourceMessage(request.book.entries.at(row)));
     // Writing the output over one of the sources would destroy it before it is read.
     if (const QString source = sourceOverwrittenBy(request.book.entries, outputName);
         !source.isEmpty())
@@ -82,7 +87,10 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
-    if (!assemble(inFolder, output.path(), pageCounts, run) ||
+    // The assembler sees the sources alone: headings have no pages.
+    RunRequest sourcesOnly = inFolder;
+    sourcesOnly.book.entries = sourceEntries(request.book.entries);
+    if (!assemble(sourcesOnly, output.path(), pageCounts, run) ||
         !ApplyBookmarks(inFolder, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
@@ -98,7 +106,7 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
 
 QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName) {
     for (const BookEntry &entry : entries)
-        if (sameFile(utf8ToSystem(entry.path), utf8ToSystem(outputName)))
+        if (!entry.isHeading() && sameFile(utf8ToSystem(entry.path), utf8ToSystem(outputName)))
             return entry.path;
     return QString();
 }
