@@ -1,6 +1,8 @@
 #include "cli/BindArguments.h"
 
 #include "core/book/BookJson.h"
+#include "core/book/Headings.h"
+#include "core/book/Levels.h"
 #include "core/book/PageRanges.h"
 #include "core/names/FileNames.h"
 #include "core/platform/Error.h"
@@ -49,23 +51,56 @@ int jobsNamed(const QString &value) {
     return jobs;
 }
 
+int wholeNumberFor(const QString &option, const QString &value, int least) {
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < least)
+        throw qs::Error(QString("%1 wants a whole number of %2 or more, not \"%3\"")
+                            .arg(option)
+                            .arg(least)
+                            .arg(value));
+    return number;
+}
+
 // The settings that apply to the next source, given before it.
 struct NextSource {
     std::optional<qs::TitleKind> titleKind;
     QString titleText;
     std::optional<QString> pages;
+    std::optional<int> level;
+    std::optional<int> depth;
 
-    bool given() const { return titleKind.has_value() || pages.has_value(); }
+    bool given() const { return titleKind.has_value() || pages.has_value() || level || depth; }
+    // What only a source takes: a heading has no file, title kind or bookmarks of its own.
+    bool givenForSource() const { return titleKind.has_value() || pages.has_value() || depth; }
     qs::BookEntry entryFor(const QString &path) const {
         qs::BookEntry entry =
             qs::sourceEntry(path, titleKind.value_or(qs::TitleKind::FileName), titleText);
         entry.pages = pages.value_or(QString());
+        entry.level = level.value_or(1);
+        entry.depth = depth.value_or(qs::kAllLevels);
         return entry;
     }
 };
 
+// Adds the row, refusing a level the rows above do not allow: the outline would not be
+// the one the command line describes.
+void appendRow(qs::Book &book, const qs::BookEntry &entry, const QString &named) {
+    const int highest = qs::highestLevelAt(qs::levelsOf(book.entries), int(book.entries.size()));
+    if (entry.level > highest)
+        throw qs::Error(QString("--level %1 before %2: the first row's level is 1 and a row's "
+                                "level is at most one more than the row above it (here %3)")
+                            .arg(entry.level)
+                            .arg(named)
+                            .arg(highest));
+    book.entries.append(entry);
+}
+
 void checkComplete(const BindArguments &parsed) {
     const qsizetype sources = parsed.book.entries.size();
+    if (const int row = qs::headingWithoutSource(parsed.book.entries); row >= 0)
+        throw qs::Error(QString("--heading \"%1\" must come before a source")
+                            .arg(parsed.book.entries[row].titleText));
     if (!parsed.project.isEmpty() && !parsed.saveProject.isEmpty())
         throw qs::Error("give either --project or --save-project, not both");
     if (!parsed.project.isEmpty()) {
@@ -77,14 +112,15 @@ void checkComplete(const BindArguments &parsed) {
         return;
     if (parsed.book.options.output.isEmpty())
         throw qs::Error("no output file given (-o)");
-    if (sources < 2)
+    if (!qs::hasEnoughSources(parsed.book))
         throw qs::Error("give at least two source files");
 }
 } // namespace
 
 QString bindUsage() {
-    return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--title TITLE | --no-title]\n"
-           "                       [--pages RANGES] SOURCE...\n"
+    return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--heading TEXT]\n"
+           "                       [--level N] [--title TITLE | --no-title] [--pages RANGES]\n"
+           "                       [--depth N] SOURCE...\n"
            "       quiresmith-bind --project BOOK.quire [-o OUTPUT.pdf] [OPTIONS]\n"
            "       quiresmith-bind --save-project BOOK.quire [OPTIONS] SOURCE...\n"
            "Binds the SOURCE PDF files into OUTPUT.pdf, in the order given, with one bookmark\n"
@@ -99,6 +135,13 @@ QString bindUsage() {
            "  --pages RANGES         the pages of the next source, in order: N, A-B, A-, -B,\n"
            "                         last (or end), B-A in reverse, split by commas\n"
            "                         (default: every page)\n"
+           "  --heading TEXT         a heading: a bookmark of that title, with no file, that\n"
+           "                         points at the first page of the next source\n"
+           "  --level N              the outline level of the next source or heading: 1 (the\n"
+           "                         default) at the top, at most one more than the row\n"
+           "                         before it\n"
+           "  --depth N              how many levels of the next source's own bookmarks are\n"
+           "                         kept (default: all; 0: none)\n"
            "  --assembler NAME       pdftk or mupdf (default: the window's setting)\n"
            "  --page-mode MODE       outlines (show the bookmark pane) or none\n"
            "  --odd-starts           start every source on an odd page: a blank page after\n"
@@ -133,7 +176,7 @@ BindArguments parseBindArguments(const QStringList &args) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (optionsEnded || !arg.startsWith('-') || arg == "-") {
-            parsed.book.entries.append(next.entryFor(absolute(arg)));
+            appendRow(parsed.book, next.entryFor(absolute(arg)), QString("\"%1\"").arg(arg));
             next = NextSource();
         } else if (arg == "--") {
             optionsEnded = true;
@@ -154,6 +197,20 @@ BindArguments parseBindArguments(const QStringList &args) {
             next.titleKind = qs::TitleKind::None;
         } else if (arg == "--pages") {
             next.pages = pageRangesGiven(takeValue(args, i));
+        } else if (arg == "--level") {
+            next.level = wholeNumberFor(arg, takeValue(args, i), 1);
+        } else if (arg == "--depth") {
+            next.depth = wholeNumberFor(arg, takeValue(args, i), 0);
+        } else if (arg == "--heading") {
+            const QString title = takeValue(args, i);
+            if (title.trimmed().isEmpty())
+                throw qs::Error("--heading needs a title");
+            if (next.givenForSource())
+                throw qs::Error("--title, --no-title, --pages and --depth must come before a "
+                                "source, not before --heading");
+            appendRow(parsed.book, qs::headingEntry(title, next.level.value_or(1)),
+                      QString("--heading \"%1\"").arg(title));
+            next = NextSource();
         } else if (arg == "--assembler") {
             options.assembler = assemblerNamed(takeValue(args, i));
         } else if (arg == "--page-mode") {
@@ -189,7 +246,8 @@ BindArguments parseBindArguments(const QStringList &args) {
     if (parsed.help || parsed.version)
         return parsed;
     if (next.given())
-        throw qs::Error("--title, --no-title and --pages must come before a source");
+        throw qs::Error(
+            "--title, --no-title, --pages, --level and --depth must come before a source");
     checkComplete(parsed);
     return parsed;
 }

@@ -34,6 +34,14 @@ BookEntry sourceEntry(const QString &path, TitleKind titleKind, const QString &t
     return entry;
 }
 
+BookEntry headingEntry(const QString &title, int level) {
+    BookEntry entry;
+    entry.titleKind = TitleKind::Text;
+    entry.titleText = title;
+    entry.level = level;
+    return entry;
+}
+
 QString defaultTitle(const QString &path) {
     return withoutExtension(fileNamePart(path));
 }
@@ -43,13 +51,14 @@ QString pathKey(const QString &path) {
 }
 
 bool hasEnoughSources(const Book &book) {
-    return book.entries.size() >= 2;
+    return sourcePaths(book).size() >= 2;
 }
 
 QStringList sourcePaths(const Book &book) {
     QStringList paths;
     for (const BookEntry &entry : book.entries)
-        paths.append(entry.path);
+        if (!entry.isHeading())
+            paths.append(entry.path);
     return paths;
 }
 

@@ -19,14 +19,25 @@ enum class TitleKind {
     Text      // the text as typed
 };
 
+// A source's own bookmarks are all kept, whatever their depth.
+inline constexpr int kAllLevels = -1;
+
 // One row of the book, in binding order. The file name is derived from the path,
-// never stored.
+// never stored. A row without a path is a heading: a bookmark of its own title (kind
+// Text) that points at the first page of the first source below it.
 struct BookEntry {
-    QString path; // absolute
+    QString path; // absolute; empty for a heading
     TitleKind titleKind = TitleKind::FileName;
     QString titleText; // used when titleKind is Text
     QString pages;     // the page ranges as typed (see PageRanges.h); empty: every page
+    // The row's place in the outline: 1 at the top, at most one more than the row above
+    // (see Levels.h).
+    int level = 1;
+    // How many levels of the source's own bookmarks are kept: kAllLevels, or N >= 0
+    // (0: none).
+    int depth = kAllLevels;
 
+    bool isHeading() const { return path.isEmpty(); }
     QString fileName() const;
     // The bookmark title as the outline gets it; empty means no bookmark of its own.
     QString title() const;
@@ -73,16 +84,19 @@ struct Book {
 BookEntry sourceEntry(const QString &path, TitleKind titleKind = TitleKind::FileName,
                       const QString &titleText = QString());
 
+// A new heading row with the title.
+BookEntry headingEntry(const QString &title, int level = 1);
+
 // The title a source gets by default: its file name without extension.
 QString defaultTitle(const QString &path);
 
 // The duplicate guard's key: paths that differ only in letter case meet.
 QString pathKey(const QString &path);
 
-// A Run needs two sources or more.
+// A Run needs two sources or more; headings do not count.
 bool hasEnoughSources(const Book &book);
 
-// The sources' paths, in list order.
+// The sources' paths, in list order; headings have none.
 QStringList sourcePaths(const Book &book);
 
 // What the list sorts by.

@@ -1,5 +1,6 @@
 #include "core/book/BookJson.h"
 
+#include "core/book/Levels.h"
 #include "core/book/PageRanges.h"
 #include "core/names/FileNames.h"
 #include "core/platform/Error.h"
@@ -52,8 +53,22 @@ QString pageModeName(PageMode mode) {
     return QString();
 }
 
+// A heading is stored by its title alone; no key: level 1, and every level of the
+// source's own bookmarks.
+void outlineToJson(const BookEntry &entry, QJsonObject &json) {
+    if (entry.level != 1)
+        json["level"] = entry.level;
+    if (entry.depth != kAllLevels)
+        json["depth"] = entry.depth;
+}
+
 QJsonObject entryToJson(const BookEntry &entry, const QString &baseDir) {
     QJsonObject json;
+    if (entry.isHeading()) {
+        json["heading"] = entry.titleText;
+        outlineToJson(entry, json);
+        return json;
+    }
     json["path"] = storedPath(entry.path, baseDir);
     // No key: the file name; null: no title of its own.
     if (entry.titleKind == TitleKind::Text)
@@ -63,6 +78,7 @@ QJsonObject entryToJson(const BookEntry &entry, const QString &baseDir) {
     // No key: every page.
     if (!entry.pages.isEmpty())
         json["pages"] = entry.pages;
+    outlineToJson(entry, json);
     return json;
 }
 
@@ -98,6 +114,16 @@ public:
         return name;
     }
 
+    // A whole number of at least the least, or the fallback when the key is missing.
+    int wholeNumber(const QString &key, int least, int fallback) const {
+        if (!has(key))
+            return fallback;
+        const QJsonValue v = m_object.value(key);
+        if (!v.isDouble() || v.toDouble() < least || v.toDouble() != v.toInt())
+            throw wrong(key, QString("a whole number of %1 or more").arg(least));
+        return v.toInt();
+    }
+
     QString path(const QString &key) const { return m_where.isEmpty() ? key : m_where + "." + key; }
     Error wrong(const QString &key, const QString &kind) const {
         return Error(QString("%1 must be %2").arg(path(key), kind));
@@ -114,7 +140,23 @@ QJsonObject objectAt(const QJsonValue &value, const QString &where) {
     return value.toObject();
 }
 
+BookEntry headingFromJson(const Reader &json) {
+    if (json.has("path"))
+        throw Error(QString("%1 is a heading and a source at once; give one of \"heading\" "
+                            "and \"path\"")
+                        .arg(json.path("heading")));
+    for (const char *key : {"title", "pages", "depth"})
+        if (json.has(key))
+            throw Error(QString("%1: a heading has no %2").arg(json.path(key), key));
+    const QString title = json.text("heading");
+    if (title.trimmed().isEmpty())
+        throw Error(QString("%1 is empty").arg(json.path("heading")));
+    return headingEntry(title, json.wholeNumber("level", 1, 1));
+}
+
 BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
+    if (json.has("heading"))
+        return headingFromJson(json);
     BookEntry entry;
     const QString stored = json.text("path");
     if (stored.isEmpty())
@@ -133,6 +175,8 @@ BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
     entry.pages = json.optionalText("pages");
     if (const QString problem = parsePageRanges(entry.pages).error; !problem.isEmpty())
         throw Error(QString("%1: %2").arg(json.path("pages"), problem));
+    entry.level = json.wholeNumber("level", 1, 1);
+    entry.depth = json.wholeNumber("depth", 0, kAllLevels);
     return entry;
 }
 
@@ -238,6 +282,14 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
         const QString where = QString("sources[%1]").arg(i + 1);
         book.entries.append(entryFromJson(Reader(objectAt(list.at(i), where), where), baseDir));
     }
+    // A level that breaks the rule is refused, not mended: the outline would not be the
+    // one the file describes.
+    if (const int row = firstBadLevel(levelsOf(book.entries)); row >= 0)
+        throw Error(QString("sources[%1].level is %2; the first row's level is 1 and a row's "
+                            "level is at most one more than the row above it (here %3)")
+                        .arg(row + 1)
+                        .arg(book.entries[row].level)
+                        .arg(highestLevelAt(levelsOf(book.entries), row)));
     return book;
 }
 

@@ -1,5 +1,7 @@
 #include "core/pipeline/BindSources.h"
 
+#include "core/book/Headings.h"
+
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/FinishStage.h"
@@ -42,16 +44,17 @@ bool assemble(const RunRequest &request, const QString &outputName, QList<qint32
 
 // With more than one job the exports run while the sources are joined: they only read
 // the sources. The merged outline waits for the counts, the import for the join.
-bool assembleWithBookmarks(const RunRequest &request, const QString &outputName,
-                           QList<qint32> &pageCounts, QList<bool> &labelled, RunContext &run) {
+bool assembleWithBookmarks(const RunRequest &request, const RunRequest &sources,
+                           const QString &outputName, QList<qint32> &pageCounts,
+                           QList<bool> &labelled, RunContext &run) {
     if (effectiveJobs(request.jobs) <= 1)
-        return assemble(request, outputName, pageCounts, labelled, run) &&
+        return assemble(sources, outputName, pageCounts, labelled, run) &&
                ApplyBookmarks(request, outputName, pageCounts, run);
     const std::optional<ToolRequest> plan =
-        countAndPlanJoin(request, outputName, pageCounts, run, &labelled);
+        countAndPlanJoin(sources, outputName, pageCounts, run, &labelled);
     if (!plan)
         return false;
-    run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
+    run.report({RunStage::Joining, 0, int(sources.book.entries.size()), QString()});
     ToolBeside join(*plan, run);
     const JoinBeside beside{[&] { return join.running(); }, [&] { return join.failed(); },
                             [&] {
@@ -81,6 +84,9 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     // would send it after a file that does not exist.
     if (const QString problem = sourcesProblem(paths); !problem.isEmpty())
         return failed(run, problem);
+    // A heading's bookmark points at the source below it; without one it points nowhere.
+    if (const int row = headingWithoutSource(request.book.entries); row >= 0)
+        return failed(run, headingWithoutSourceMessage(request.book.entries.at(row)));
     // Writing the output over one of the sources would destroy it before it is read.
     if (const QString source = sourceOverwrittenBy(request.book.entries, outputName);
         !source.isEmpty())
@@ -105,9 +111,12 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
+    // The assembler sees the sources alone: headings have no pages.
+    RunRequest sourcesOnly = inFolder;
+    sourcesOnly.book.entries = sourceEntries(request.book.entries);
     QList<bool> labelled;
-    if (!assembleWithBookmarks(inFolder, output.path(), pageCounts, labelled, run) ||
-        !ApplyFinishing(inFolder, output.path(), pageCounts, finishNeeds(inFolder, labelled),
+    if (!assembleWithBookmarks(inFolder, sourcesOnly, output.path(), pageCounts, labelled, run) ||
+        !ApplyFinishing(sourcesOnly, output.path(), pageCounts, finishNeeds(sourcesOnly, labelled),
                         run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
@@ -123,7 +132,7 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
 
 QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName) {
     for (const BookEntry &entry : entries)
-        if (sameFile(utf8ToSystem(entry.path), utf8ToSystem(outputName)))
+        if (!entry.isHeading() && sameFile(utf8ToSystem(entry.path), utf8ToSystem(outputName)))
             return entry.path;
     return QString();
 }

@@ -23,7 +23,8 @@ struct RunResult {
     std::exception_ptr error;
     // What the user should know of although the Run went on.
     QStringList warnings;
-    // One per source, as the assembler read them, also when the Run stopped early.
+    // One per source (headings have none), as the assembler read them, also when the Run
+    // stopped early.
     QList<qint32> pageCounts;
 };
 

@@ -1,8 +1,10 @@
 #include "core/pipeline/BookmarkStage.h"
 
+#include "core/book/Headings.h"
 #include "core/pipeline/Chunks.h"
 #include "core/pipeline/ExportSubject.h"
 #include "core/pipeline/MergedOutline.h"
+#include "core/pipeline/OutlineDepth.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
 #include "core/pipeline/SideBySide.h"
@@ -185,7 +187,10 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
 
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
                     const QList<qint32> &pageCounts, RunContext &run, const JoinBeside *join) {
-    if (pageCounts.size() < request.book.entries.size())
+    // The assembler counted the sources only; headings are bookmarks alone.
+    const QList<BookEntry> rows = sourceEntries(request.book.entries);
+    const QList<QList<BookEntry>> headingsBefore = headingsBeforeSources(request.book.entries);
+    if (pageCounts.size() < rows.size())
         throw Error("The page counts of the sources are missing.");
 
     // Nothing is written into a work folder that someone else could tamper with.
@@ -203,7 +208,6 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     // The links, and the export names beside them, for the rows in list order. A row
     // whose link or name cannot be had ends the list: the rows before it are exported
     // and merged first, as one row after the other always did, then it is reported.
-    const QList<BookEntry> &rows = request.book.entries;
     const int count = int(rows.size());
     std::vector<std::unique_ptr<ExportSlot>> links;
     QList<ToolRequest> exports;
@@ -233,11 +237,13 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             failed(run, selection.error);
             throw StageFailed();
         }
-        QString nestingPrefix;
-        if (const QString title = row.title(); !title.isEmpty()) {
-            outline.addTitle(title, pageOffset);
-            nestingPrefix = "\t\t";
-        }
+        // The headings above the source point at its first page.
+        for (const BookEntry &heading : headingsBefore.at(i))
+            outline.addTitle(heading.title(), pageOffset, outlinePlaceOf(heading).titleDepth);
+        const OutlinePlace place = outlinePlaceOf(row);
+        if (const QString title = row.title(); !title.isEmpty())
+            outline.addTitle(title, pageOffset, place.titleDepth);
+        const QString &nestingPrefix = place.ownBookmarksPrefix;
         ExportName &exportName = links.at(i)->exportName;
         QFile exportFile(exportName.path());
         QByteArray bytes;
@@ -258,6 +264,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             // With ranges the bookmarks move onto the selected pages first.
             if (!row.pages.trimmed().isEmpty())
                 exportLines = selectBookmarks(exportLines, selectedPages(selection.ranges));
+            exportLines = bookmarksToDepth(exportLines, row.depth);
             deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
         } catch (const Error &e) {
             throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")

@@ -25,7 +25,9 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
                                   QChar pageModeCode, const QString &outlinePath);
 
 // The bookmark stage: exports each source's outline, merges them under the sources'
-// titles with pages moved by pageCounts (one per row), imports the result into the
+// titles and the headings, at the rows' levels, with pages moved by pageCounts (one per
+// source, headings left out) and each source's own bookmarks cut to its depth; imports the
+// result into the
 // output with the page mode, and checks that the import rewrote the output. The
 // exports go through links to the sources in request.tempDir, the Run's private folder,
 // so nothing is written beside a source. False once it has recorded its failure in the

@@ -26,9 +26,9 @@ OutlineText::OutlineText() {
     m_lines.append("[Outlines]" + kCrLf);
 }
 
-void OutlineText::addTitle(const QString &title, qint64 pageOffset) {
-    m_lines.append('p' + QString::number(pageOffset + 1) + " x22 y0 >" + singleLineTitle(title) +
-                   kCrLf);
+void OutlineText::addTitle(const QString &title, qint64 pageOffset, qsizetype depth) {
+    m_lines.append(QString(2 * std::clamp<qsizetype>(depth, 0, kDeepestLevel), '\t') + 'p' +
+                   QString::number(pageOffset + 1) + " x22 y0 >" + singleLineTitle(title) + kCrLf);
 }
 
 qsizetype OutlineText::addExported(const QStringList &exportLines, qint64 pageOffset,

@@ -21,9 +21,10 @@ public:
     // Begins with the header line alone.
     OutlineText();
 
-    // "p<offset+1> x22 y0 ><title>": the source's own top-level bookmark. CR, LF, tabs
-    // and zeros in the title are written as blanks, so it never starts a line.
-    void addTitle(const QString &title, qint64 pageOffset);
+    // "p<offset+1> x22 y0 ><title>" after 2*depth tabs: a source's or a heading's own
+    // bookmark (depth 0 at the top, at most kDeepestLevel). CR, LF, tabs and zeros in the
+    // title are written as blanks, so it never starts a line.
+    void addTitle(const QString &title, qint64 pageOffset, qsizetype depth = 0);
 
     // Takes the bookmark lines of a decoded export, in order, each with its page moved
     // by pageOffset and nestingPrefix ("\t\t" under a title, else empty) in front.

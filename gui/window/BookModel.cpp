@@ -1,10 +1,31 @@
 #include "gui/window/BookModel.h"
 
+#include "core/book/Levels.h"
 #include "core/book/SourcePages.h"
 #include "core/platform/FileChecks.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+
+#include <algorithm>
+
+namespace {
+// What the title cell's indentation and the outline depth mean for the row.
+QString outlineTip(const qs::BookEntry &entry) {
+    const QString place = QString("Level %1").arg(entry.level);
+    if (entry.isHeading())
+        return QString("Heading, %1: points at the first page of the source below it")
+            .arg(place.toLower());
+    if (entry.depth == qs::kAllLevels)
+        return place + "; every level of its own bookmarks";
+    if (entry.depth == 0)
+        return place + "; none of its own bookmarks";
+    return place +
+           QString("; the top %1 of its own bookmarks")
+               .arg(entry.depth == 1 ? QString("level") : QString("%1 levels").arg(entry.depth));
+}
+} // namespace
 
 BookModel::BookModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -28,6 +49,32 @@ void BookModel::append(const QList<qs::BookEntry> &entries) {
     endInsertRows();
 }
 
+void BookModel::insert(int row, const qs::BookEntry &entry) {
+    row = std::clamp(row, 0, int(m_entries.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.insert(row, entry);
+    m_missing.insert(row, missingFlags({entry}).front());
+    addKeys({entry});
+    endInsertRows();
+}
+
+void BookModel::setLevels(const QList<int> &levels) {
+    for (int row = 0; row < m_entries.size() && row < levels.size(); ++row) {
+        if (m_entries[row].level == levels[row])
+            continue;
+        m_entries[row].level = levels[row];
+        emit dataChanged(index(row, TitleColumn), index(row, TitleColumn));
+    }
+}
+
+void BookModel::setDepth(int row, int depth) {
+    if (row < 0 || row >= m_entries.size() || m_entries[row].isHeading() ||
+        m_entries[row].depth == depth)
+        return;
+    m_entries[row].depth = depth;
+    emit dataChanged(index(row, TitleColumn), index(row, TitleColumn));
+}
+
 void BookModel::removeMarked(const QList<bool> &marked) {
     if (!marked.contains(true))
         return;
@@ -47,6 +94,7 @@ void BookModel::removeMarked(const QList<bool> &marked) {
     }
     m_entries = kept;
     m_missing = keptMissing;
+    qs::setLevels(m_entries, qs::settledLevels(qs::levelsOf(m_entries)));
     endResetModel();
 }
 
@@ -64,6 +112,7 @@ void BookModel::reorder(const QList<int> &order) {
                                      : QModelIndex());
     m_entries = qs::permuted(m_entries, order);
     m_missing = qs::permuted(m_missing, order);
+    qs::setLevels(m_entries, qs::settledLevels(qs::levelsOf(m_entries)));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -138,11 +187,22 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
             return QString("This file no longer exists: %1").arg(entry.path);
         if (index.column() == PageCountColumn)
             return pageCountCell(entry).toolTip;
+        if (index.column() == TitleColumn)
+            return outlineTip(entry);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == PageCountColumn)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         break;
+    case Qt::FontRole:
+        if (entry.isHeading() && index.column() == TitleColumn) {
+            QFont font = QGuiApplication::font();
+            font.setBold(true);
+            return font;
+        }
+        break;
+    case LevelRole:
+        return entry.level;
     case Qt::ForegroundRole:
         if (missing)
             return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
@@ -184,7 +244,7 @@ QList<bool> BookModel::missingFlags(const QList<qs::BookEntry> &entries) const {
     QList<bool> missing;
     missing.reserve(entries.size());
     for (const qs::BookEntry &entry : entries)
-        missing.append(!qs::namesExistingFile(entry.path));
+        missing.append(!entry.isHeading() && !qs::namesExistingFile(entry.path));
     return missing;
 }
 

@@ -21,6 +21,9 @@ public:
         ColumnCount = 5
     };
 
+    // The row's level (1 at the top), for the title cell's indentation.
+    static constexpr int LevelRole = Qt::UserRole + 1;
+
     explicit BookModel(QObject *parent = nullptr);
 
     const QList<qs::BookEntry> &entries() const { return m_entries; }
@@ -31,10 +34,17 @@ public:
     bool isListed(const QString &path) const { return m_keys.contains(qs::pathKey(path)); }
     // Appends the entries in one change.
     void append(const QList<qs::BookEntry> &entries);
+    // Puts the entry in at the row (the row count: at the end).
+    void insert(int row, const qs::BookEntry &entry);
+    // The rows' levels, one per row; they must keep the rule of Levels.h.
+    void setLevels(const QList<int> &levels);
+    // How many levels of a source's own bookmarks are kept (qs::kAllLevels: all).
+    void setDepth(int row, int depth);
     // Removes the marked rows (one flag per row) in one change.
     void removeMarked(const QList<bool> &marked);
     // Puts the rows in the given order (order[i] is the row that goes to place i); the
-    // selection and the current row travel with their rows.
+    // selection and the current row travel with their rows. Levels are settled after it,
+    // as after a removal, so that they keep the rule of Levels.h.
     void reorder(const QList<int> &order);
     void setTitle(int row, qs::TitleKind kind, const QString &text);
     // The page ranges as typed; empty for every page.

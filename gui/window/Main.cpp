@@ -5,6 +5,7 @@
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/BookModel.h"
+#include "gui/window/LevelIndent.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ void TFormMain::buildLayout() {
     ListView = new SourceListView(central);
     ListView->setObjectName("ListView");
     ListView->setModel(FBook);
+    ListView->setItemDelegateForColumn(BookModel::TitleColumn, new LevelIndentDelegate(ListView));
     column->addWidget(setupPreview(central), 1);
 
     // The title editor lies above the list, a child of the window rather than of the list.

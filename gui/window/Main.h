@@ -124,6 +124,15 @@ private:
     void optionsChanged();
     void resetUndo();
 
+    // Outline: headings, levels and how much of a source's own outline is kept; in the
+    // Edit menu and the list's context menu.
+    void buildOutlineActions();
+    void updateOutlineActions();
+    void MenuItemInsertHeadingClick();
+    void shiftSelectedLevels(int step);
+    void setSelectedDepth(int depth);
+    void ListViewContextMenu(const QPoint &pos);
+
     // Column sorting.
     void ListViewColumnClick(int column);
     void ButtonSortClick();
@@ -249,6 +258,11 @@ private:
     QAction *MenuItemSort = nullptr;
     QAction *MenuItemEditTitle = nullptr;
     QAction *MenuItemSelectAll = nullptr;
+    QAction *MenuItemInsertHeading = nullptr;
+    QAction *MenuItemIndent = nullptr;
+    QAction *MenuItemOutdent = nullptr;
+    QMenu *MenuOutlineDepth = nullptr;
+    QMenu *ListContextMenu = nullptr;
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;
     QAction *MenuItemPageModeBookmark = nullptr;
@@ -316,7 +330,8 @@ private:
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;
 
-    // One page count per source, in list order, as the last Run's assembler read them.
+    // One page count per source (headings have none), in list order, as the last Run's
+    // assembler read them.
     QList<qint32> FPageCounts;
     // The Run at work, if any.
     qs::BindJob *m_run = nullptr;

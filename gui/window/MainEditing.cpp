@@ -64,6 +64,7 @@ void TFormMain::buildEditMenu() {
                              &TFormMain::MenuItemEditTitleClick);
     MenuItemSelectAll = item("MenuItemSelectAll", "Select All", {QKeySequence::SelectAll},
                              &TFormMain::MenuItemSelectAllClick);
+    buildOutlineActions();
 }
 
 // The Edit menu follows the buttons; nothing in it works on the list during a Run.
@@ -79,6 +80,7 @@ void TFormMain::updateEditMenu() {
     MenuItemSort->setEnabled(idle && ButtonSort->isEnabled());
     MenuItemEditTitle->setEnabled(idle && hasSelectedRows());
     MenuItemSelectAll->setEnabled(idle && rowCount() > 0);
+    updateOutlineActions();
 }
 
 void TFormMain::MenuItemEditTitleClick() {

@@ -3,6 +3,7 @@
 // it, and tells how it ended.
 #include "gui/window/Main.h"
 
+#include "core/book/Headings.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
 #include "core/pipeline/SourceChecks.h"
@@ -60,6 +61,13 @@ void TFormMain::ButtonRunClick() {
         qs::presentFailure({"Failed", qs::missingSourcesMessage(missing), QString()}, m_prompts);
         return;
     }
+    // A heading at the end has no page to point at: said before the output is asked for.
+    if (const int row = qs::headingWithoutSource(request.book.entries); row >= 0) {
+        qs::presentFailure(
+            {"Failed", qs::headingWithoutSourceMessage(request.book.entries.at(row)), QString()},
+            m_prompts);
+        return;
+    }
     const QString output = qs::askOutputName(request, m_prompts);
     if (output.isEmpty())
         return;
@@ -70,7 +78,7 @@ void TFormMain::ButtonRunClick() {
     connect(m_run, &qs::BindJob::finished, this,
             [this] { qs::guarded(m_prompts, [this] { RunFinished(); }); });
     setRunning(true);
-    PanelRunProgress->begin(int(request.book.entries.size()));
+    PanelRunProgress->begin(int(qs::sourcePaths(request.book).size()));
     m_run->start();
 }
 

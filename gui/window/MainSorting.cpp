@@ -1,6 +1,7 @@
 // The main window's column sorting: a one-time reorder of the rows by one column.
 #include "gui/window/Main.h"
 
+#include "core/book/Headings.h"
 #include "gui/window/BookModel.h"
 
 #include <QPushButton>
@@ -23,7 +24,9 @@ void TFormMain::sortRows() {
     if (rowCount() < 2)
         return;
     recordChange("Sort", [this] {
-        FBook->reorder(qs::sortOrder(FBook->entries(), sortKeyOf(FSortColumn), FSortDescending));
+        // Headings stay in place; the sources between them are sorted among themselves.
+        FBook->reorder(
+            qs::sortOrderWithinHeadings(FBook->entries(), sortKeyOf(FSortColumn), FSortDescending));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "gui/window/Main.h"
 
 #include "gui/window/BookModel.h"
+#include "gui/window/LevelIndent.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAbstractItemView>
@@ -75,7 +76,8 @@ void TFormMain::ListViewMouseUp(const QPoint &pos) {
             opened = true;
         }
     }
-    if (row >= 0 && row == FEditRow && !opened && pagesCellRect(row).contains(pos)) {
+    if (row >= 0 && row == FEditRow && !opened && !FBook->entry(row).isHeading() &&
+        pagesCellRect(row).contains(pos)) {
         openPagesEditor(row);
         opened = true;
     }
@@ -86,6 +88,13 @@ void TFormMain::ListViewMouseUp(const QPoint &pos) {
 
 void TFormMain::openTitleEditor(int row) {
     const QString title = FBook->entry(row).title();
+    // A heading's title is always text: its editor offers no entries.
+    const bool heading = FBook->entry(row).isHeading();
+    if (heading != (ComboBoxBookMarkEdit->count() == 0)) {
+        ComboBoxBookMarkEdit->clear();
+        if (!heading)
+            ComboBoxBookMarkEdit->addItems({"<Same as Fille Name>", "<None>"});
+    }
     // Setting the text selects the entry of that text, letter case ignored.
     const int entry = ComboBoxBookMarkEdit->findText(title, Qt::MatchFixedString);
     ComboBoxBookMarkEdit->setCurrentIndex(entry);
@@ -103,8 +112,10 @@ void TFormMain::placeTitleEditor(int row) {
     const QRect cell = titleCellRect(row);
     const QPoint topLeft =
         ListView->viewport()->mapTo(ComboBoxBookMarkEdit->parentWidget(), cell.topLeft());
-    ComboBoxBookMarkEdit->setGeometry(topLeft.x(), topLeft.y(), ListView->columnWidth(TitleColumn),
-                                      cell.height());
+    // It starts where the cell's indented text starts.
+    const int indent = LevelIndentDelegate::indentOf(FBook->index(row, TitleColumn));
+    ComboBoxBookMarkEdit->setGeometry(topLeft.x() + indent, topLeft.y(),
+                                      ListView->columnWidth(TitleColumn) - indent, cell.height());
 }
 
 void TFormMain::followCell() {
@@ -115,8 +126,14 @@ void TFormMain::followCell() {
         placeTitleEditor(FEditRow);
 }
 
-// Typed text is the title as typed; an empty one means no bookmark of its own.
+// Typed text is the title as typed; an empty one means no bookmark of its own, except
+// for a heading, which is nothing but its title and keeps the one it had.
 void TFormMain::setTitle(int row, const QString &title) {
+    if (row >= 0 && row < rowCount() && FBook->entry(row).isHeading()) {
+        if (!title.trimmed().isEmpty())
+            FBook->setTitle(row, qs::TitleKind::Text, title);
+        return;
+    }
     FBook->setTitle(row, title.isEmpty() ? qs::TitleKind::None : qs::TitleKind::Text, title);
 }
 

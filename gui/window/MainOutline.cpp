@@ -1,0 +1,149 @@
+// The main window's outline commands: Insert Heading, Indent and Outdent, and how many
+// levels of a source's own bookmarks the output keeps; in the Edit menu and the list's
+// context menu.
+#include "gui/window/Main.h"
+
+#include "core/book/Levels.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/window/BookModel.h"
+#include "gui/window/SourceListView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+
+#include <optional>
+
+namespace {
+const QString kNewHeading = QStringLiteral("New Heading");
+
+// The depth choices: caption and the depth kept.
+struct DepthChoice {
+    const char *name;
+    const char *caption;
+    int depth;
+};
+constexpr DepthChoice kDepthChoices[] = {
+    {"MenuItemDepthAll", "All Levels", qs::kAllLevels},
+    {"MenuItemDepth1", "Top Level Only", 1},
+    {"MenuItemDepth2", "Top 2 Levels", 2},
+    {"MenuItemDepth3", "Top 3 Levels", 3},
+    {"MenuItemDepthNone", "None", 0},
+};
+} // namespace
+
+void TFormMain::buildOutlineActions() {
+    TopMenuItemEdit->addSeparator();
+    auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                       QList<QKeySequence> keys, const std::function<void()> &handler) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            qs::guarded(m_prompts, [&] {
+                // The title editor's text is stored first, as for the other list commands.
+                if (ComboBoxBookMarkEdit->isVisible())
+                    ComboBoxBookMarkEditExit();
+                handler();
+            });
+        });
+        return action;
+    };
+    MenuItemInsertHeading =
+        item(TopMenuItemEdit, "MenuItemInsertHeading", "Insert Heading", {QKeySequence("Ctrl+H")},
+             [this] { MenuItemInsertHeadingClick(); });
+    // Tab keeps moving the focus, as keyboard users expect; these keys change the level.
+    MenuItemIndent = item(TopMenuItemEdit, "MenuItemIndent", "Indent",
+                          {QKeySequence("Alt+Right"), QKeySequence("Ctrl+]")},
+                          [this] { shiftSelectedLevels(+1); });
+    MenuItemOutdent = item(TopMenuItemEdit, "MenuItemOutdent", "Outdent",
+                           {QKeySequence("Alt+Left"), QKeySequence("Ctrl+[")},
+                           [this] { shiftSelectedLevels(-1); });
+    MenuOutlineDepth = TopMenuItemEdit->addMenu("Source Bookmarks");
+    MenuOutlineDepth->setObjectName("MenuOutlineDepth");
+    for (const DepthChoice &choice : kDepthChoices) {
+        QAction *action = item(MenuOutlineDepth, choice.name, choice.caption, {},
+                               [this, depth = choice.depth] { setSelectedDepth(depth); });
+        action->setCheckable(true);
+        action->setData(choice.depth);
+    }
+
+    ListContextMenu = new QMenu(this);
+    ListContextMenu->setObjectName("ListContextMenu");
+    ListContextMenu->addActions({MenuItemInsertHeading, MenuItemIndent, MenuItemOutdent});
+    ListContextMenu->addSeparator();
+    ListContextMenu->addMenu(MenuOutlineDepth);
+    ListContextMenu->addSeparator();
+    ListContextMenu->addActions({MenuItemEditTitle, MenuItemRemove});
+    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ListViewContextMenu(pos); });
+}
+
+// Each command is offered only where it would change something.
+void TFormMain::updateOutlineActions() {
+    const bool idle = !runInProgress();
+    const QList<int> levels = qs::levelsOf(FBook->entries());
+    const QList<bool> selected = selectedFlags();
+    MenuItemInsertHeading->setEnabled(idle);
+    MenuItemIndent->setEnabled(idle && qs::shiftedLevels(levels, selected, +1) != levels);
+    MenuItemOutdent->setEnabled(idle && qs::shiftedLevels(levels, selected, -1) != levels);
+    // The depth of the selected sources, checked when they all have the same.
+    bool anySource = false;
+    std::optional<int> shared;
+    bool mixed = false;
+    for (int row = 0; row < selected.size(); ++row) {
+        if (!selected[row] || FBook->entry(row).isHeading())
+            continue;
+        const int depth = FBook->entry(row).depth;
+        mixed = mixed || (anySource && shared != depth);
+        shared = depth;
+        anySource = true;
+    }
+    MenuOutlineDepth->setEnabled(idle && anySource);
+    for (QAction *action : MenuOutlineDepth->actions())
+        action->setChecked(anySource && !mixed && shared == action->data().toInt());
+}
+
+void TFormMain::ListViewContextMenu(const QPoint &pos) {
+    if (runInProgress())
+        return;
+    updateEditMenu();
+    ListContextMenu->popup(ListView->viewport()->mapToGlobal(pos));
+}
+
+// A heading goes in above the current row, at its level (at the end, at the top level,
+// with no row selected), and its title editor opens.
+void TFormMain::MenuItemInsertHeadingClick() {
+    const int current = currentRow();
+    const int row = current >= 0 ? current : rowCount();
+    const int level = current >= 0 ? FBook->entry(current).level : 1;
+    recordChange("Insert Heading", [&] {
+        FBook->insert(row, qs::headingEntry(kNewHeading, level));
+        selectBlocks({{row, row}});
+        placeCurrentRow(row);
+    });
+    scrollIntoView(row);
+    UpdateButtons();
+    FEditRow = row;
+    openTitleEditor(row);
+}
+
+void TFormMain::shiftSelectedLevels(int step) {
+    const QList<int> levels = qs::levelsOf(FBook->entries());
+    const QList<int> shifted = qs::shiftedLevels(levels, selectedFlags(), step);
+    if (shifted == levels)
+        return;
+    recordChange(step > 0 ? "Indent" : "Outdent", [&] { FBook->setLevels(shifted); });
+    UpdateButtons();
+}
+
+void TFormMain::setSelectedDepth(int depth) {
+    const QList<bool> selected = selectedFlags();
+    recordChange("Source Bookmarks", [&] {
+        for (int row = 0; row < selected.size(); ++row)
+            if (selected[row])
+                FBook->setDepth(row, depth);
+    });
+    UpdateButtons();
+}
