@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ContentsCommand.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -85,7 +87,8 @@ std::string usageText() {
            "      writes SRC's outline to SRC.ini (SRC's full name with .ini appended)\n"
            "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [-q]\n"
            "      makes FILE's bookmarks OUT's whole outline; -PM 2 opens OUT with the\n"
-           "      bookmarks shown, -PM 0 without\n"
+           "      bookmarks shown, -PM 0 without\n" +
+           contentsUsageText() +
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"

@@ -2,6 +2,7 @@
 
 #include "CheckedFile.h"
 #include "CommandLine.h"
+#include "ContentsCommand.h"
 #include "IncrementalUpdate.h"
 #include "OutlineReader.h"
 #include "OutlineText.h"
@@ -11,6 +12,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -118,6 +120,8 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
 }
 
 int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    if (const std::optional<int> status = runContentsCommand(args, out, err))
+        return *status;
     Command command;
     try {
         command = parseCommandLine(args);
