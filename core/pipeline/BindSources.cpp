@@ -2,6 +2,7 @@
 
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/ContentsStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SourceChecks.h"
@@ -83,7 +84,8 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
     if (!assemble(inFolder, output.path(), pageCounts, run) ||
-        !ApplyBookmarks(inFolder, output.path(), pageCounts, run)) {
+        !ApplyBookmarks(inFolder, output.path(), pageCounts, run) ||
+        !ApplyContents(inFolder, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

@@ -10,6 +10,8 @@ QString stageText(RunStage stage) {
         return QStringLiteral("Joining");
     case RunStage::ReadingBookmarks:
         return QStringLiteral("Reading bookmarks");
+    case RunStage::WritingContents:
+        return QStringLiteral("Writing the contents");
     case RunStage::WritingBookmarks:
         break;
     }
@@ -40,6 +42,7 @@ int progressStep(const RunProgress &progress) {
         return n;
     case RunStage::ReadingBookmarks:
         return n + progress.source;
+    case RunStage::WritingContents:
     case RunStage::WritingBookmarks:
         break;
     }
