@@ -13,13 +13,14 @@ struct BookState {
     QList<qs::BookEntry> entries;
     qs::Assembler assembler = qs::Assembler::None;
     qs::PageMode pageMode = qs::PageMode::Default;
+    qs::ContentsOptions contents;
     QList<bool> selected; // one flag per row
     int currentRow = -1;
 
     // The book itself, leaving the selection aside.
     bool sameBook(const BookState &other) const {
         return entries == other.entries && assembler == other.assembler &&
-               pageMode == other.pageMode;
+               pageMode == other.pageMode && contents == other.contents;
     }
 };
 

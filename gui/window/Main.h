@@ -194,6 +194,17 @@ private:
     void MenuItemExecutorSettingsClick();
     void MenuItemAboutClick();
 
+    // The contents page's settings (MainContents.cpp): the book's, shown in the Options
+    // menu; each change is a step of the undo stack.
+    void buildContentsMenu();
+    void connectContentsMenu();
+    void setContentsOptions(const qs::ContentsOptions &contents);
+    void changeContents(const QString &text, const qs::ContentsOptions &contents);
+    void MenuItemContentsPageClick();
+    void MenuItemContentsAfterFirstClick();
+    void MenuItemContentsDepthClick(int depth);
+    void MenuItemContentsTitleClick();
+
     qs::Prompts &m_prompts;
     QMetaObject::Connection m_focusWatch;
 
@@ -235,6 +246,12 @@ private:
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;
     QAction *MenuItemPageModeBookmark = nullptr;
+    QMenu *MenuContents = nullptr;
+    QAction *MenuItemContentsPage = nullptr;
+    QAction *MenuItemContentsAfterFirst = nullptr;
+    QMenu *MenuContentsDepth = nullptr;
+    QList<QAction *> MenuItemsContentsDepth; // depth 1 first
+    QAction *MenuItemContentsTitle = nullptr;
     QActionGroup *assemblerGroup = nullptr;
     QAction *MenuItemUsePdftk = nullptr;
     QAction *MenuItemUseMuPDFTool = nullptr;
@@ -279,6 +296,8 @@ private:
     qs::Assembler m_knownAssembler = qs::Assembler::None;
     qs::PageMode m_knownPageMode = qs::PageMode::Default;
     int m_recording = 0;
+    // The book's contents page settings, which the Options menu shows.
+    qs::ContentsOptions m_contents;
 
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;

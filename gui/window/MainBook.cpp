@@ -75,6 +75,7 @@ qs::Book TFormMain::currentBook() const {
         book.options.assembler = qs::Assembler::MuPDFTool;
     book.options.pageMode =
         MenuItemPageModeBookmark->isChecked() ? qs::PageMode::Outlines : qs::PageMode::None;
+    book.options.contents = m_contents;
     book.options.output = m_bookOutput;
     return book;
 }
@@ -118,6 +119,7 @@ void TFormMain::MenuItemNewClick() {
         return;
     ComboBoxBookMarkEdit->hide();
     FBook->setEntries({});
+    setContentsOptions(qs::ContentsOptions());
     m_bookOutput.clear();
     markSaved(QString());
     resetUndo();
@@ -168,6 +170,7 @@ void TFormMain::setBookOptions(const qs::BookOptions &options) {
         MenuItemUseMuPDFTool->setChecked(true);
     if (options.pageMode != qs::PageMode::Default)
         MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
+    setContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
 }

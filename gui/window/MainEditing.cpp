@@ -100,6 +100,7 @@ BookState TFormMain::bookState() const {
     state.entries = book.entries;
     state.assembler = book.options.assembler;
     state.pageMode = book.options.pageMode;
+    state.contents = book.options.contents;
     state.selected = selectedFlags();
     state.currentRow = ListView->currentIndex().row();
     return state;
@@ -116,6 +117,7 @@ void TFormMain::applyBookState(const BookState &state) {
     MenuItemPageModeBookmark->setChecked(state.pageMode == qs::PageMode::Outlines);
     m_knownAssembler = state.assembler;
     m_knownPageMode = state.pageMode;
+    setContentsOptions(state.contents);
     UpdatePageModeCode();
     UpdateNote();
 
