@@ -62,6 +62,16 @@ int wholeNumberFor(const QString &option, const QString &value, int least) {
     return number;
 }
 
+int contentsDepthNamed(const QString &value) {
+    bool ok = false;
+    const int depth = value.toInt(&ok);
+    if (!ok || depth < 1 || depth > qs::ContentsOptions::kDeepest)
+        throw qs::Error(QString("--contents-depth wants a whole number from 1 to %1, not \"%2\"")
+                            .arg(qs::ContentsOptions::kDeepest)
+                            .arg(value));
+    return depth;
+}
+
 // The settings that apply to the next source, given before it.
 struct NextSource {
     std::optional<qs::TitleKind> titleKind;
@@ -117,6 +127,14 @@ void checkComplete(const BindArguments &parsed) {
 }
 } // namespace
 
+qs::ContentsOptions ContentsGiven::over(qs::ContentsOptions options) const {
+    options.enabled = enabled.value_or(options.enabled);
+    options.afterFirst = afterFirst.value_or(options.afterFirst);
+    options.depth = depth.value_or(options.depth);
+    options.title = title.value_or(options.title);
+    return options;
+}
+
 QString bindUsage() {
     return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--heading TEXT]\n"
            "                       [--level N] [--title TITLE | --no-title] [--pages RANGES]\n"
@@ -150,6 +168,13 @@ QString bindUsage() {
            "                         keeps the label it has in its source)\n"
            "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
            "                         the output's document properties\n"
+           "  --contents             a contents page at the front: the outline down to a\n"
+           "                         depth, each entry with its page, each line a link\n"
+           "  --contents-after-first the contents page after the first source (a cover)\n"
+           "  --contents-depth N     the levels the contents list (default: 2)\n"
+           "  --contents-title TEXT  the contents page's heading and bookmark (default:\n"
+           "                         Contents); each --contents-* option implies --contents\n"
+           "  --no-contents          no contents page, whatever the book says\n"
            "  -j, --jobs N           at most N tool runs at once (default: one per core;\n"
            "                         1 runs them one after the other, in list order)\n"
            "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
@@ -227,6 +252,19 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.properties.subject = takeValue(args, i);
         } else if (arg == "--doc-keywords") {
             options.properties.keywords = takeValue(args, i);
+        } else if (arg == "--contents") {
+            parsed.contents.enabled = true;
+        } else if (arg == "--no-contents") {
+            parsed.contents.enabled = false;
+        } else if (arg == "--contents-after-first") {
+            parsed.contents.enabled = true;
+            parsed.contents.afterFirst = true;
+        } else if (arg == "--contents-depth") {
+            parsed.contents.enabled = true;
+            parsed.contents.depth = contentsDepthNamed(takeValue(args, i));
+        } else if (arg == "--contents-title") {
+            parsed.contents.enabled = true;
+            parsed.contents.title = takeValue(args, i);
         } else if (arg == "-j" || arg == "--jobs") {
             parsed.jobs = jobsNamed(takeValue(args, i));
         } else if (arg == "--project") {
@@ -243,6 +281,7 @@ BindArguments parseBindArguments(const QStringList &args) {
             throw qs::Error(QString("unknown option \"%1\"").arg(arg));
         }
     }
+    options.contents = parsed.contents.over(options.contents);
     if (parsed.help || parsed.version)
         return parsed;
     if (next.given())
@@ -272,6 +311,7 @@ qs::Book bookToBind(const BindArguments &args) {
                                 {&properties.keywords, given.properties.keywords}})
         if (!value.isEmpty())
             *field = value;
+    book.options.contents = args.contents.over(book.options.contents);
     if (book.options.output.isEmpty())
         throw qs::Error(
             QString("The book \"%1\" names no output file; give one with -o.").arg(args.project));

@@ -4,6 +4,20 @@
 
 #include <QStringList>
 
+#include <optional>
+
+// The contents page's settings the command line gives, each only when given, so that
+// they go over a book's own.
+struct ContentsGiven {
+    std::optional<bool> enabled;
+    std::optional<bool> afterFirst;
+    std::optional<int> depth;
+    std::optional<QString> title;
+
+    // The options with what was given over them.
+    qs::ContentsOptions over(qs::ContentsOptions options) const;
+};
+
 // What the command line of quiresmith-bind asks for.
 struct BindArguments {
     // The book the sources and options describe; its output is the -o given.
@@ -12,6 +26,7 @@ struct BindArguments {
     QString project;
     // --save-project: write the book to this file and bind nothing.
     QString saveProject;
+    ContentsGiven contents;
     bool force = false;
     bool quiet = false;
     // --no-page-labels: the output shows no page labels, whatever the settings say.

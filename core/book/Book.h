@@ -58,10 +58,27 @@ struct DocumentProperties {
     bool operator==(const DocumentProperties &) const = default;
 };
 
+// The contents page: pages made at the front of the output (or after the first source,
+// which is then a cover) that list the outline down to a depth, each entry with its page,
+// each line a link to it.
+struct ContentsOptions {
+    static constexpr int kDefaultDepth = 2;
+    static constexpr int kDeepest = 100;
+    static QString defaultTitle() { return QStringLiteral("Contents"); }
+
+    bool enabled = false;
+    bool afterFirst = false;
+    int depth = kDefaultDepth; // levels listed: 1 is the top level alone
+    QString title = defaultTitle();
+
+    bool operator==(const ContentsOptions &) const = default;
+};
+
 // The Run's options that belong to the book rather than to the machine.
 struct BookOptions {
     Assembler assembler = Assembler::None; // None: the binder's own setting
     PageMode pageMode = PageMode::Default;
+    ContentsOptions contents;
     QString output; // absolute; empty: asked at the Run
     // After a source with an odd number of pages, a blank page, so that every source
     // starts on an odd (right-hand) page.

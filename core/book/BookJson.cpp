@@ -104,6 +104,23 @@ public:
             throw wrong(key, "true or false");
         return v.toBool(false);
     }
+    bool optionalBool(const QString &key, bool absent) const {
+        if (!has(key))
+            return absent;
+        if (!m_object.value(key).isBool())
+            throw wrong(key, "true or false");
+        return m_object.value(key).toBool();
+    }
+    // A whole number from least to most; absent when the key is missing.
+    int optionalWhole(const QString &key, int least, int most, int absent) const {
+        if (!has(key))
+            return absent;
+        const QJsonValue v = m_object.value(key);
+        if (!v.isDouble() || v.toDouble() != double(v.toInt()) || v.toInt() < least ||
+            v.toInt() > most)
+            throw wrong(key, QString("a whole number from %1 to %2").arg(least).arg(most));
+        return v.toInt();
+    }
 
     // One of the names; empty when the key is missing.
     QString choice(const QString &key, const QStringList &names) const {
@@ -213,6 +230,32 @@ DocumentProperties propertiesFromJson(const Reader &json) {
             json.optionalText("keywords")};
 }
 
+// The contents page's settings, each key written only when it differs from the default,
+// so a book without a contents page has no "contents" key at all.
+QJsonObject contentsToJson(const ContentsOptions &contents) {
+    QJsonObject json;
+    const ContentsOptions defaults;
+    if (contents.enabled)
+        json["page"] = true;
+    if (contents.afterFirst)
+        json["afterFirst"] = true;
+    if (contents.depth != defaults.depth)
+        json["depth"] = contents.depth;
+    if (contents.title != defaults.title)
+        json["title"] = contents.title;
+    return json;
+}
+
+ContentsOptions contentsFromJson(const Reader &json) {
+    ContentsOptions contents;
+    contents.enabled = json.optionalBool("page", false);
+    contents.afterFirst = json.optionalBool("afterFirst", false);
+    contents.depth = json.optionalWhole("depth", 1, ContentsOptions::kDeepest, contents.depth);
+    if (json.has("title"))
+        contents.title = json.text("title");
+    return contents;
+}
+
 int lineOf(const QByteArray &bytes, int offset) {
     return int(bytes.left(offset).count('\n')) + 1;
 }
@@ -232,6 +275,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["oddStarts"] = true;
     if (!book.options.properties.isEmpty())
         options["properties"] = propertiesToJson(book.options.properties);
+    if (const QJsonObject contents = contentsToJson(book.options.contents); !contents.isEmpty())
+        options["contents"] = contents;
     json["options"] = options;
     if (!book.options.output.isEmpty())
         json["output"] = storedPath(book.options.output, baseDir);
@@ -270,6 +315,9 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
             book.options.properties = propertiesFromJson(
                 Reader(objectAt(options.value("properties"), options.path("properties")),
                        options.path("properties")));
+        if (options.has("contents"))
+            book.options.contents = contentsFromJson(Reader(
+                objectAt(options.value("contents"), "options.contents"), "options.contents"));
     }
     if (const QString output = json.optionalText("output"); !output.isEmpty())
         book.options.output = resolvedPath(output, baseDir);

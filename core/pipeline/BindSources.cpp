@@ -4,6 +4,7 @@
 
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/BookmarkStage.h"
+#include "core/pipeline/ContentsStage.h"
 #include "core/pipeline/FinishStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
@@ -117,7 +118,8 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     QList<bool> labelled;
     if (!assembleWithBookmarks(inFolder, sourcesOnly, output.path(), pageCounts, labelled, run) ||
         !ApplyFinishing(sourcesOnly, output.path(), pageCounts, finishNeeds(sourcesOnly, labelled),
-                        run)) {
+                        run) ||
+        !ApplyContents(sourcesOnly, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));
         return false;

@@ -10,6 +10,8 @@ QString stageText(RunStage stage) {
         return QStringLiteral("Joining");
     case RunStage::ReadingBookmarks:
         return QStringLiteral("Reading bookmarks");
+    case RunStage::WritingContents:
+        return QStringLiteral("Writing the contents");
     case RunStage::WritingBookmarks:
         break;
     }
@@ -41,6 +43,7 @@ int progressStep(const RunProgress &progress) {
     case RunStage::ReadingBookmarks:
         // The join counts as done only once it is.
         return n + progress.source - (progress.joining ? 1 : 0);
+    case RunStage::WritingContents:
     case RunStage::WritingBookmarks:
         break;
     }

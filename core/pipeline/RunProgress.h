@@ -5,7 +5,7 @@
 namespace qs {
 
 // The steps of a Run, in the order they come.
-enum class RunStage { CountingPages, Joining, ReadingBookmarks, WritingBookmarks };
+enum class RunStage { CountingPages, Joining, ReadingBookmarks, WritingBookmarks, WritingContents };
 
 // How far a Run is: the stage and, for a stage that works source by source, which
 // source (1-based) of how many.
@@ -20,7 +20,8 @@ struct RunProgress {
     bool operator==(const RunProgress &) const = default;
 };
 
-// "Counting pages", "Joining", "Reading bookmarks", "Writing bookmarks".
+// "Counting pages", "Joining", "Reading bookmarks", "Writing bookmarks", "Writing the
+// contents".
 QString stageText(RunStage stage);
 // The stage, then "source 2 of 5: b.pdf" when the stage works source by source.
 QString progressText(const RunProgress &progress);

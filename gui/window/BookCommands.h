@@ -15,6 +15,7 @@ struct BookState {
     qs::PageMode pageMode = qs::PageMode::Default;
     bool oddStarts = false;
     qs::DocumentProperties properties;
+    qs::ContentsOptions contents;
     QList<bool> selected; // one flag per row
     int currentRow = -1;
 
@@ -22,7 +23,7 @@ struct BookState {
     bool sameBook(const BookState &other) const {
         return entries == other.entries && assembler == other.assembler &&
                pageMode == other.pageMode && oddStarts == other.oddStarts &&
-               properties == other.properties;
+               properties == other.properties && contents == other.contents;
     }
 };
 

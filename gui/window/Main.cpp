@@ -177,6 +177,7 @@ void TFormMain::buildMenus() {
     assemblerGroup->addAction(MenuItemUseMuPDFTool);
     MenuItemExecutorSettings =
         item("MenuItemExecutorSettings", "Executors Settings ...", false, false);
+    buildContentsMenu();
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem4");
     MenuItemOpenResult = item("MenuItemOpenResult", "Open Result if Succeed", true, true);
     MenuItemStayOnTop = item("MenuItemStayOnTop", "Stay on Top", true, false);
@@ -188,6 +189,7 @@ void TFormMain::buildMenus() {
     connect(MenuItemAbout, &QAction::triggered, this,
             [this] { qs::guarded(m_prompts, [this] { MenuItemAboutClick(); }); });
     connectOptionsMenu();
+    connectContentsMenu();
 }
 
 void TFormMain::FormCreate() {

@@ -218,6 +218,16 @@ private:
     void MenuItemPreviewClick();
     void restorePreview();
     void rememberPreview();
+    // The contents page's settings (MainContents.cpp): the book's, shown in the Options
+    // menu; each change is a step of the undo stack.
+    void buildContentsMenu();
+    void connectContentsMenu();
+    void setContentsOptions(const qs::ContentsOptions &contents);
+    void changeContents(const QString &text, const qs::ContentsOptions &contents);
+    void MenuItemContentsPageClick();
+    void MenuItemContentsAfterFirstClick();
+    void MenuItemContentsDepthClick(int depth);
+    void MenuItemContentsTitleClick();
 
     qs::Prompts &m_prompts;
     QMetaObject::Connection m_focusWatch;
@@ -268,6 +278,12 @@ private:
     QAction *MenuItemPageModeBookmark = nullptr;
     QAction *MenuItemOddStarts = nullptr;
     QAction *MenuItemKeepPageLabels = nullptr;
+    QMenu *MenuContents = nullptr;
+    QAction *MenuItemContentsPage = nullptr;
+    QAction *MenuItemContentsAfterFirst = nullptr;
+    QMenu *MenuContentsDepth = nullptr;
+    QList<QAction *> MenuItemsContentsDepth; // depth 1 first
+    QAction *MenuItemContentsTitle = nullptr;
     QActionGroup *assemblerGroup = nullptr;
     QAction *MenuItemUsePdftk = nullptr;
     QAction *MenuItemUseMuPDFTool = nullptr;
@@ -326,6 +342,8 @@ private:
     // The book's document properties (File > Document Properties).
     qs::DocumentProperties m_properties;
     int m_recording = 0;
+    // The book's contents page settings, which the Options menu shows.
+    qs::ContentsOptions m_contents;
 
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;

@@ -80,6 +80,7 @@ qs::Book TFormMain::currentBook() const {
         book.options.assembler = qs::Assembler::MuPDFTool;
     book.options.pageMode =
         MenuItemPageModeBookmark->isChecked() ? qs::PageMode::Outlines : qs::PageMode::None;
+    book.options.contents = m_contents;
     book.options.output = m_bookOutput;
     book.options.oddStarts = MenuItemOddStarts->isChecked();
     book.options.properties = m_properties;
@@ -125,6 +126,7 @@ void TFormMain::MenuItemNewClick() {
         return;
     ComboBoxBookMarkEdit->hide();
     FBook->setEntries({});
+    setContentsOptions(qs::ContentsOptions());
     m_bookOutput.clear();
     m_properties = {};
     markSaved(QString());
@@ -178,6 +180,7 @@ void TFormMain::setBookOptions(const qs::BookOptions &options) {
         MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
     MenuItemOddStarts->setChecked(options.oddStarts);
     m_properties = options.properties;
+    setContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
 }

@@ -104,6 +104,7 @@ BookState TFormMain::bookState() const {
     state.pageMode = book.options.pageMode;
     state.oddStarts = book.options.oddStarts;
     state.properties = book.options.properties;
+    state.contents = book.options.contents;
     state.selected = selectedFlags();
     state.currentRow = ListView->currentIndex().row();
     return state;
@@ -123,6 +124,7 @@ void TFormMain::applyBookState(const BookState &state) {
     m_knownAssembler = state.assembler;
     m_knownPageMode = state.pageMode;
     m_knownOddStarts = state.oddStarts;
+    setContentsOptions(state.contents);
     UpdatePageModeCode();
     UpdateNote();
 

@@ -68,12 +68,28 @@ private slots:
         finished.options.oddStarts = true;
         finished.options.properties = {"Größe ✓ 日本", "Zoë", QString(), "a, \"b\"\nc"};
         QTest::newRow("odd starts and properties") << finished << base;
+        Book contents = defaults;
+        contents.options.contents = {true, true, 5, "Inhaltsverzeichnis – Ω"};
+        QTest::newRow("a contents page with every setting") << contents << base;
+        Book contentsOff = defaults;
+        contentsOff.options.contents.depth = 3;
+        QTest::newRow("contents settings kept while off") << contentsOff << base;
     }
     void roundTrips() {
         QFETCH(Book, book);
         QFETCH(QString, base);
         const QByteArray bytes = QJsonDocument(stored(book, base)).toJson();
         QCOMPARE(qs::bookFromJson(bytes, base), book);
+    }
+
+    // A book without a contents page stores no key for it: books of before read the same.
+    void noContentsPageNoKey() {
+        Book book;
+        book.entries = {qs::sourceEntry("/x/a.pdf")};
+        QVERIFY(!stored(book, "/x").value("options").toObject().contains("contents"));
+        book.options.contents.enabled = true;
+        QCOMPARE(stored(book, "/x").value("options").toObject().value("contents").toObject(),
+                 (QJsonObject{{"page", true}}));
     }
 
     void pathsInsideTheFolderAreRelative() {
@@ -197,6 +213,14 @@ private slots:
         QTest::newRow("properties a list")
             << QByteArray(R"({"format":"quiresmith-book","version":1,"options":{"properties":[]}})")
             << "options.properties must be an object";
+        QTest::newRow("contents depth 0")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"contents":{"depth":0}}})")
+            << "options.contents.depth must be a whole number from 1 to 100";
+        QTest::newRow("contents page a text")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"contents":{"page":"yes"}}})")
+            << "options.contents.page must be true or false";
         QTest::newRow("options a text")
             << QByteArray(R"({"format":"quiresmith-book","version":1,"options":"x"})")
             << "options must be an object";

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ContentsCommand.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -101,7 +103,8 @@ std::string usageText() {
            "      bookmarks shown, -PM 0 without\n"
            "  quiresmith-outline OUT --finish PLAN [-q]\n"
            "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
-           "      page labels, document information (the binder writes the plan)\n"
+           "      page labels, document information (the binder writes the plan)\n" +
+           contentsUsageText() +
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"

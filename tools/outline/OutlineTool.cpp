@@ -3,6 +3,7 @@
 #include "CheckedFile.h"
 #include "CommandLine.h"
 #include "Finishing.h"
+#include "ContentsCommand.h"
 #include "IncrementalUpdate.h"
 #include "OutlineReader.h"
 #include "OutlineText.h"
@@ -12,6 +13,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -119,6 +121,8 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
 }
 
 int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    if (const std::optional<int> status = runContentsCommand(args, out, err))
+        return *status;
     Command command;
     try {
         command = parseCommandLine(args);

@@ -1,0 +1,114 @@
+#include "gui/window/Main.h"
+
+#include "gui/common/ErrorReport.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QInputDialog>
+#include <QMenu>
+
+// The contents page's items in the Options menu: on or off, after the first source (a
+// cover), the depth it lists and its title. They are the book's, so every change is a
+// step of the undo stack and marks the book changed.
+
+namespace {
+// The depths offered in the menu; a book may hold a deeper one (from the command line
+// or the file), which then shows no mark and is kept.
+constexpr int kMenuDepths = 6;
+} // namespace
+
+void TFormMain::buildContentsMenu() {
+    MenuContents = TopMenuItemOptions->addMenu("Contents Page");
+    MenuContents->setObjectName("MenuContents");
+    auto item = [this](const char *name, const QString &caption) {
+        QAction *action = MenuContents->addAction(caption);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        return action;
+    };
+    MenuItemContentsPage = item("MenuItemContentsPage", "Contents Page");
+    MenuItemContentsPage->setStatusTip(
+        "Pages at the front that list the bookmarks, each line a link to its page");
+    MenuItemContentsAfterFirst =
+        item("MenuItemContentsAfterFirst", "After the First Source (a Cover)");
+    MenuContentsDepth = MenuContents->addMenu("Depth");
+    MenuContentsDepth->setObjectName("MenuContentsDepth");
+    auto *depths = new QActionGroup(this);
+    depths->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int depth = 1; depth <= kMenuDepths; ++depth) {
+        QAction *action = MenuContentsDepth->addAction(
+            depth == 1 ? QString("1 Level") : QString("%1 Levels").arg(depth));
+        action->setObjectName(QString("MenuItemContentsDepth%1").arg(depth));
+        action->setCheckable(true);
+        depths->addAction(action);
+        MenuItemsContentsDepth.append(action);
+    }
+    MenuItemContentsTitle = MenuContents->addAction("Title ...");
+    MenuItemContentsTitle->setObjectName("MenuItemContentsTitle");
+    setContentsOptions(m_contents);
+}
+
+void TFormMain::connectContentsMenu() {
+    auto handle = [this](QAction *item, const std::function<void()> &handler) {
+        connect(item, &QAction::triggered, this,
+                [this, handler] { qs::guarded(m_prompts, [&] { handler(); }); });
+    };
+    handle(MenuItemContentsPage, [this] { MenuItemContentsPageClick(); });
+    handle(MenuItemContentsAfterFirst, [this] { MenuItemContentsAfterFirstClick(); });
+    for (int i = 0; i < MenuItemsContentsDepth.size(); ++i)
+        handle(MenuItemsContentsDepth.at(i), [this, i] { MenuItemContentsDepthClick(i + 1); });
+    handle(MenuItemContentsTitle, [this] { MenuItemContentsTitleClick(); });
+}
+
+// The settings and the menu's marks; the items beside the switch follow it.
+void TFormMain::setContentsOptions(const qs::ContentsOptions &contents) {
+    m_contents = contents;
+    if (!MenuContents)
+        return;
+    MenuItemContentsPage->setChecked(contents.enabled);
+    MenuItemContentsAfterFirst->setChecked(contents.afterFirst);
+    for (int i = 0; i < MenuItemsContentsDepth.size(); ++i)
+        MenuItemsContentsDepth.at(i)->setChecked(contents.depth == i + 1);
+    MenuItemContentsTitle->setText(QString("Title: %1 ...").arg(contents.title));
+    for (QAction *action : {MenuItemContentsAfterFirst, MenuItemContentsTitle})
+        action->setEnabled(contents.enabled);
+    MenuContentsDepth->setEnabled(contents.enabled);
+}
+
+void TFormMain::changeContents(const QString &text, const qs::ContentsOptions &contents) {
+    recordChange(text, [&] { setContentsOptions(contents); });
+    // A change that changed nothing still leaves the marks as the book has them.
+    setContentsOptions(m_contents);
+    bookChanged();
+}
+
+void TFormMain::MenuItemContentsPageClick() {
+    qs::ContentsOptions contents = m_contents;
+    contents.enabled = MenuItemContentsPage->isChecked();
+    changeContents("Contents Page", contents);
+}
+
+void TFormMain::MenuItemContentsAfterFirstClick() {
+    qs::ContentsOptions contents = m_contents;
+    contents.afterFirst = MenuItemContentsAfterFirst->isChecked();
+    changeContents("Contents After the First Source", contents);
+}
+
+void TFormMain::MenuItemContentsDepthClick(int depth) {
+    qs::ContentsOptions contents = m_contents;
+    contents.depth = depth;
+    changeContents("Contents Depth", contents);
+}
+
+void TFormMain::MenuItemContentsTitleClick() {
+    bool ok = false;
+    const QString title = QInputDialog::getText(
+        this, "Contents Title", "The contents page's heading and bookmark:", QLineEdit::Normal,
+        m_contents.title, &ok);
+    if (!ok)
+        return;
+    qs::ContentsOptions contents = m_contents;
+    // A blank title would print nothing above the list: the default stands in.
+    contents.title = title.trimmed().isEmpty() ? qs::ContentsOptions::defaultTitle() : title;
+    changeContents("Contents Title", contents);
+}

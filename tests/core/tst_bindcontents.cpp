@@ -1,0 +1,230 @@
+#include "support/MiniPdf.h"
+#include "support/TestEnv.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using minipdf::Bookmark;
+using minipdf::OutlineEntry;
+
+// quiresmith-bind with a contents page, run with the real pdftk, quiresmith-mupdf,
+// quiresmith-outline and quiresmith-contents: the contents pages' text lists every
+// bookmark down to the depth with the page it lands on, each line links to that page,
+// and the outline, the contents' own bookmark first, stays right.
+class TestBindContents : public QObject {
+    Q_OBJECT
+
+    struct Result {
+        int status = -1;
+        QString err;
+    };
+    static Result bind(const QStringList &args) {
+        QProcess process;
+        process.start(QS_BIN_DIR "/quiresmith-bind",
+                      QStringList{"--pdftk", "/usr/bin/pdftk", "--mupdf",
+                                  QS_BIN_DIR "/quiresmith-mupdf", "--outline",
+                                  QS_BIN_DIR "/quiresmith-outline", "-q"} +
+                          args);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(300000))
+            qFatal("quiresmith-bind did not end");
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // A source of A4-high pages (minipdf's are 200 points high, too low for a contents
+    // page): the same bytes with the height's digits replaced, so every offset stays.
+    static void writeSource(const QString &path, const QList<int> &widths,
+                            const QList<Bookmark> &outline) {
+        QByteArray bytes = minipdf::document(widths, outline);
+        bytes.replace(" 200]", " 842]");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    // The text of pages first to last, dot leaders as " | ", blanks and line breaks as
+    // single blanks.
+    static QString pageText(const QString &pdf, int first, int last) {
+        QProcess mutool;
+        mutool.start("mutool",
+                     {"draw", "-F", "txt", "-o", "-", pdf, QString("%1-%2").arg(first).arg(last)});
+        mutool.waitForFinished(120000);
+        QString text = QString::fromUtf8(mutool.readAllStandardOutput());
+        text.replace(QRegularExpression("\\.{3,}"), " | ");
+        return text.simplified();
+    }
+
+    // What the contents must say: the heading, then each entry's title, leaders and
+    // page number.
+    static QString expectedText(const QString &heading, const QList<OutlineEntry> &entries) {
+        QString text = heading;
+        for (const OutlineEntry &entry : entries)
+            text += " " + entry.title + " | " + QString::number(entry.page);
+        return text;
+    }
+
+    // The pages in order with runs of one page counted once: a wrapped entry has a link
+    // on each of its lines.
+    static QList<int> collapsed(const QList<int> &pages) {
+        QList<int> result;
+        for (int page : pages)
+            if (result.isEmpty() || result.last() != page)
+                result.append(page);
+        return result;
+    }
+
+    // Checks everything the contents promise against the output's own outline: the
+    // contents' bookmark first, on the first contents page; the entries down to the
+    // depth in the text, with the pages their bookmarks land on; a link on each line
+    // to that page; and nothing but the contents pages between.
+    static void checkContents(const QString &out, const QString &heading, int depth, int at,
+                              int contentsPages) {
+        const QList<OutlineEntry> outline = minipdf::outline(out);
+        QVERIFY(!outline.isEmpty());
+        QCOMPARE(outline.first(), (OutlineEntry{0, heading, at + 1}));
+        QList<OutlineEntry> listed;
+        QList<int> pages;
+        for (const OutlineEntry &entry : outline.mid(1))
+            if (entry.depth < depth) {
+                listed.append(entry);
+                pages.append(entry.page);
+            }
+        QCOMPARE(pageText(out, at + 1, at + contentsPages), expectedText(heading, listed));
+        const QList<QList<int>> links = minipdf::linkTargets(out);
+        QList<int> targets;
+        for (int p = at; p < at + contentsPages; ++p)
+            targets += links.at(p);
+        QVERIFY(targets.size() >= listed.size());
+        QCOMPARE(collapsed(targets), collapsed(pages));
+    }
+
+    static QString longTitle() {
+        QString title;
+        for (int i = 1; title.size() < 300; ++i)
+            title += QString("word%1 ").arg(i);
+        return title.left(299) + "Z";
+    }
+
+private slots:
+    void contentsListTheOutline_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("titleA");
+        QTest::addColumn<QString>("pagesB");
+        QTest::addColumn<QList<OutlineEntry>>("outline");
+        for (const QString assembler : {"pdftk", "mupdf"}) {
+            QTest::addRow("%s: at the front, two levels", qPrintable(assembler))
+                << assembler << QStringList{"--contents"} << "Contents" << 2 << 0 << "a"
+                << "" << QList<OutlineEntry>{{0, "Contents", 1}, {0, "a", 2},    {1, "A1", 2},
+                                             {2, "A1.1", 3},     {2, "A1.2", 4}, {1, "A2", 5},
+                                             {2, "A2.1", 6},     {0, "b", 7},    {1, "B1", 8},
+                                             {1, "B2", 9}};
+            QTest::addRow("%s: after the first source, three levels, ranges", qPrintable(assembler))
+                << assembler
+                << QStringList{"--contents-after-first", "--contents-depth", "3",
+                               "--contents-title", "Inhalt"}
+                << "Inhalt" << 3 << 5 << "a"
+                << "3,2" << QList<OutlineEntry>{{0, "Inhalt", 6}, {0, "a", 1},    {1, "A1", 1},
+                                                {2, "A1.1", 2},   {2, "A1.2", 3}, {1, "A2", 4},
+                                                {2, "A2.1", 5},   {0, "b", 7},    {1, "B1", 8},
+                                                {1, "B2", 7}};
+            QTest::addRow("%s: Greek title, top level only", qPrintable(assembler))
+                << assembler << QStringList{"--contents", "--contents-depth", "1"} << "Contents"
+                << 1 << 0 << "Αρχή της ιστορίας"
+                << "" << QList<OutlineEntry>{{0, "Contents", 1}, {0, "Αρχή της ιστορίας", 2},
+                                             {1, "A1", 2},       {2, "A1.1", 3},
+                                             {2, "A1.2", 4},     {1, "A2", 5},
+                                             {2, "A2.1", 6},     {0, "b", 7},
+                                             {1, "B1", 8},       {1, "B2", 9}};
+        }
+    }
+    void contentsListTheOutline() {
+        QFETCH(QString, assembler);
+        QFETCH(QStringList, options);
+        QFETCH(QString, heading);
+        QFETCH(int, depth);
+        QFETCH(int, at);
+        QFETCH(QString, titleA);
+        QFETCH(QString, pagesB);
+        QFETCH(QList<OutlineEntry>, outline);
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf", b = env.work() + "/b.pdf";
+        writeSource(a, {601, 602, 603, 604, 605},
+                    {{"A1", 1, {{"A1.1", 2, {}}, {"A1.2", 3, {}}}}, {"A2", 4, {{"A2.1", 5, {}}}}});
+        writeSource(b, {701, 702, 703}, {{"B1", 2, {}}, {"B2", 3, {}}});
+        const QString out = env.work() + "/out.pdf";
+        QStringList args = QStringList{"--assembler", assembler, "-o", out} + options;
+        args << "--title" << titleA << a;
+        if (!pagesB.isEmpty())
+            args << "--pages" << pagesB;
+        args << b;
+        const Result r = bind(args);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(minipdf::outline(out), outline);
+        QCOMPARE(minipdf::qpdfPageCount(out), 5 + (pagesB.isEmpty() ? 3 : 2) + 1);
+        checkContents(out, heading, depth, at, 1);
+    }
+
+    // Titles in other scripts and one that wraps over several lines; 2,000 entries that
+    // fill many pages, every page number shifted by all of them.
+    void longListsAndTitles_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<int>("bookmarks");
+        for (const QString assembler : {"pdftk", "mupdf"}) {
+            QTest::addRow("%s: a few, one of 300 characters", qPrintable(assembler))
+                << assembler << 3;
+            QTest::addRow("%s: 2000", qPrintable(assembler)) << assembler << 2000;
+        }
+    }
+    void longListsAndTitles() {
+        QFETCH(QString, assembler);
+        QFETCH(int, bookmarks);
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf", b = env.work() + "/b.pdf";
+        QList<int> widths;
+        for (int i = 0; i < 100; ++i)
+            widths.append(600 + i);
+        QList<Bookmark> outline{{"Кириллица: глава первая", 1, {}},
+                                {longTitle(), 2, {}},
+                                {"Ελληνικά: κεφάλαιο δεύτερο", 3, {}}};
+        for (int i = 3; i < bookmarks; ++i)
+            outline.append({QString("Entry %1").arg(i + 1), 1 + i % 100, {}});
+        writeSource(a, widths, outline);
+        writeSource(b, {801}, {});
+        const QString out = env.work() + "/out.pdf";
+        const Result r = bind({"--assembler", assembler, "--contents", "-o", out, a, b});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const int contentsPages = minipdf::qpdfPageCount(out) - 101;
+        QVERIFY(bookmarks < 100 ? contentsPages == 1 : contentsPages > 20);
+        checkContents(out, "Contents", 2, 0, contentsPages);
+        // The long title wraps onto lines of its own, each a link to its page.
+        if (bookmarks < 100)
+            QVERIFY(minipdf::linkTargets(out).at(0).count(contentsPages + 2) >= 3);
+    }
+
+    void aBookKeepsTheContentsSettings() {
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf", b = env.work() + "/b.pdf";
+        writeSource(a, {601, 602}, {{"A1", 2, {}}});
+        writeSource(b, {701}, {});
+        const QString book = env.work() + "/book.quire";
+        Result r = bind({"--save-project", book, "--contents-after-first", "--contents-depth", "1",
+                         "--contents-title", "Übersicht", a, b});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString out = env.work() + "/out.pdf";
+        r = bind({"--project", book, "-o", out});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        checkContents(out, "Übersicht", 1, 2, 1);
+        // --no-contents goes over the book.
+        const QString plain = env.work() + "/plain.pdf";
+        r = bind({"--project", book, "--no-contents", "-o", plain});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(minipdf::qpdfPageCount(plain), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBindContents)
+#include "tst_bindcontents.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace qs::contents {
+
+// One line of the contents before layout: the bookmark's title and level (1 is the top),
+// the page it lands on in the output as it is before the contents pages go in (1-based),
+// and the label to print; no label means the page number the output shows once the
+// contents pages are in.
+struct ContentsEntry {
+    int level = 1;
+    int target = 1;
+    std::optional<QString> label;
+    QString title;
+};
+
+// What the contents pages are made from: the page size (points, as the output's first
+// page shows), the heading, after how many of the output's pages the contents pages go
+// (0: at the front), and the entries in outline order.
+struct ContentsRequest {
+    QSizeF pageSize;
+    QString title;
+    int at = 0;
+    QList<ContentsEntry> entries;
+};
+
+// Reads the request file: UTF-8 lines of tab-separated fields,
+//   size <width> <height>
+//   title <text>
+//   at <pages before the contents>
+//   entry <level> <target> n|l<label> <title>
+// ("n" prints the page number; "l" is followed by the label). Throws std::runtime_error
+// naming the line at fault.
+ContentsRequest parseRequest(const QByteArray &bytes);
+
+} // namespace qs::contents

@@ -1,0 +1,180 @@
+#include "ContentsLayout.h"
+
+#include <QFontMetricsF>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qs::contents {
+
+namespace {
+
+constexpr int kMostRounds = 8;
+
+// Where the body of a page begins: below the heading on the first page.
+qreal bodyTop(const ContentsStyle &style, bool first, QPaintDevice *device) {
+    if (!first)
+        return style.margin;
+    const QFontMetricsF heading(style.heading, device);
+    return style.margin + heading.height() + style.lineHeight;
+}
+
+// The widest label, but never more than a third of the line: a label longer than that
+// (a page label may be any text) is drawn as it is and overlaps its leaders.
+qreal labelColumn(const std::vector<QString> &labels, const QFont &font, QPaintDevice *device,
+                  qreal lineWidth) {
+    const QFontMetricsF metrics(font, device);
+    qreal widest = 0;
+    for (const QString &label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    return std::min(widest, lineWidth / 3);
+}
+
+std::shared_ptr<EntryText> shaped(const ContentsEntry &entry, const QString &label,
+                                  const ContentsStyle &style, QPaintDevice *device, qreal width) {
+    QFont font = style.body;
+    font.setBold(entry.level == 1);
+    // Measured on the device the pages are painted on, so the widths are the printed ones.
+    auto text = std::make_shared<EntryText>(entry.title, font, device);
+    text->label = label;
+    text->topLevel = entry.level == 1;
+    QTextOption option;
+    // A title of one long word still wraps; a right-to-left title keeps its direction
+    // but starts at the same left edge as the others.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(entry.title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    text->layout.setTextOption(option);
+    text->layout.setCacheEnabled(true);
+    text->layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = text->layout.createLine(); line.isValid();
+         line = text->layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += style.lineHeight;
+    }
+    text->layout.endLayout();
+    return text;
+}
+
+} // namespace
+
+ContentsStyle styleFor(const QSizeF &pageSize, QPaintDevice *device) {
+    ContentsStyle style;
+    const qreal shorter = std::min(pageSize.width(), pageSize.height());
+    style.margin = std::clamp(shorter * 0.1, 36.0, 72.0);
+    style.body = QFont("DejaVu Sans");
+    style.body.setPointSizeF(std::clamp(shorter / 54.0, 7.0, 11.0));
+    style.heading = style.body;
+    style.heading.setPointSizeF(style.body.pointSizeF() * 1.8);
+    style.heading.setBold(true);
+    const QFontMetricsF body(style.body, device);
+    style.lineHeight = std::ceil(body.lineSpacing() * 1.3);
+    style.indentStep = body.horizontalAdvance(QStringLiteral("MMM")) * 0.6;
+    style.gap = body.horizontalAdvance(QStringLiteral("M"));
+    style.leader = style.body;
+    style.leader.setLetterSpacing(QFont::AbsoluteSpacing, body.horizontalAdvance(QLatin1Char(' ')));
+    // Measured over a long run, so rounding in one advance does not add up along a line.
+    style.dotStep =
+        QFontMetricsF(style.leader, device).horizontalAdvance(QString(100, QLatin1Char('.'))) / 100;
+    return style;
+}
+
+QString printedLabel(const ContentsEntry &entry, int at, int contentsPages) {
+    if (entry.label)
+        return *entry.label;
+    return QString::number(qint64(entry.target) + (entry.target > at ? contentsPages : 0));
+}
+
+std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsStyle &style,
+                                 QPaintDevice *device, int contentsPages) {
+    const QSizeF size = request.pageSize;
+    const qreal left = style.margin;
+    const qreal right = size.width() - style.margin;
+    const qreal bottom = size.height() - style.margin;
+    const qreal lineWidth = right - left;
+
+    std::vector<QString> labels;
+    labels.reserve(request.entries.size());
+    for (const ContentsEntry &entry : request.entries)
+        labels.push_back(printedLabel(entry, request.at, contentsPages));
+    const qreal column = labelColumn(labels, style.body, device, lineWidth);
+
+    std::vector<ContentsPage> pages(1);
+    qreal y = bodyTop(style, true, device);
+    const qreal fullPage = bottom - bodyTop(style, false, device);
+    const QFontMetricsF metrics(style.body, device);
+
+    for (qsizetype i = 0; i < request.entries.size(); ++i) {
+        const ContentsEntry &entry = request.entries.at(i);
+        // Deep levels stop indenting at half the line, so every title keeps some room.
+        const qreal indent = std::min((entry.level - 1) * style.indentStep, lineWidth / 2);
+        const qreal textWidth =
+            std::max(lineWidth - indent - column - 2 * style.gap, lineWidth / 4);
+        const auto text = shaped(entry, labels.at(i), style, device, textWidth);
+        const int lineCount = std::max(1, text->layout.lineCount());
+        const qreal height = lineCount * style.lineHeight;
+        if (y + height > bottom && height <= fullPage && !pages.back().lines.empty()) {
+            pages.emplace_back();
+            y = bodyTop(style, false, device);
+        }
+        for (int l = 0; l < lineCount; ++l) {
+            if (y + style.lineHeight > bottom && !pages.back().lines.empty()) {
+                pages.emplace_back();
+                y = bodyTop(style, false, device);
+            }
+            PlacedLine placed;
+            placed.text = text;
+            placed.line = l;
+            placed.last = l == lineCount - 1;
+            // The layout places line l at l * lineHeight; the origin moves it to y.
+            placed.origin = QPointF(left + indent, y - l * style.lineHeight);
+            const qreal baseline = y + metrics.ascent();
+            if (placed.last) {
+                const qreal labelWidth = metrics.horizontalAdvance(text->label);
+                placed.labelAt = QPointF(right - labelWidth, baseline);
+                const QTextLine line =
+                    text->layout.lineCount() > 0 ? text->layout.lineAt(l) : QTextLine();
+                const qreal textEnd =
+                    left + indent + (line.isValid() ? line.naturalTextWidth() : 0) + style.gap;
+                const qreal leadersEnd = right - std::max(labelWidth, column) - style.gap;
+                // The dots stand on a grid counted from the right, so the leaders of all
+                // entries line up.
+                const qreal dots = std::floor((leadersEnd - textEnd) / style.dotStep);
+                if (dots >= 2)
+                    placed.leaders = QRectF(leadersEnd - dots * style.dotStep, y,
+                                            dots * style.dotStep, style.lineHeight);
+            }
+            pages.back().lines.push_back(placed);
+            pages.back().links.push_back(
+                {QRectF(left + indent, y, right - left - indent, style.lineHeight), entry.target});
+            y += style.lineHeight;
+        }
+    }
+    return pages;
+}
+
+std::vector<ContentsPage> layOutSettled(const ContentsRequest &request, const ContentsStyle &style,
+                                        QPaintDevice *device) {
+    int assumed = 1;
+    std::vector<ContentsPage> pages;
+    for (int round = 0; round < kMostRounds; ++round) {
+        pages = layOut(request, style, device, assumed);
+        if (int(pages.size()) == assumed)
+            return pages;
+        if (int(pages.size()) < assumed && round > 0)
+            break;
+        assumed = int(pages.size());
+    }
+    // The count went back and forth: take the larger and fill up with empty pages, so
+    // every printed number is right.
+    assumed = std::max(assumed, int(pages.size()));
+    pages = layOut(request, style, device, assumed);
+    while (int(pages.size()) < assumed)
+        pages.emplace_back();
+    return pages;
+}
+
+} // namespace qs::contents

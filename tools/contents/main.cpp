@@ -1,0 +1,54 @@
+#include "ContentsInput.h"
+#include "ContentsPdf.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const char *const kUsage =
+    "Usage: quiresmith-contents REQUEST PAGES.pdf LINKS\n"
+    "  Lays out the contents pages that REQUEST describes, writes them to PAGES.pdf and\n"
+    "  each line's link rectangle and target page to LINKS.\n"
+    "  quiresmith-contents --help | --version\n"
+    "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
+
+int fail(const QString &message) {
+    std::fprintf(stderr, "quiresmith-contents: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // The pages are painted without a window, so no display is needed, even where one is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{"--help"}) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args == QStringList{"--version"}) {
+        std::printf("quiresmith-contents %s\n", QS_CONTENTS_VERSION);
+        return 0;
+    }
+    if (args.size() != 3 || args.at(0).startsWith('-')) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    QFile requestFile(args.at(0));
+    if (!requestFile.open(QIODevice::ReadOnly))
+        return fail("cannot read \"" + args.at(0) + "\": " + requestFile.errorString());
+    try {
+        const qs::contents::ContentsRequest request =
+            qs::contents::parseRequest(requestFile.readAll());
+        qs::contents::writeContents(request, args.at(1), args.at(2));
+    } catch (const std::exception &e) {
+        return fail(args.at(0) + ": " + QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}
