@@ -227,7 +227,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{};
         QTest::newRow("unknown verb") << QStringList{"merge", "-o", "x.pdf", "a.pdf"};
         QTest::newRow("info without -m") << QStringList{"info", "a.pdf"};
-        QTest::newRow("info, extra") << QStringList{"info", "-m", "a.pdf", "b.pdf"};
+        QTest::newRow("info, no file") << QStringList{"info", "-m"};
         QTest::newRow("edit, no source") << QStringList{"edit", "-o", "x.pdf", "copy"};
         // Ranges come resolved: numbers, dashes and commas only.
         QTest::newRow("edit, range in words")
