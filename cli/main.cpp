@@ -107,8 +107,7 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
     request.tempDir = qs::tempWorkDir();
     request.jobs = args.jobs;
     request.muPDFToolTakesMany = qs::isOurTool(request.muPDFToolPath, "quiresmith-mupdf");
-    request.outlineToolTakesMany =
-        qs::isOurTool(request.beCyPDFMetaEditPath, "quiresmith-outline");
+    request.outlineToolTakesMany = qs::isOurTool(request.beCyPDFMetaEditPath, "quiresmith-outline");
     return request;
 }
 

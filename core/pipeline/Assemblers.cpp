@@ -119,8 +119,7 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
                 if (labelled)
                     labelled->append(answerTellsOfLabels(answer.output));
             } else {
-                appendCountsOfMany(tool, answer.output, pathsOf(rows, chunk), pageCounts,
-                                   labelled);
+                appendCountsOfMany(tool, answer.output, pathsOf(rows, chunk), pageCounts, labelled);
             }
             answer.output.clear();
         },

@@ -58,8 +58,8 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *main = qobject_cast<TFormMain *>(w); main && main->isVisible()) {
                 seen.append("main");
-                listed = columnTexts(main->findChild<QTreeView *>("ListView"),
-                                     BookModel::PathColumn);
+                listed =
+                    columnTexts(main->findChild<QTreeView *>("ListView"), BookModel::PathColumn);
                 book = main->bookPath();
                 main->findChild<QPushButton *>("ButtonCancel")->click();
                 return;

@@ -2,8 +2,8 @@
 
 #include "CheckedFile.h"
 #include "CommandLine.h"
-#include "Finishing.h"
 #include "ContentsCommand.h"
+#include "Finishing.h"
 #include "IncrementalUpdate.h"
 #include "OutlineReader.h"
 #include "OutlineText.h"
