@@ -2,6 +2,8 @@
 
 #include "ToolError.h"
 
+#include <qpdf/QPDFWriter.hh>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -216,6 +218,20 @@ void replaceFile(const std::string &path, bool followSymlink,
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+void rewriteWhole(const std::string &path, QPDF &pdf,
+                  const std::function<void(const std::string &written)> &check) {
+    replaceFile(
+        path, true,
+        [&](Pipeline &out) {
+            QPDFWriter writer(pdf);
+            writer.setOutputPipeline(&out);
+            writer.setObjectStreamMode(qpdf_o_preserve);
+            writer.setStreamDataMode(qpdf_s_preserve);
+            writer.write();
+        },
+        check);
 }
 
 } // namespace qs::outline

@@ -6,6 +6,8 @@
 
 #include <qpdf/Pipeline.hh>
 
+class QPDF;
+
 namespace qs::outline {
 
 // A pipeline onto a file descriptor that checks every write, unlike qpdf's stdio output,
@@ -44,6 +46,12 @@ public:
 void replaceFile(const std::string &path, bool followSymlink,
                  const std::function<void(Pipeline &)> &produce,
                  const std::function<void(const std::string &written)> &check = {});
+
+// Replaces the file at path (a symlink followed) with the whole of pdf written anew, as
+// replaceFile does. Everything not changed in pdf stays as it was: object streams,
+// encryption, and stream data, which is copied without decoding.
+void rewriteWhole(const std::string &path, QPDF &pdf,
+                  const std::function<void(const std::string &written)> &check = {});
 
 // Makes SIGTERM, SIGINT and SIGHUP remove the temporary file of a replaceFile at work
 // before they end the tool, so a tool stopped halfway leaves its folder as it was.

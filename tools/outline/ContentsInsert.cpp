@@ -284,16 +284,7 @@ void insertContents(const std::string &pdfPath, const ContentsInsertion &inserti
         });
     };
     onPdf(pdfPath, [&] {
-        replaceFile(
-            pdfPath, true,
-            [&](Pipeline &out) {
-                QPDFWriter writer(pdf.qpdf());
-                writer.setOutputPipeline(&out);
-                writer.setObjectStreamMode(qpdf_o_preserve);
-                writer.setStreamDataMode(qpdf_s_preserve);
-                writer.write();
-            },
-            verify);
+        rewriteWhole(pdfPath, pdf.qpdf(), verify);
         return 0;
     });
 }

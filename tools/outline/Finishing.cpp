@@ -137,16 +137,9 @@ void finishOutput(const std::string &pdfPath, const std::string &planPath, bool 
     if (!changed)
         return;
     onFile(pdfPath, [&] {
-        replaceFile(
-            pdfPath, true,
-            [&](Pipeline &out) {
-                QPDFWriter writer(pdf.qpdf());
-                writer.setOutputPipeline(&out);
-                writer.setObjectStreamMode(qpdf_o_preserve);
-                writer.setStreamDataMode(qpdf_s_preserve);
-                writer.write();
-            },
-            [&](const std::string &written) { checkWritten(written, pdfPath, pageCount); });
+        rewriteWhole(pdfPath, pdf.qpdf(), [&](const std::string &written) {
+            checkWritten(written, pdfPath, pageCount);
+        });
     });
 }
 

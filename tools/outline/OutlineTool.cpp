@@ -105,18 +105,7 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
                 verify);
             return;
         }
-        replaceFile(
-            pdfPath, true,
-            [&](Pipeline &out) {
-                QPDFWriter writer(pdf.qpdf());
-                writer.setOutputPipeline(&out);
-                // Everything but the outline stays as it was: object streams, encryption,
-                // and stream data, which is copied without decoding.
-                writer.setObjectStreamMode(qpdf_o_preserve);
-                writer.setStreamDataMode(qpdf_s_preserve);
-                writer.write();
-            },
-            verify);
+        rewriteWhole(pdfPath, pdf.qpdf(), verify);
     });
 }
 
