@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const qs::Error &) {
         return 0;
     }
+    // A heading has no file; every source's path is absolute.
     for (const qs::BookEntry &entry : book.entries)
-        FUZZ_CHECK(entry.path.startsWith('/'));
+        FUZZ_CHECK(entry.isHeading() || entry.path.startsWith('/'));
     const QByteArray written = QJsonDocument(qs::bookToJson(book, base)).toJson();
     FUZZ_CHECK(qs::bookFromJson(written, base) == book);
     // The same book stored from another folder still names the same files.
