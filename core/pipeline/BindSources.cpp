@@ -16,6 +16,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace qs {
@@ -45,23 +48,26 @@ bool assemble(const RunRequest &request, const QString &outputName, QList<qint32
 
 // With more than one job the exports run while the sources are joined: they only read
 // the sources. The merged outline waits for the counts, the import for the join.
+// finishPlan is asked for once the counts are in, for the import to carry out.
 bool assembleWithBookmarks(const RunRequest &request, const RunRequest &sources,
                            const QString &outputName, QList<qint32> &pageCounts,
-                           QList<bool> &labelled, RunContext &run) {
+                           QList<bool> &labelled, RunContext &run,
+                           const std::function<QString()> &finishPlan) {
     if (effectiveJobs(request.jobs) <= 1)
         return assemble(sources, outputName, pageCounts, labelled, run) &&
-               ApplyBookmarks(request, outputName, pageCounts, run);
+               ApplyBookmarks(request, outputName, pageCounts, run, nullptr, finishPlan());
     const std::optional<ToolRequest> plan =
         countAndPlanJoin(sources, outputName, pageCounts, run, &labelled);
     if (!plan)
         return false;
+    const QString finishing = finishPlan();
     run.report({RunStage::Joining, 0, int(sources.book.entries.size()), QString()});
     ToolBeside join(*plan, run);
     const JoinBeside beside{[&] { return join.running(); }, [&] { return join.failed(); },
                             [&] {
                                 return checkJoined(join.result(), join.request(), outputName, run);
                             }};
-    return ApplyBookmarks(request, outputName, pageCounts, run, &beside);
+    return ApplyBookmarks(request, outputName, pageCounts, run, &beside, finishing);
 }
 
 bool failed(RunContext &run, const QString &text) {
@@ -116,9 +122,21 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     RunRequest sourcesOnly = inFolder;
     sourcesOnly.book.entries = sourceEntries(request.book.entries);
     QList<bool> labelled;
-    if (!assembleWithBookmarks(inFolder, sourcesOnly, output.path(), pageCounts, labelled, run) ||
-        !ApplyFinishing(sourcesOnly, output.path(), pageCounts, finishNeeds(sourcesOnly, labelled),
-                        run) ||
+    // Blank pages, labels and properties: our own bookmark tool carries them out in the
+    // import's write; after another tool's import, our tool runs once more for them.
+    std::optional<FinishPlanFile> finishing;
+    const bool finishInImport = inFolder.outlineToolTakesMany;
+    const auto finishPlan = [&]() -> QString {
+        const FinishNeeds needs = finishNeeds(sourcesOnly, labelled);
+        if (!needs.any())
+            return QString();
+        finishing.emplace(sourcesOnly, pageCounts, needs);
+        return finishInImport ? finishing->path() : QString();
+    };
+    if (!assembleWithBookmarks(inFolder, sourcesOnly, output.path(), pageCounts, labelled, run,
+                               finishPlan) ||
+        (finishing && !finishInImport &&
+         !RunFinishing(sourcesOnly, output.path(), finishing->path(), run)) ||
         !ApplyContents(sourcesOnly, output.path(), pageCounts, run)) {
         if (run.failure())
             run.fail(naming(*run.failure(), output.path(), outputName));

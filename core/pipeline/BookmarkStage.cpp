@@ -178,15 +178,22 @@ ToolCommand bookmarkExportCommand(const QString &toolPath, const QStringList &so
 }
 
 ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output,
-                                  QChar pageModeCode, const QString &outlinePath) {
-    return {toolPath,
-            {quotedArg(utf8ToSystem(output)), plainArg("-PM"), plainArg(QString(pageModeCode)),
-             plainArg("-tf"), quotedArg(outlinePath), plainArg("-tm"), quotedArg("o"),
-             plainArg("-q")}};
+                                  QChar pageModeCode, const QString &outlinePath,
+                                  const QString &finishPlan) {
+    ToolCommand command{toolPath,
+                        {quotedArg(utf8ToSystem(output)), plainArg("-PM"),
+                         plainArg(QString(pageModeCode)), plainArg("-tf"), quotedArg(outlinePath),
+                         plainArg("-tm"), quotedArg("o"), plainArg("-q")}};
+    if (!finishPlan.isEmpty()) {
+        command.args.insert(command.args.size() - 1, plainArg("--finish"));
+        command.args.insert(command.args.size() - 1, quotedArg(finishPlan));
+    }
+    return command;
 }
 
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, RunContext &run, const JoinBeside *join) {
+                    const QList<qint32> &pageCounts, RunContext &run, const JoinBeside *join,
+                    const QString &finishPlan) {
     // The assembler counted the sources only; headings are bookmarks alone.
     const QList<BookEntry> rows = sourceEntries(request.book.entries);
     const QList<QList<BookEntry>> headingsBefore = headingsBeforeSources(request.book.entries);
@@ -361,7 +368,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     run.report({RunStage::WritingBookmarks, 0, count, QString()});
     const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
     if (!RunTool(bookmarkRun(bookmarkImportCommand(request.beCyPDFMetaEditPath, outputName,
-                                                   request.pageModeCode, outlinePath)),
+                                                   request.pageModeCode, outlinePath, finishPlan)),
                  run))
         return false;
     // A tool that ends well without touching the output would leave it without its

@@ -21,8 +21,11 @@ QString mergedOutlinePath(const QString &tempDir);
 ToolCommand bookmarkExportCommand(const QString &toolPath, const QString &source);
 // Our bookmark tool exports several sources in one run: "A B C -tf > ...".
 ToolCommand bookmarkExportCommand(const QString &toolPath, const QStringList &sources);
+// With a finishing plan (our own tool only), the import also finishes the output as the
+// plan says, in the same write: "--finish PLAN".
 ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output,
-                                  QChar pageModeCode, const QString &outlinePath);
+                                  QChar pageModeCode, const QString &outlinePath,
+                                  const QString &finishPlan = {});
 
 // The bookmark stage: exports each source's outline, merges them under the sources'
 // titles and the headings, at the rows' levels, with pages moved by pageCounts (one per
@@ -43,9 +46,9 @@ struct JoinBeside {
 
 // With a join beside, the exports leave it one job, and the stage waits for its end
 // before it reports an export's failure (the join's failure comes first, as when one
-// tool ran after the other) and before the import.
+// tool ran after the other) and before the import. A finishing plan goes to the import.
 bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
                     const QList<qint32> &pageCounts, RunContext &run,
-                    const JoinBeside *join = nullptr);
+                    const JoinBeside *join = nullptr, const QString &finishPlan = {});
 
 } // namespace qs

@@ -42,17 +42,6 @@ QByteArray line(const QByteArray &keyword, const QString &value = QString()) {
     return value.isNull() ? keyword + '\n' : keyword + ' ' + escaped(value) + '\n';
 }
 
-class RemovedOnExit {
-public:
-    explicit RemovedOnExit(const QString &path) : m_path(path) {}
-    RemovedOnExit(const RemovedOnExit &) = delete;
-    RemovedOnExit &operator=(const RemovedOnExit &) = delete;
-    ~RemovedOnExit() { QFile::remove(m_path); }
-
-private:
-    QString m_path;
-};
-
 } // namespace
 
 bool answerTellsOfLabels(const QString &answer) {
@@ -114,19 +103,26 @@ ToolCommand finishCommand(const QString &toolPath, const QString &output, const 
              plainArg("-q")}};
 }
 
-bool ApplyFinishing(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, const FinishNeeds &needs, RunContext &run) {
-    if (!needs.any())
-        return true;
-    const QString planPath = finishPlanPath(request.tempDir);
-    const RemovedOnExit planRemoval(planPath);
+FinishPlanFile::FinishPlanFile(const RunRequest &request, const QList<qint32> &pageCounts,
+                               const FinishNeeds &needs)
+    : m_path(finishPlanPath(request.tempDir)) {
     const QByteArray plan = finishPlanText(request, pageCounts, needs);
-    QFile planFile(planPath);
+    QFile planFile(m_path);
     if (!planFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        planFile.write(plan) != plan.size() || !planFile.flush())
-        throw Error(
-            QString("Cannot create the file \"%1\": %2").arg(planPath, planFile.errorString()));
-    planFile.close();
+        planFile.write(plan) != plan.size() || !planFile.flush()) {
+        const QString reason = planFile.errorString();
+        planFile.close();
+        QFile::remove(m_path);
+        throw Error(QString("Cannot create the file \"%1\": %2").arg(m_path, reason));
+    }
+}
+
+FinishPlanFile::~FinishPlanFile() {
+    QFile::remove(m_path);
+}
+
+bool RunFinishing(const RunRequest &request, const QString &outputName, const QString &planPath,
+                  RunContext &run) {
     run.throwIfCancelled();
     const QString tool =
         request.finishToolPath.isEmpty() ? request.beCyPDFMetaEditPath : request.finishToolPath;

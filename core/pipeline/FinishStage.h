@@ -42,11 +42,26 @@ QString finishPlanPath(const QString &tempDir);
 
 ToolCommand finishCommand(const QString &toolPath, const QString &output, const QString &planPath);
 
-// The finishing stage, after the bookmarks are in: when needs.any(), writes the plan into
-// the work folder and runs our bookmark tool (request.finishToolPath, else the bookmark
-// tool in use) on the output. False once it has recorded its failure in the Run; the
-// plan file is gone on every way out.
-bool ApplyFinishing(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, const FinishNeeds &needs, RunContext &run);
+// The Run's finishing plan, written into its work folder when made (Error when it cannot
+// be), and gone with this object on every way out.
+class FinishPlanFile {
+public:
+    FinishPlanFile(const RunRequest &request, const QList<qint32> &pageCounts,
+                   const FinishNeeds &needs);
+    ~FinishPlanFile();
+    FinishPlanFile(const FinishPlanFile &) = delete;
+    FinishPlanFile &operator=(const FinishPlanFile &) = delete;
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// The finishing stage on its own, after another tool imported the bookmarks: runs our
+// bookmark tool (request.finishToolPath, else the bookmark tool in use) on the output with
+// the plan. (Our own bookmark tool finishes in the import's write: see ApplyBookmarks.)
+// False once it has recorded its failure in the Run.
+bool RunFinishing(const RunRequest &request, const QString &outputName, const QString &planPath,
+                  RunContext &run);
 
 } // namespace qs

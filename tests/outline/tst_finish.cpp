@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 // The finishing step through whole runs of quiresmith-bind with both assemblers (the real
 // pdftk, quiresmith-mupdf onto mutool) and the built quiresmith-outline: every page keeps
@@ -35,10 +36,11 @@ Ran run(const QString &program, const QStringList &args) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-Ran bind(const QString &assembler, const QStringList &args) {
+Ran bind(const QString &assembler, const QStringList &args,
+         const QString &outlineTool = kOutlineTool) {
     return run(kBind,
                QStringList{"--pdftk", "/usr/bin/pdftk", "--mupdf", QS_BIN_DIR "/quiresmith-mupdf",
-                           "--outline", kOutlineTool, "-q", "--assembler", assembler} +
+                           "--outline", outlineTool, "-q", "--assembler", assembler} +
                    args);
 }
 
@@ -168,6 +170,38 @@ QByteArray bytesOf(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Four pages under two nodes of the page tree, each node giving its pages their width
+// (111 and 222); with a lying parent, the second page names the other node its parent.
+void writeNestedTree(const QString &path, bool lyingParent) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle topKids = QPDFObjectHandle::newArray();
+    std::vector<QPDFObjectHandle> nodes;
+    for (int width : {111, 222}) {
+        QPDFObjectHandle node = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Pages /Count 2 /MediaBox [0 0 " + std::to_string(width) + " 792] >>"));
+        node.replaceKey("/Parent", top);
+        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+        for (int i = 0; i < 2; ++i) {
+            QPDFObjectHandle page = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /Page /Resources << >> >>"));
+            page.replaceKey("/Parent", node);
+            kids.appendItem(page);
+        }
+        node.replaceKey("/Kids", kids);
+        topKids.appendItem(node);
+        nodes.push_back(node);
+    }
+    top.replaceKey("/Kids", topKids);
+    top.replaceKey("/Count", QPDFObjectHandle::newInteger(4));
+    if (lyingParent)
+        nodes[0].getKey("/Kids").getArrayItem(1).replaceKey("/Parent", nodes[1]);
+    QPDFWriter writer(pdf, path.toUtf8().constData());
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<PageShape>)
@@ -236,14 +270,33 @@ private slots:
     }
 
     // Blank pages take the size and turn of the page before; the bookmarks of later
-    // sources move with their pages.
+    // sources move with their pages. Our bookmark tool finishes in the import's write; a
+    // bookmark tool that is not ours (a copy elsewhere) imports, and ours finishes after.
+    void oddStartsInsertBlankPages_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<bool>("ourOutlineTool");
+        for (const char *assembler : {"pdftk", "mupdf"}) {
+            QTest::addRow("%s, in the import", assembler) << assembler << true;
+            QTest::addRow("%s, after another tool's import", assembler) << assembler << false;
+        }
+    }
     void oddStartsInsertBlankPages() {
+        QFETCH(QString, assembler);
+        QFETCH(bool, ourOutlineTool);
         const QStringList sources = writeSources(env.work());
-        for (const QString assembler : {"pdftk", "mupdf"}) {
+        QString outlineTool = kOutlineTool;
+        if (!ourOutlineTool) {
+            outlineTool = env.work() + "/other/quiresmith-outline";
+            QDir().mkpath(env.work() + "/other");
+            QVERIFY(QFile::exists(outlineTool) || QFile::copy(kOutlineTool, outlineTool));
+        }
+        {
             const QString out = env.work() + "/odd-" + assembler + ".pdf";
             QFile::remove(out);
-            const Ran ran = bind(assembler, {"--odd-starts", "--pages", "2-4", sources[0],
-                                             sources[1], "--pages", "1-2", sources[2], "-o", out});
+            const Ran ran = bind(assembler,
+                                 {"--odd-starts", "--pages", "2-4", sources[0], sources[1],
+                                  "--pages", "1-2", sources[2], "-o", out},
+                                 outlineTool);
             QCOMPARE(ran.status, 0);
             QCOMPARE(shapes(out), (QList<PageShape>{{102, 0},
                                                     {103, 0},
@@ -321,6 +374,43 @@ private slots:
         pdf.processFile(pdfPath.toUtf8().constData());
         QVERIFY(!pdf.getRoot().hasKey("/Metadata"));
         QCOMPARE(infoText(pdf, "/Title"), QString("New"));
+    }
+
+    // The tool on its own: a blank page goes in beside its neighbour wherever the page
+    // tree holds it, takes the size the neighbour inherits, and every count above it
+    // grows; a tree whose /Parent links lie gets the same pages.
+    void blankPagesInAnyTree_data() {
+        QTest::addColumn<bool>("lyingParent");
+        QTest::addRow("two levels") << false;
+        QTest::addRow("a parent that lies") << true;
+    }
+    void blankPagesInAnyTree() {
+        QFETCH(bool, lyingParent);
+        const QString pdfPath = env.work() + "/tree.pdf";
+        writeNestedTree(pdfPath, lyingParent);
+        const QString plan = env.writeFile(
+            "tree.plan",
+            ("quiresmith-finish 1\nsource " + pdfPath + "\npages 1-2\nblank\nsource " + pdfPath +
+             "\npages 3\nblank\nsource " + pdfPath + "\npages 4\ninfo Title Tree\n")
+                .toUtf8());
+        const QByteArray before = bytesOf(pdfPath);
+        const Ran ran = run(kOutlineTool, {pdfPath, "--finish", plan, "-q"});
+        QCOMPARE(ran.err, QString());
+        QCOMPARE(ran.status, 0);
+        QCOMPARE(shapes(pdfPath),
+                 (QList<PageShape>{{111, 0}, {111, 0}, {111, 0}, {222, 0}, {222, 0}, {222, 0}}));
+        QPDF pdf;
+        pdf.processFile(pdfPath.toUtf8().constData());
+        QCOMPARE(pdf.getRoot().getKey("/Pages").getKey("/Count").getIntValue(), 6LL);
+        QCOMPARE(infoText(pdf, "/Title"), QString("Tree"));
+        if (!lyingParent) {
+            // Appended to the file as it was, and read without a complaint.
+            QVERIFY(bytesOf(pdfPath).startsWith(before));
+            QVERIFY(!pdf.anyWarnings());
+            for (QPDFObjectHandle node : pdf.getRoot().getKey("/Pages").getKey("/Kids").aitems())
+                QCOMPARE(node.getKey("/Count").getIntValue(),
+                         static_cast<long long>(node.getKey("/Kids").getArrayNItems()));
+        }
     }
 
     // Plans the tool must refuse name the file and line, and leave the output as it was;

@@ -779,6 +779,12 @@ private slots:
             << "more than one PDF";
         QTest::newRow("value missing") << QStringList{"a.pdf", "-tf"} << 2 << ""
                                        << "-tf needs a value";
+        QTest::newRow("--finish with an export")
+            << QStringList{"a.pdf", "-tf", ">", "--finish", "p.plan"} << 2 << ""
+            << "--finish goes alone or with an import";
+        QTest::newRow("--finish with -PM alone")
+            << QStringList{"a.pdf", "-PM", "2", "--finish", "p.plan"} << 2 << ""
+            << "--finish goes alone or with an import";
     }
     void commandLine() {
         QFETCH(QStringList, args);

@@ -50,16 +50,19 @@ Command parseCommandLine(const std::vector<std::string> &args) {
         throw std::invalid_argument("no PDF file named");
     command.pdf = command.sources.front();
     if (auto finish = values.find("--finish"); finish != values.end()) {
-        if (values.size() > 1)
-            throw std::invalid_argument("--finish takes no other option but -q");
         if (finish->second.empty())
             throw std::invalid_argument("--finish needs a plan file");
         if (command.sources.size() > 1)
             throw std::invalid_argument("more than one PDF file to finish: " + command.pdf +
                                         " and " + command.sources[1]);
-        command.kind = Command::Kind::Finish;
         command.planFile = finish->second;
-        return command;
+        // With -tf FILE the import and the finishing share one write.
+        if (values.size() == 1) {
+            command.kind = Command::Kind::Finish;
+            return command;
+        }
+        if (auto tf = values.find("-tf"); tf == values.end() || tf->second == ">")
+            throw std::invalid_argument("--finish goes alone or with an import (-tf FILE)");
     }
     auto tf = values.find("-tf");
     if (tf == values.end() || tf->second.empty())
@@ -98,9 +101,10 @@ std::string usageText() {
            "  quiresmith-outline SRC... -tf \">\" [-tm o] [-M auto] [-q]\n"
            "      writes each SRC's outline to SRC.ini (SRC's full name with .ini appended),\n"
            "      in order, stopping at the first SRC that fails\n"
-           "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [-q]\n"
+           "  quiresmith-outline OUT -tf FILE [-PM 2|0] [-tm o] [--finish PLAN] [-q]\n"
            "      makes FILE's bookmarks OUT's whole outline; -PM 2 opens OUT with the\n"
-           "      bookmarks shown, -PM 0 without\n"
+           "      bookmarks shown, -PM 0 without; with --finish, also finishes OUT as\n"
+           "      below, in the same write\n"
            "  quiresmith-outline OUT --finish PLAN [-q]\n"
            "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
            "      page labels, document information (the binder writes the plan)\n" +

@@ -15,7 +15,7 @@ struct Command {
     // An export's sources in the order given, pdf first: one process exports many.
     std::vector<std::string> sources;
     std::string outlineFile; // the file an import reads
-    std::string planFile;    // the finishing plan (see FinishPlan.h)
+    std::string planFile;    // the finishing plan (see FinishPlan.h), also with an import
     PageMode pageMode = PageMode::Keep;
     bool quiet = false;
 };
@@ -23,6 +23,7 @@ struct Command {
 // Reads the arguments after the program name:
 //   SRC... -tf ">" [-tm o] [-M auto] [-q]         export each SRC to SRC.ini
 //   OUT -tf FILE [-PM 2|0] [-tm o] [-q]            import FILE into OUT
+//     ... [--finish PLAN]                          and finish OUT, in one write
 //   OUT --finish PLAN [-q]                         finish OUT as PLAN says
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.

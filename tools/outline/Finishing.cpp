@@ -4,13 +4,15 @@
 #include "CheckedFile.h"
 #include "DocInfo.h"
 #include "FinishPlan.h"
+#include "IncrementalUpdate.h"
+#include "NewObjects.h"
 #include "PageLabels.h"
 #include "PdfFile.h"
 #include "ReadBack.h"
 
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFWriter.hh>
 
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -67,14 +69,13 @@ std::optional<std::vector<PageLabel>> outputLabels(const FinishPlan &plan, bool 
             labels.push_back(nextLabel(labels.back()));
             continue;
         }
+        PdfFile source(part.path, quiet);
         onFile(part.path, [&] {
-            QPDF source;
-            source.setSuppressWarnings(quiet);
-            source.processFile(part.path.c_str());
-            SourceLabels sourceLabels(source);
+            SourceLabels sourceLabels(source.qpdf());
             any = any || sourceLabels.any();
-            const long long count =
-                sourceLabels.any() ? static_cast<long long>(source.getAllPages().size()) : -1;
+            const long long count = sourceLabels.any()
+                                        ? static_cast<long long>(source.qpdf().getAllPages().size())
+                                        : -1;
             for (long long page : part.pages) {
                 if (count >= 0 && page >= count)
                     throw ToolError(part.path, "has no page " + std::to_string(page + 1));
@@ -89,10 +90,8 @@ std::optional<std::vector<PageLabel>> outputLabels(const FinishPlan &plan, bool 
 
 void checkWritten(const std::string &written, const std::string &pdfPath, std::size_t pages) {
     onFile(pdfPath, [&] {
-        QPDF check;
-        check.setSuppressWarnings(true);
-        check.processFile(written.c_str());
-        if (check.getAllPages().size() != pages)
+        PdfFile check(written, true);
+        if (check.qpdf().getAllPages().size() != pages)
             throw ToolError(pdfPath, "the finished file does not read back with its " +
                                          std::to_string(pages) + " pages");
     });
@@ -100,46 +99,75 @@ void checkWritten(const std::string &written, const std::string &pdfPath, std::s
 
 } // namespace
 
-void finishOutput(const std::string &pdfPath, const std::string &planPath, bool quiet,
-                  const Warn &) {
-    const FinishPlan plan = parsePlan(readWholeFile(planPath), planPath);
-    const std::vector<long long> blanks = blankPlaces(plan, planPath);
+struct Finishing::Work {
+    FinishPlan plan;
+    std::vector<long long> blanks;
     std::optional<std::vector<PageLabel>> labels;
-    if (plan.labels == FinishPlan::Labels::Keep)
-        labels = outputLabels(plan, quiet);
+};
 
-    PdfFile pdf(pdfPath, quiet);
-    bool changed = false;
-    std::size_t pageCount = 0;
-    onFile(pdfPath, [&] {
-        checkPageCount(pdf.qpdf(), pdfPath);
-        const long long assembled = static_cast<long long>(pdf.qpdf().getAllPages().size());
+Finishing::Finishing(const std::string &planPath, bool quiet) : m_planPath(planPath) {
+    auto work = std::make_shared<Work>();
+    work->plan = parsePlan(readWholeFile(planPath), planPath);
+    work->blanks = blankPlaces(work->plan, planPath);
+    if (work->plan.labels == FinishPlan::Labels::Keep)
+        work->labels = outputLabels(work->plan, quiet);
+    m_work = std::move(work);
+}
+
+long long Finishing::movedPage(long long page) const {
+    long long moved = page;
+    for (long long place : m_work->blanks)
+        if (place < page)
+            ++moved;
+    return moved;
+}
+
+std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdfPath) const {
+    const FinishPlan &plan = m_work->plan;
+    return onFile(pdfPath, [&] {
+        checkPageCount(pdf, pdfPath);
+        const long long assembled = static_cast<long long>(pdf.getAllPages().size());
         if (assembled != sourcePageCount(plan))
             throw ToolError(pdfPath, "has " + std::to_string(assembled) +
                                          " pages, but its sources give " +
                                          std::to_string(sourcePageCount(plan)));
-        if (!blanks.empty()) {
-            insertBlankPages(pdf.qpdf(), blanks);
+        NewObjects made(pdf);
+        std::vector<QPDFObjectHandle> objects{pdf.getRoot()};
+        const auto add = [&](const std::vector<QPDFObjectHandle> &more) {
+            objects.insert(objects.end(), more.begin(), more.end());
+        };
+        bool changed = false;
+        if (!m_work->blanks.empty()) {
+            add(insertBlankPages(pdf, m_work->blanks, made));
             changed = true;
         }
-        if (labels) {
-            writePageLabels(pdf.qpdf(), *labels);
+        if (m_work->labels) {
+            objects.push_back(writePageLabels(pdf, *m_work->labels, made));
             changed = true;
         }
         if (plan.labels == FinishPlan::Labels::Drop)
-            changed = removePageLabels(pdf.qpdf()) || changed;
+            changed = removePageLabels(pdf) || changed;
         if (!plan.info.empty() || plan.displayDocTitle) {
-            setDocumentInfo(pdf.qpdf(), plan.info, plan.displayDocTitle);
+            add(setDocumentInfo(pdf, plan.info, plan.displayDocTitle, made));
             changed = true;
         }
-        pageCount = pdf.qpdf().getAllPages().size();
+        if (!changed)
+            objects.clear();
+        return objects;
     });
-    if (!changed)
+}
+
+void finishOutput(const std::string &pdfPath, const std::string &planPath, bool quiet,
+                  const Warn &) {
+    const Finishing finishing(planPath, quiet);
+    PdfFile pdf(pdfPath, quiet);
+    const std::vector<QPDFObjectHandle> changed = finishing.apply(pdf.qpdf(), pdfPath);
+    if (changed.empty())
         return;
+    const std::size_t pages = onFile(pdfPath, [&] { return pdf.qpdf().getAllPages().size(); });
     onFile(pdfPath, [&] {
-        rewriteWhole(pdfPath, pdf.qpdf(), [&](const std::string &written) {
-            checkWritten(written, pdfPath, pageCount);
-        });
+        saveChanges(pdf, changed,
+                    [&](const std::string &written) { checkWritten(written, pdfPath, pages); });
     });
 }
 

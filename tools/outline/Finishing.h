@@ -2,15 +2,39 @@
 
 #include "ToolError.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
 
 namespace qs::outline {
 
-// Carries out the plan file's finishing on a bound output (see FinishPlan.h): blank
-// pages, page labels from the sources, document information. The output is replaced
-// only by a complete, synced new file that reads back with the pages expected, and not
-// at all when the plan changes nothing (labels to keep where no source has any).
-// Throws ToolError naming the file at fault.
+// The finishing a plan file asks for (see FinishPlan.h): blank pages, page labels from
+// the sources, document information. Everything it needs from the sources is read when
+// it is made, so applying it touches only the output. Throws ToolError naming the file
+// at fault.
+class Finishing {
+public:
+    Finishing(const std::string &planPath, bool quiet);
+
+    // Makes the changes in pdf (the bound output, before any blank page is in). Returns
+    // the objects that an incremental update must write: those changed and those made;
+    // nothing when the plan changes nothing (labels to keep where no source has any).
+    std::vector<QPDFObjectHandle> apply(QPDF &pdf, const std::string &pdfPath) const;
+
+    // Where a page of the bound output (0-based) is once the blank pages are in.
+    long long movedPage(long long page) const;
+
+private:
+    std::string m_planPath;
+    struct Work;
+    std::shared_ptr<const Work> m_work;
+};
+
+// Carries out the plan file's finishing on a bound output. The output is replaced only
+// by a complete, synced new file that reads back with the pages expected, and not at all
+// when the plan changes nothing.
 void finishOutput(const std::string &pdfPath, const std::string &planPath, bool quiet,
                   const Warn &warn);
 

@@ -1,9 +1,13 @@
 #include "IncrementalUpdate.h"
 
+#include "CheckedFile.h"
+#include "PdfFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace qs::outline {
 
@@ -103,10 +107,51 @@ void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, 
     std::string trailer =
         "trailer\n<< /Size " + std::to_string(size) + " /Prev " + std::to_string(prevXref);
     for (const std::string &key : old.getKeys())
-        if (key != "/Size" && key != "/Prev" && key != "/XRefStm")
-            trailer +=
-                " " + QPDFObjectHandle::newName(key).unparse() + " " + old.getKey(key).unparse();
+        if (key != "/Size" && key != "/Prev" && key != "/XRefStm") {
+            trailer += ' ';
+            trailer += QPDFObjectHandle::newName(key).unparse();
+            trailer += ' ';
+            trailer += old.getKey(key).unparse();
+        }
     emit(trailer + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+}
+
+std::vector<QPDFObjectHandle> objectsMadeSince(QPDF &pdf, std::size_t before) {
+    std::vector<QPDFObjectHandle> made;
+    const std::size_t highest = pdf.getObjectCount();
+    for (std::size_t number = before + 1; number <= highest; ++number) {
+        QPDFObjectHandle object = pdf.getObjectByID(static_cast<int>(number), 0);
+        if (!object.isNull())
+            made.push_back(object);
+    }
+    return made;
+}
+
+void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
+                 const std::function<void(const std::string &written)> &check) {
+    std::vector<QPDFObjectHandle> objects;
+    std::set<QPDFObjGen> listed;
+    bool streams = false;
+    for (QPDFObjectHandle object : changed) {
+        if (!listed.insert(object.getObjGen()).second)
+            continue;
+        // Only the dictionary of a stream would be appended, not its data.
+        streams = streams || object.isStream();
+        objects.push_back(object);
+    }
+    // Appending takes a moment; writing the file anew means reading every object first.
+    const std::optional<long long> xref =
+        streams ? std::nullopt : appendableXref(pdf.qpdf(), pdf.bytes());
+    if (!xref) {
+        rewriteWhole(pdf.path(), pdf.qpdf(), check);
+        return;
+    }
+    replaceFile(
+        pdf.path(), true,
+        [&](Pipeline &out) {
+            writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, objects);
+        },
+        check);
 }
 
 } // namespace qs::outline

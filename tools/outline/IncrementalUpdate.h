@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include <qpdf/QPDF.hh>
 
 namespace qs::outline {
+
+class PdfFile;
 
 // Where the file's last cross-reference section starts, when an incremental update can
 // be appended to it: a plain cross-reference table (no stream, no hybrid), no
@@ -19,5 +22,16 @@ std::optional<long long> appendableXref(QPDF &pdf, const std::string &bytes);
 // (prevXref): readers take the new objects over the old ones of the same numbers.
 void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, long long prevXref,
                             const std::vector<QPDFObjectHandle> &objects);
+
+// The indirect objects made since pdf.getObjectCount() was before: qpdf gives new objects
+// the numbers after the highest one. (getObjectCount reads every object of the file.)
+std::vector<QPDFObjectHandle> objectsMadeSince(QPDF &pdf, std::size_t before);
+
+// Replaces the file pdf was read from with pdf as it is now, as replaceFile does (check
+// sees the new file first): by appending the changed objects when the file allows it
+// and they hold no stream, else by writing the whole file anew. An object listed twice
+// is written once.
+void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
+                 const std::function<void(const std::string &written)> &check);
 
 } // namespace qs::outline

@@ -1,6 +1,7 @@
 #include "OutlineBuilder.h"
 
 #include "Destinations.h"
+#include "NewObjects.h"
 #include "PdfNumbers.h"
 
 #include <algorithm>
@@ -115,38 +116,6 @@ Tree treeOf(const std::vector<Entry> &entries) {
     }
     return t;
 }
-
-// Makes new indirect objects under numbers after the highest the file uses. QPDF's own
-// makeIndirectObject first brings every object of the file into memory to find a free
-// number: seconds and hundreds of megabytes on a bound book of a few thousand pages.
-// qpdf makes objects of its own while it reads the page tree (a copy of a page listed
-// twice, a page written directly in /Kids) under numbers past the cross-reference
-// table, so the pages count too, and a number qpdf holds an object under is skipped:
-// reusing it would put the outline in place of a page.
-class NewObjects {
-public:
-    NewObjects(QPDF &pdf, const std::vector<QPDFObjectHandle> &pages) : m_pdf(pdf) {
-        const auto xref = pdf.getXRefTable();
-        QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
-        if (!xref.empty())
-            m_next = std::max(m_next, xref.rbegin()->first.getObj() + 1);
-        if (size.isInteger() && size.getIntValue() > 0 && size.getIntValue() < (1LL << 30))
-            m_next = std::max(m_next, static_cast<int>(size.getIntValue()));
-        for (const QPDFObjectHandle &page : pages)
-            m_next = std::max(m_next, page.getObjectID() + 1);
-    }
-    QPDFObjectHandle dictionary() {
-        while (!m_pdf.getObject(m_next, 0).isNull())
-            ++m_next;
-        const QPDFObjGen number(m_next++, 0);
-        m_pdf.replaceObject(number, QPDFObjectHandle::newDictionary());
-        return m_pdf.getObject(number);
-    }
-
-private:
-    QPDF &m_pdf;
-    int m_next = 1;
-};
 
 } // namespace
 

@@ -10,8 +10,6 @@
 #include "PdfFile.h"
 #include "ReadBack.h"
 
-#include <qpdf/QPDFWriter.hh>
-
 #include <new>
 #include <optional>
 #include <ostream>
@@ -75,37 +73,36 @@ void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn) {
 }
 
 void importOutline(const std::string &pdfPath, const std::string &outlineFile, PageMode mode,
-                   bool quiet, const Warn &warn) {
-    const std::vector<Entry> entries = parseFile(readWholeFile(outlineFile), outlineFile, warn);
+                   bool quiet, const Warn &warn, const std::string &planFile) {
+    std::vector<Entry> entries = parseFile(readWholeFile(outlineFile), outlineFile, warn);
+    const std::optional<Finishing> finishing =
+        planFile.empty() ? std::nullopt : std::optional<Finishing>(std::in_place, planFile, quiet);
     PdfFile pdf(pdfPath, quiet);
     // Taken before anything changes, so that what is written can be held against it.
-    const ExpectedImport expected = onPdf(pdfPath, [&] {
+    std::optional<ExpectedImport> expected;
+    onPdf(pdfPath, [&] {
         checkPageCount(pdf.qpdf(), pdfPath);
-        return ExpectedImport(pdf.qpdf(), entries);
+        if (!finishing)
+            expected.emplace(pdf.qpdf(), entries);
     });
-    const auto verify = [&](const std::string &written) {
-        expected.verify(written, pdfPath);
-    };
-    const std::vector<QPDFObjectHandle> changed = onPdf(pdfPath, [&] {
+    std::vector<QPDFObjectHandle> changed = onPdf(pdfPath, [&] {
         try {
             return replaceOutline(pdf.qpdf(), entries, mode);
         } catch (const PageBeyondEnd &e) {
             throw ToolError(outlineFile, e.what());
         }
     });
+    if (finishing) {
+        for (const QPDFObjectHandle &object : finishing->apply(pdf.qpdf(), pdfPath))
+            changed.push_back(object);
+        // Blank pages move the bookmarks' pages; the pages themselves are the finished ones.
+        for (Entry &entry : entries)
+            entry.page = static_cast<int>(finishing->movedPage(entry.page - 1) + 1);
+        onPdf(pdfPath, [&] { expected.emplace(pdf.qpdf(), entries); });
+    }
     onPdf(pdfPath, [&] {
-        // Appending the new outline to the file as it is takes a moment; writing the
-        // file anew means reading every object of it first.
-        if (const auto xref = appendableXref(pdf.qpdf(), pdf.bytes())) {
-            replaceFile(
-                pdfPath, true,
-                [&](Pipeline &out) {
-                    writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, changed);
-                },
-                verify);
-            return;
-        }
-        rewriteWhole(pdfPath, pdf.qpdf(), verify);
+        saveChanges(pdf, changed,
+                    [&](const std::string &written) { expected->verify(written, pdfPath); });
     });
 }
 
@@ -140,7 +137,8 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                 exportOutline(source, command.quiet, warn);
             return 0;
         case Command::Kind::Import:
-            importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn);
+            importOutline(command.pdf, command.outlineFile, command.pageMode, command.quiet, warn,
+                          command.planFile);
             return 0;
         case Command::Kind::Finish:
             finishOutput(command.pdf, command.planFile, command.quiet, warn);

@@ -18,10 +18,11 @@ void boundDepth(std::vector<Entry> &entries, const Warn &warn);
 // quiet silences qpdf's warnings; warn (may be empty) gets the tool's own.
 void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn);
 
-// Makes the outline file's bookmarks the PDF's whole outline and sets its page mode.
-// The PDF is replaced only by a complete, synced new file. Throws ToolError.
+// Makes the outline file's bookmarks the PDF's whole outline and sets its page mode;
+// with a plan file, also finishes the PDF as the plan says, in the same write. The PDF
+// is replaced only by a complete, synced new file. Throws ToolError.
 void importOutline(const std::string &pdfPath, const std::string &outlineFile, PageMode mode,
-                   bool quiet, const Warn &warn);
+                   bool quiet, const Warn &warn, const std::string &planFile = {});
 
 // The whole tool: arguments after the program name in, exit status out
 // (0 done, 1 nothing written, 2 wrong usage). Help and version go to out, the rest to err.

@@ -1,5 +1,7 @@
 #include "PageLabels.h"
 
+#include "NewObjects.h"
+
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
 
 #include <stdexcept>
@@ -55,7 +57,8 @@ PageLabel nextLabel(const PageLabel &label) {
     return next;
 }
 
-void writePageLabels(QPDF &pdf, const std::vector<PageLabel> &labels) {
+QPDFObjectHandle writePageLabels(QPDF &pdf, const std::vector<PageLabel> &labels,
+                                 NewObjects &objects) {
     if (labels.size() != pdf.getAllPages().size())
         throw std::invalid_argument("the labels do not match the pages");
     QPDFObjectHandle nums = QPDFObjectHandle::newArray();
@@ -67,7 +70,9 @@ void writePageLabels(QPDF &pdf, const std::vector<PageLabel> &labels) {
     }
     QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
     tree.replaceKey("/Nums", nums);
-    pdf.getRoot().replaceKey("/PageLabels", pdf.makeIndirectObject(tree));
+    QPDFObjectHandle made = objects.add(tree);
+    pdf.getRoot().replaceKey("/PageLabels", made);
+    return made;
 }
 
 bool removePageLabels(QPDF &pdf) {

@@ -34,9 +34,13 @@ private:
 // The label that continues the numbering of the one given.
 PageLabel nextLabel(const PageLabel &label);
 
+class NewObjects;
+
 // Sets the document's labels, one per page in order, written as few ranges as read the
-// same. Throws std::invalid_argument when their number differs from the page count.
-void writePageLabels(QPDF &pdf, const std::vector<PageLabel> &labels);
+// same, in a new object of the catalog's, which it returns. Throws std::invalid_argument
+// when their number differs from the page count.
+QPDFObjectHandle writePageLabels(QPDF &pdf, const std::vector<PageLabel> &labels,
+                                 NewObjects &objects);
 
 // Takes the labels away; true when there were some.
 bool removePageLabels(QPDF &pdf);
