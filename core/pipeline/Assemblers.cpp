@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace qs {
 
@@ -86,7 +87,7 @@ bool failureOfMany(const AssemblerTool &tool, const Chunk &chunk, const ToolResu
 // counts several sources in each. A failure or a count that cannot be read is the first
 // one in list order.
 bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint32> &pageCounts,
-                RunContext &run, QList<bool> *labelled) {
+                RunContext &run, QList<bool> *labelled, const std::function<int()> &held = {}) {
     const QList<BookEntry> &rows = request.book.entries;
     const int count = int(rows.size());
     const int jobs = effectiveJobs(request.jobs);
@@ -94,6 +95,7 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
                                                      : contiguousChunks(count, count);
     QList<ToolRequest> queries;
     BatchOptions options;
+    options.held = held;
     queries.reserve(qsizetype(chunks.size()));
     for (const Chunk &chunk : chunks) {
         options.weights.push_back(chunk.size);
@@ -178,6 +180,21 @@ std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QSt
                                             QList<qint32> &pageCounts, RunContext &run,
                                             QList<bool> *labelled) {
     return planJoin(toolOf(request), request, outputName, pageCounts, run, labelled);
+}
+
+std::optional<ToolRequest> joinWithoutCounts(const RunRequest &request, const QString &outputName) {
+    const QList<BookEntry> &rows = request.book.entries;
+    if (std::any_of(rows.cbegin(), rows.cend(),
+                    [](const BookEntry &row) { return !row.pages.trimmed().isEmpty(); }))
+        return std::nullopt;
+    const AssemblerTool tool = toolOf(request);
+    return ToolRequest{tool.concatenate(tool.path, sourcePaths(request.book), {}, outputName),
+                       ToolMode::WaitForExit, tool.toolName};
+}
+
+bool countSourcePages(const RunRequest &request, QList<qint32> &pageCounts, RunContext &run,
+                      QList<bool> *labelled, const std::function<int()> &held) {
+    return countPages(toolOf(request), request, pageCounts, run, labelled, held);
 }
 
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,

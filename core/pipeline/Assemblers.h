@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace qs {
@@ -53,5 +54,13 @@ std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QSt
                                             QList<bool> *labelled = nullptr);
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
                  RunContext &run);
+
+// The join's run when it needs no page count, which is when no source has page ranges:
+// it may then start before the counts. None otherwise.
+std::optional<ToolRequest> joinWithoutCounts(const RunRequest &request, const QString &outputName);
+// The counts alone, as countAndPlanJoin takes them, while a join beside holds held() of
+// the jobs.
+bool countSourcePages(const RunRequest &request, QList<qint32> &pageCounts, RunContext &run,
+                      QList<bool> *labelled, const std::function<int()> &held);
 
 } // namespace qs

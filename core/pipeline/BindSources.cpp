@@ -46,6 +46,17 @@ bool assemble(const RunRequest &request, const QString &outputName, QList<qint32
     return false;
 }
 
+// The bookmark stage while the join runs beside it.
+bool bookmarksBesideJoin(const RunRequest &request, const QString &outputName,
+                         const QList<qint32> &pageCounts, RunContext &run, ToolBeside &join,
+                         const QString &finishing) {
+    const JoinBeside beside{[&] { return join.running(); }, [&] { return join.failed(); },
+                            [&] {
+                                return checkJoined(join.result(), join.request(), outputName, run);
+                            }};
+    return ApplyBookmarks(request, outputName, pageCounts, run, &beside, finishing);
+}
+
 // With more than one job the exports run while the sources are joined: they only read
 // the sources. The merged outline waits for the counts, the import for the join.
 // finishPlan is asked for once the counts are in, for the import to carry out.
@@ -56,18 +67,24 @@ bool assembleWithBookmarks(const RunRequest &request, const RunRequest &sources,
     if (effectiveJobs(request.jobs) <= 1)
         return assemble(sources, outputName, pageCounts, labelled, run) &&
                ApplyBookmarks(request, outputName, pageCounts, run, nullptr, finishPlan());
-    const std::optional<ToolRequest> plan =
-        countAndPlanJoin(sources, outputName, pageCounts, run, &labelled);
-    if (!plan)
-        return false;
+    // Without page ranges the join needs no count, and starts at once beside the counts;
+    // a count that fails is still the failure reported, and ends the join.
+    std::optional<ToolBeside> join;
+    if (const std::optional<ToolRequest> early = joinWithoutCounts(sources, outputName)) {
+        join.emplace(*early, run);
+        if (!countSourcePages(sources, pageCounts, run, &labelled,
+                              [&] { return join->running() ? 1 : 0; }))
+            return false;
+    } else {
+        const std::optional<ToolRequest> plan =
+            countAndPlanJoin(sources, outputName, pageCounts, run, &labelled);
+        if (!plan)
+            return false;
+        join.emplace(*plan, run);
+    }
     const QString finishing = finishPlan();
     run.report({RunStage::Joining, 0, int(sources.book.entries.size()), QString()});
-    ToolBeside join(*plan, run);
-    const JoinBeside beside{[&] { return join.running(); }, [&] { return join.failed(); },
-                            [&] {
-                                return checkJoined(join.result(), join.request(), outputName, run);
-                            }};
-    return ApplyBookmarks(request, outputName, pageCounts, run, &beside, finishing);
+    return bookmarksBesideJoin(request, outputName, pageCounts, run, *join, finishing);
 }
 
 bool failed(RunContext &run, const QString &text) {

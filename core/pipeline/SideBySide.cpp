@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -67,20 +68,37 @@ struct Shared {
     int done = 0; // by weight
     int endedCount = 0;
     int workers = 0;
+    int running = 0;
     std::vector<bool> ended;
 };
 
-void work(const QList<ToolRequest> &requests, const RunContext &run, const BatchOptions &options,
-          Shared &shared, std::vector<ToolResult> &results, const std::stop_token &stop) {
+// Whether one more tool may start beside the running ones; the lock is held.
+bool roomForOne(const Shared &shared, int jobs, const BatchOptions &options) {
+    const int held = options.held ? options.held() : 0;
+    return shared.running == 0 || shared.running < jobs - held;
+}
+
+// How often a worker waiting for a job held beside looks again: nothing tells it when
+// that tool ends.
+constexpr std::chrono::milliseconds kHeldPoll{25};
+
+void work(const QList<ToolRequest> &requests, int jobs, const RunContext &run,
+          const BatchOptions &options, Shared &shared, std::vector<ToolResult> &results,
+          const std::stop_token &stop) {
     for (;;) {
         int i = 0;
         {
-            const std::lock_guard guard(shared.lock);
-            i = shared.next;
-            if (i >= int(requests.size()) || i > shared.lowestFailure || stop.stop_requested() ||
-                run.cancelRequested() || stopsEarly(options))
+            std::unique_lock guard(shared.lock);
+            const auto over = [&] {
+                return shared.next >= int(requests.size()) || shared.next > shared.lowestFailure ||
+                       stop.stop_requested() || run.cancelRequested() || stopsEarly(options);
+            };
+            while (!over() && !roomForOne(shared, jobs, options))
+                shared.changed.wait_for(guard, kHeldPoll);
+            if (over())
                 break;
-            ++shared.next;
+            i = shared.next++;
+            ++shared.running;
         }
         const auto ends = [&] {
             if (stop.stop_requested() || run.cancelRequested() || stopsEarly(options))
@@ -90,6 +108,7 @@ void work(const QList<ToolRequest> &requests, const RunContext &run, const Batch
         };
         ToolResult result = executeTool(requests.at(i), ends);
         const std::lock_guard guard(shared.lock);
+        --shared.running;
         if (failed(result))
             shared.lowestFailure = std::min(shared.lowestFailure, i);
         results[i] = std::move(result);
@@ -119,7 +138,7 @@ BatchOutcome together(const QList<ToolRequest> &requests, int jobs, RunContext &
         std::vector<std::jthread> workers;
         for (int w = shared.workers; w > 0; --w)
             workers.emplace_back([&](std::stop_token stop) {
-                work(requests, run, options, shared, outcome.results, stop);
+                work(requests, jobs, run, options, shared, outcome.results, stop);
             });
         int reported = 0;
         int accepted = 0;

@@ -30,6 +30,10 @@ struct BatchOutcome {
 struct BatchOptions {
     std::vector<int> weights;
     std::function<bool()> stops;
+    // How many of the jobs a tool running beside the batch holds now (the join): no new
+    // tool starts while the batch's own and those would be more than jobs, and never
+    // fewer than one of the batch's run.
+    std::function<int()> held;
 };
 
 // Runs the requests, up to jobs at once, each in a process group of its own. With one

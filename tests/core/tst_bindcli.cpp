@@ -138,7 +138,7 @@ private slots:
             bind(tools + QStringList{"--project", moved + "/my.quire", "-o", moved + "/again.pdf"});
         QCOMPARE(afterMove.status, 0);
         QCOMPARE(meta.imported(), expected);
-        QStringList copy = mutool.calls().last();
+        QStringList copy = mutool.lastCallWith("copy");
         QCOMPARE(copy.mid(3), QStringList({"copy", moved + "/ch/a.pdf", "1-", moved + "/b é.pdf",
                                            "1-", outside, "1-"}));
     }
@@ -201,7 +201,7 @@ private slots:
                                "--title", "First", a, "--no-title", "--", b, c});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out.trimmed(), env.work() + "/out.pdf");
-        QStringList copy = mutool.calls().last();
+        QStringList copy = mutool.lastCallWith("copy");
         QCOMPARE(QFileInfo(copy.at(2)).absolutePath(), env.work()); // made beside the output
         copy[2] = "OUT";
         QCOMPARE(copy, QStringList({"edit", "-o", "OUT", "copy", a, "1-", b, "1-", c, "1-"}));

@@ -69,11 +69,13 @@ private slots:
         for (const QString tool : {"pdftk", "MuPDFTool"}) {
             QTest::addRow("%s: an export", qPrintable(tool)) << tool << "export";
             QTest::addRow("%s: the join", qPrintable(tool)) << tool << "concat";
+            QTest::addRow("%s: a count, the join beside", qPrintable(tool)) << tool << "query";
         }
     }
     // b.pdf's export fails while the join runs and c.pdf's export hangs: b.pdf is
     // reported once the join has ended. Or the join fails while two exports hang: the
-    // join is reported and the exports are ended.
+    // join is reported and the exports are ended. Or b.pdf's count fails while the join,
+    // started beside the counts, hangs: the count is reported and the join ended.
     void failureInTheMiddle() {
         QFETCH(QString, tool);
         QFETCH(QString, failing);
@@ -84,6 +86,10 @@ private slots:
             s.meta.slowDown("0.2", "b.pdf");
             s.meta.failOn("export.b.pdf");
             s.meta.hangOn("export.c.pdf");
+        } else if (failing == "query") {
+            s.assembler.hangOn("concat");
+            s.assembler.slowDown("0.5", "b.pdf"); // the join is hanging by then
+            s.assembler.failOn("query.b.pdf");
         } else {
             s.assembler.slowDown("0.3");
             s.assembler.failOn("concat");
@@ -100,6 +106,11 @@ private slots:
                      qPrintable(message));
             QVERIFY2(message.contains("boom " + s.source(1) + " -tf"), qPrintable(message));
             QVERIFY(processesEndWithinASecond(s.meta.hangingPids("export.c.pdf")));
+        } else if (failing == "query") {
+            QVERIFY2(message.startsWith(tool + " failed with exit status 3 on \"" + s.source(1)),
+                     qPrintable(message));
+            QCOMPARE(s.assembler.hangingPids("concat").size(), 2);
+            QVERIFY(processesEndWithinASecond(s.assembler.hangingPids("concat")));
         } else {
             QVERIFY2(message.startsWith(tool + " failed with exit status 3."), qPrintable(message));
             for (const QString verb : {"export.b.pdf", "export.c.pdf"})

@@ -328,7 +328,8 @@ private slots:
         QCOMPARE(prompts.of("saveFile")[0].folder, env.work() + "/src");
         QCOMPARE(window.pageCounts(), (QList<qint32>{1, 4}));
         // The output is made beside its final name, which it takes at the end.
-        const QStringList cat = pdftk.calls().last();
+        // The join needs no count here, so it may start before the counts end.
+        const QStringList cat = pdftk.lastCallWith("cat");
         QCOMPARE(cat.mid(0, 4), QStringList({a, b, "cat", "output"}));
         QCOMPARE(QFileInfo(cat.at(4)).absolutePath(), env.work() + "/out");
         QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Files | QDir::Hidden),
@@ -400,10 +401,12 @@ private slots:
         QCOMPARE(prompts.of("saveFile").size(), 1);
         messages.replaceInStrings("{work}", env.work());
         QCOMPARE(prompts.messages(), messages);
-        // Queries may run side by side; never a concatenation.
-        QVERIFY(pdftk.calls().size() <= qMax(pdftkCalls, 2));
-        for (const QStringList &call : pdftk.calls())
-            QVERIFY2(!call.contains("cat"), qPrintable(call.join(' ')));
+        // Queries may run side by side, and the join beside them (it needs no count); what
+        // it began is gone with the failure.
+        QVERIFY(pdftk.calls().size() <= qMax(pdftkCalls, 3));
+        QVERIFY(!QFile::exists(env.work() + "/out.pdf"));
+        QCOMPARE(QDir(env.work()).entryList({".quiresmith-*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
         QVERIFY(meta.calls().isEmpty());
         QVERIFY(window.findChild<QPushButton *>("ButtonRun")->isEnabled());
     }

@@ -92,6 +92,14 @@ QList<QStringList> FixtureTool::calls() const {
     return calls;
 }
 
+QStringList FixtureTool::lastCallWith(const QString &arg) const {
+    const QList<QStringList> all = calls();
+    for (auto call = all.crbegin(); call != all.crend(); ++call)
+        if (call->contains(arg))
+            return *call;
+    return {};
+}
+
 void FixtureTool::put(const QString &name, const QByteArray &content) const {
     QFile file(m_dir + "/" + name);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())

@@ -36,6 +36,9 @@ public:
 
     // Each call's arguments, in call order.
     QList<QStringList> calls() const;
+    // The last call with arg among its arguments ("cat", "copy"): tools of a Run may
+    // start in any order. Empty when there is none.
+    QStringList lastCallWith(const QString &arg) const;
 
     void setAnswer(const QString &sourceFileName, const QByteArray &answer) const;
     void setExport(const QString &sourceFileName, const QByteArray &exportBytes) const;
