@@ -2,6 +2,7 @@
 
 #include "support/MiniPdf.h"
 #include "support/TestEnv.h"
+#include "support/Utf16Le.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -448,10 +449,19 @@ private slots:
             .replace("source B", "source " + sources[1]);
         const QString planPath = env.writeFile("bad.plan", plan.toUtf8());
         const QByteArray before = bytesOf(out);
+        message.replace("PLAN", planPath).replace("OUT", out).replace("A:", sources[0] + ":");
         const Ran ran = run(kOutlineTool, {out, "--finish", planPath});
         QCOMPARE(ran.status, status);
-        message.replace("PLAN", planPath).replace("OUT", out).replace("A:", sources[0] + ":");
         QVERIFY2(ran.err.contains(message), qPrintable(ran.err));
+        QCOMPARE(bytesOf(out), before);
+        if (status == 0)
+            return;
+        // With an import in the same write, the plan's failure is the one told.
+        const QString outline = env.writeFile(
+            "fine.ini", QByteArray("\xFF\xFE") + utf16le("[Outlines]\r\np1 >First\r\n"));
+        const Ran both = run(kOutlineTool, {out, "-tf", outline, "--finish", planPath});
+        QCOMPARE(both.status, status);
+        QVERIFY2(both.err.contains(message), qPrintable(both.err));
         QCOMPARE(bytesOf(out), before);
     }
 };

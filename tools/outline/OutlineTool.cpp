@@ -10,6 +10,7 @@
 #include "PdfFile.h"
 #include "ReadBack.h"
 
+#include <future>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -72,36 +73,62 @@ void exportOutline(const std::string &pdfPath, bool quiet, const Warn &warn) {
     });
 }
 
+namespace {
+
+// Runs work while the plan's sources are read beside it; the reading's failure comes
+// first, as when the plan was read before the output was opened.
+template <typename Work>
+auto besideReading(std::future<std::optional<Finishing>> &reading, Work work) {
+    try {
+        return work();
+    } catch (...) {
+        if (reading.valid())
+            reading.get();
+        throw;
+    }
+}
+
+} // namespace
+
 void importOutline(const std::string &pdfPath, const std::string &outlineFile, PageMode mode,
                    bool quiet, const Warn &warn, const std::string &planFile) {
     std::vector<Entry> entries = parseFile(readWholeFile(outlineFile), outlineFile, warn);
-    const std::optional<Finishing> finishing =
-        planFile.empty() ? std::nullopt : std::optional<Finishing>(std::in_place, planFile, quiet);
-    PdfFile pdf(pdfPath, quiet);
+    // The sources' labels are read on a thread of their own while the output is read and
+    // given its outline: by now the Run runs no other tool.
+    std::future<std::optional<Finishing>> reading =
+        std::async(std::launch::async, [&]() -> std::optional<Finishing> {
+            if (planFile.empty())
+                return std::nullopt;
+            return std::optional<Finishing>(std::in_place, planFile, quiet);
+        });
+    std::optional<PdfFile> pdf;
     // Taken before anything changes, so that what is written can be held against it.
     std::optional<ExpectedImport> expected;
-    onPdf(pdfPath, [&] {
-        checkPageCount(pdf.qpdf(), pdfPath);
-        if (!finishing)
-            expected.emplace(pdf.qpdf(), entries);
+    std::vector<QPDFObjectHandle> changed = besideReading(reading, [&] {
+        pdf.emplace(pdfPath, quiet);
+        onPdf(pdfPath, [&] {
+            checkPageCount(pdf->qpdf(), pdfPath);
+            if (planFile.empty())
+                expected.emplace(pdf->qpdf(), entries);
+        });
+        return onPdf(pdfPath, [&] {
+            try {
+                return replaceOutline(pdf->qpdf(), entries, mode);
+            } catch (const PageBeyondEnd &e) {
+                throw ToolError(outlineFile, e.what());
+            }
+        });
     });
-    std::vector<QPDFObjectHandle> changed = onPdf(pdfPath, [&] {
-        try {
-            return replaceOutline(pdf.qpdf(), entries, mode);
-        } catch (const PageBeyondEnd &e) {
-            throw ToolError(outlineFile, e.what());
-        }
-    });
-    if (finishing) {
-        for (const QPDFObjectHandle &object : finishing->apply(pdf.qpdf(), pdfPath))
+    if (const std::optional<Finishing> finishing = reading.get()) {
+        for (const QPDFObjectHandle &object : finishing->apply(pdf->qpdf(), pdfPath))
             changed.push_back(object);
         // Blank pages move the bookmarks' pages; the pages themselves are the finished ones.
         for (Entry &entry : entries)
             entry.page = static_cast<int>(finishing->movedPage(entry.page - 1) + 1);
-        onPdf(pdfPath, [&] { expected.emplace(pdf.qpdf(), entries); });
+        onPdf(pdfPath, [&] { expected.emplace(pdf->qpdf(), entries); });
     }
     onPdf(pdfPath, [&] {
-        saveChanges(pdf, changed,
+        saveChanges(*pdf, changed,
                     [&](const std::string &written) { expected->verify(written, pdfPath); });
     });
 }
