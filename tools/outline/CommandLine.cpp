@@ -1,7 +1,6 @@
 #include "CommandLine.h"
 
-#include "ContentsCommand.h"
-
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -19,6 +18,62 @@ bool takesValue(const std::string &arg) {
     return false;
 }
 
+long long pageNumber(const std::string &text) {
+    std::size_t used = 0;
+    long long value = -1;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception &) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < 0)
+        throw std::invalid_argument("--at takes a page count (0 or more), not \"" + text + "\"");
+    return value;
+}
+
+// The contents forms: --describe, or --contents with its three companions.
+Command contentsCommand(const std::vector<std::string> &args) {
+    Command command;
+    bool describe = false;
+    std::map<std::string, std::string> values;
+    bool havePdf = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-q") {
+            command.quiet = true;
+        } else if (arg == "--describe") {
+            describe = true;
+        } else if (arg == "--contents" || arg == "--links" || arg == "--at" || arg == "--title") {
+            if (i + 1 == args.size())
+                throw std::invalid_argument(arg + " needs a value");
+            if (!values.emplace(arg, args[++i]).second)
+                throw std::invalid_argument(arg + " is given twice");
+        } else if (!arg.empty() && arg[0] == '-') {
+            throw std::invalid_argument("unknown option " + arg);
+        } else if (havePdf) {
+            throw std::invalid_argument("more than one PDF file: " + command.pdf + " and " + arg);
+        } else {
+            command.pdf = arg;
+            havePdf = true;
+        }
+    }
+    if (!havePdf || command.pdf.empty())
+        throw std::invalid_argument("no PDF file named");
+    if (describe) {
+        if (!values.empty())
+            throw std::invalid_argument("--describe takes no other option but -q");
+        command.kind = Command::Kind::Describe;
+        return command;
+    }
+    for (const char *needed : {"--contents", "--links", "--at", "--title"})
+        if (!values.count(needed) || (values[needed].empty() && std::string(needed) != "--title"))
+            throw std::invalid_argument(std::string(needed) + " is missing");
+    command.kind = Command::Kind::Contents;
+    command.insertion = {values["--contents"], values["--links"], pageNumber(values["--at"]),
+                         values["--title"]};
+    return command;
+}
+
 } // namespace
 
 Command parseCommandLine(const std::vector<std::string> &args) {
@@ -29,6 +84,10 @@ Command parseCommandLine(const std::vector<std::string> &args) {
         command.kind = Command::Kind::Version;
         return command;
     }
+    if (std::any_of(args.begin(), args.end(), [](const std::string &arg) {
+            return arg == "--describe" || arg == "--contents";
+        }))
+        return contentsCommand(args);
 
     std::map<std::string, std::string> values;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,8 +166,13 @@ std::string usageText() {
            "      below, in the same write\n"
            "  quiresmith-outline OUT --finish PLAN [-q]\n"
            "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
-           "      page labels, document information (the binder writes the plan)\n" +
-           contentsUsageText() +
+           "      page labels, document information (the binder writes the plan)\n"
+           "  quiresmith-outline OUT --describe [-q]\n"
+           "      prints OUT's page count, first page size, page labels and bookmarks, for\n"
+           "      a contents page\n"
+           "  quiresmith-outline OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]\n"
+           "      puts the contents pages PAGES.pdf into OUT after its first N pages, makes\n"
+           "      the rows in FILE links, and adds the bookmark TEXT for them at the top\n"
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"

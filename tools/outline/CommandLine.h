@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentsInsert.h"
 #include "OutlineBuilder.h"
 
 #include <string>
@@ -9,7 +10,7 @@ namespace qs::outline {
 
 // What one run of the tool is asked to do.
 struct Command {
-    enum class Kind { Help, Version, Export, Import, Finish };
+    enum class Kind { Help, Version, Export, Import, Finish, Describe, Contents };
     Kind kind = Kind::Help;
     std::string pdf; // SRC for an export, OUT for an import
     // An export's sources in the order given, pdf first: one process exports many.
@@ -17,6 +18,7 @@ struct Command {
     std::string outlineFile; // the file an import reads
     std::string planFile;    // the finishing plan (see FinishPlan.h), also with an import
     PageMode pageMode = PageMode::Keep;
+    ContentsInsertion insertion; // the contents pages to put in
     bool quiet = false;
 };
 
@@ -25,6 +27,10 @@ struct Command {
 //   OUT -tf FILE [-PM 2|0] [-tm o] [-q]            import FILE into OUT
 //     ... [--finish PLAN]                          and finish OUT, in one write
 //   OUT --finish PLAN [-q]                         finish OUT as PLAN says
+//   OUT --describe [-q]                            what a contents page of OUT needs
+//                                                  (ContentsDescribe.h)
+//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]
+//                                                  put contents pages in (ContentsInsert.h)
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.
 Command parseCommandLine(const std::vector<std::string> &args);

@@ -2,7 +2,8 @@
 
 #include "CheckedFile.h"
 #include "CommandLine.h"
-#include "ContentsCommand.h"
+#include "ContentsDescribe.h"
+#include "ContentsInsert.h"
 #include "Finishing.h"
 #include "IncrementalUpdate.h"
 #include "OutlineReader.h"
@@ -134,8 +135,6 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
 }
 
 int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    if (const std::optional<int> status = runContentsCommand(args, out, err))
-        return *status;
     Command command;
     try {
         command = parseCommandLine(args);
@@ -169,6 +168,12 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             return 0;
         case Command::Kind::Finish:
             finishOutput(command.pdf, command.planFile, command.quiet, warn);
+            return 0;
+        case Command::Kind::Describe:
+            describeForContents(command.pdf, command.quiet, warn, out);
+            return 0;
+        case Command::Kind::Contents:
+            insertContents(command.pdf, command.insertion, command.quiet, warn);
             return 0;
         }
     } catch (const std::bad_alloc &) {
