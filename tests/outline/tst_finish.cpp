@@ -198,7 +198,9 @@ void writeNestedTree(const QString &path, bool lyingParent) {
     top.replaceKey("/Count", QPDFObjectHandle::newInteger(4));
     if (lyingParent)
         nodes[0].getKey("/Kids").getArrayItem(1).replaceKey("/Parent", nodes[1]);
-    QPDFWriter writer(pdf, path.toUtf8().constData());
+    // The writer keeps the name's pointer until it writes.
+    const std::string name = path.toStdString();
+    QPDFWriter writer(pdf, name.c_str());
     writer.setObjectStreamMode(qpdf_o_disable);
     writer.write();
 }
