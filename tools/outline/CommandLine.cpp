@@ -2,20 +2,43 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace qs::outline {
 
 namespace {
 
-const char *const kOptionsWithValue[] = {"-tf", "-tm", "-M", "-PM", "--finish"};
+// The arguments of one form: -q, the flags and the options with a value it knows (each
+// given once), and the file names. Throws std::invalid_argument for anything else.
+struct Scanned {
+    bool quiet = false;
+    std::set<std::string> flags;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> files;
+};
 
-bool takesValue(const std::string &arg) {
-    for (const char *option : kOptionsWithValue) {
-        if (arg == option)
-            return true;
+Scanned scan(const std::vector<std::string> &args, const std::set<std::string> &withValue,
+             const std::set<std::string> &flags = {}) {
+    Scanned scanned;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-q") {
+            scanned.quiet = true;
+        } else if (flags.count(arg)) {
+            scanned.flags.insert(arg);
+        } else if (withValue.count(arg)) {
+            if (i + 1 == args.size())
+                throw std::invalid_argument(arg + " needs a value");
+            if (!scanned.values.emplace(arg, args[++i]).second)
+                throw std::invalid_argument(arg + " is given twice");
+        } else if (!arg.empty() && arg[0] == '-') {
+            throw std::invalid_argument("unknown option " + arg);
+        } else {
+            scanned.files.push_back(arg);
+        }
     }
-    return false;
+    return scanned;
 }
 
 long long pageNumber(const std::string &text) {
@@ -33,32 +56,17 @@ long long pageNumber(const std::string &text) {
 
 // The contents forms: --describe, or --contents with its three companions.
 Command contentsCommand(const std::vector<std::string> &args) {
+    Scanned scanned = scan(args, {"--contents", "--links", "--at", "--title"}, {"--describe"});
+    std::map<std::string, std::string> &values = scanned.values;
     Command command;
-    bool describe = false;
-    std::map<std::string, std::string> values;
-    bool havePdf = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "-q") {
-            command.quiet = true;
-        } else if (arg == "--describe") {
-            describe = true;
-        } else if (arg == "--contents" || arg == "--links" || arg == "--at" || arg == "--title") {
-            if (i + 1 == args.size())
-                throw std::invalid_argument(arg + " needs a value");
-            if (!values.emplace(arg, args[++i]).second)
-                throw std::invalid_argument(arg + " is given twice");
-        } else if (!arg.empty() && arg[0] == '-') {
-            throw std::invalid_argument("unknown option " + arg);
-        } else if (havePdf) {
-            throw std::invalid_argument("more than one PDF file: " + command.pdf + " and " + arg);
-        } else {
-            command.pdf = arg;
-            havePdf = true;
-        }
-    }
-    if (!havePdf || command.pdf.empty())
+    command.quiet = scanned.quiet;
+    if (scanned.files.size() > 1)
+        throw std::invalid_argument("more than one PDF file: " + scanned.files[0] + " and " +
+                                    scanned.files[1]);
+    if (scanned.files.empty() || scanned.files[0].empty())
         throw std::invalid_argument("no PDF file named");
+    command.pdf = scanned.files[0];
+    const bool describe = scanned.flags.count("--describe") > 0;
     if (describe) {
         if (!values.empty())
             throw std::invalid_argument("--describe takes no other option but -q");
@@ -89,22 +97,10 @@ Command parseCommandLine(const std::vector<std::string> &args) {
         }))
         return contentsCommand(args);
 
-    std::map<std::string, std::string> values;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "-q") {
-            command.quiet = true;
-        } else if (takesValue(arg)) {
-            if (i + 1 == args.size())
-                throw std::invalid_argument(arg + " needs a value");
-            if (!values.emplace(arg, args[++i]).second)
-                throw std::invalid_argument(arg + " is given twice");
-        } else if (!arg.empty() && arg[0] == '-') {
-            throw std::invalid_argument("unknown option " + arg);
-        } else {
-            command.sources.push_back(arg);
-        }
-    }
+    Scanned scanned = scan(args, {"-tf", "-tm", "-M", "-PM", "--finish"});
+    std::map<std::string, std::string> &values = scanned.values;
+    command.quiet = scanned.quiet;
+    command.sources = std::move(scanned.files);
     if (command.sources.empty() || command.sources.front().empty())
         throw std::invalid_argument("no PDF file named");
     command.pdf = command.sources.front();

@@ -12,7 +12,6 @@
 
 #include <qpdf/QPDFExc.hh>
 
-#include <memory>
 #include <new>
 #include <optional>
 
@@ -99,31 +98,23 @@ void checkWritten(const std::string &written, const std::string &pdfPath, std::s
 
 } // namespace
 
-struct Finishing::Work {
-    FinishPlan plan;
-    std::vector<long long> blanks;
-    std::optional<std::vector<PageLabel>> labels;
-};
-
-Finishing::Finishing(const std::string &planPath, bool quiet) : m_planPath(planPath) {
-    auto work = std::make_shared<Work>();
-    work->plan = parsePlan(readWholeFile(planPath), planPath);
-    work->blanks = blankPlaces(work->plan, planPath);
-    if (work->plan.labels == FinishPlan::Labels::Keep)
-        work->labels = outputLabels(work->plan, quiet);
-    m_work = std::move(work);
+Finishing::Finishing(const std::string &planPath, bool quiet)
+    : m_plan(parsePlan(readWholeFile(planPath), planPath)),
+      m_blanks(blankPlaces(m_plan, planPath)) {
+    if (m_plan.labels == FinishPlan::Labels::Keep)
+        m_labels = outputLabels(m_plan, quiet);
 }
 
 long long Finishing::movedPage(long long page) const {
     long long moved = page;
-    for (long long place : m_work->blanks)
+    for (long long place : m_blanks)
         if (place < page)
             ++moved;
     return moved;
 }
 
 std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdfPath) const {
-    const FinishPlan &plan = m_work->plan;
+    const FinishPlan &plan = m_plan;
     return onFile(pdfPath, [&] {
         checkPageCount(pdf, pdfPath);
         const long long assembled = static_cast<long long>(pdf.getAllPages().size());
@@ -137,12 +128,12 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
             objects.insert(objects.end(), more.begin(), more.end());
         };
         bool changed = false;
-        if (!m_work->blanks.empty()) {
-            add(insertBlankPages(pdf, m_work->blanks, made));
+        if (!m_blanks.empty()) {
+            add(insertBlankPages(pdf, m_blanks, made));
             changed = true;
         }
-        if (m_work->labels) {
-            objects.push_back(writePageLabels(pdf, *m_work->labels, made));
+        if (m_labels) {
+            objects.push_back(writePageLabels(pdf, *m_labels, made));
             changed = true;
         }
         if (plan.labels == FinishPlan::Labels::Drop)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FinishPlan.h"
+#include "PageLabels.h"
 #include "ToolError.h"
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,9 @@ public:
     long long movedPage(long long page) const;
 
 private:
-    std::string m_planPath;
-    struct Work;
-    std::shared_ptr<const Work> m_work;
+    FinishPlan m_plan;
+    std::vector<long long> m_blanks; // after which pages of the bound output
+    std::optional<std::vector<PageLabel>> m_labels;
 };
 
 // Carries out the plan file's finishing on a bound output. The output is replaced only
