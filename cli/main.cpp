@@ -3,6 +3,7 @@
 #include "cli/PeakMemory.h"
 #include "cli/StderrProgress.h"
 #include "core/book/BookJson.h"
+#include "core/book/BookTarget.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
 #include "core/pipeline/SourceChecks.h"
@@ -157,6 +158,7 @@ int main(int argc, char **argv) {
     }
     if (!args.saveProject.isEmpty()) {
         try {
+            qs::checkBookTarget(args.saveProject);
             qs::writeBookFile(args.book, args.saveProject);
         } catch (const qs::Error &e) {
             return fail(e.message(), 1);

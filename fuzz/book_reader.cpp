@@ -18,9 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const qs::Error &) {
         return 0;
     }
-    // A heading has no file; every source's path is absolute.
-    for (const qs::BookEntry &entry : book.entries)
+    // A heading has no file; every source's path is absolute; no path the book leads to
+    // holds a NUL, which the system would cut the name at.
+    for (const qs::BookEntry &entry : book.entries) {
         FUZZ_CHECK(entry.isHeading() || entry.path.startsWith('/'));
+        FUZZ_CHECK(!entry.path.contains(QChar(0)));
+    }
+    FUZZ_CHECK(!book.options.output.contains(QChar(0)));
     const QByteArray written = QJsonDocument(qs::bookToJson(book, base)).toJson();
     FUZZ_CHECK(qs::bookFromJson(written, base) == book);
     // The same book stored from another folder still names the same files.

@@ -25,6 +25,13 @@ QString storedPath(const QString &path, const QString &baseDir) {
     return relative;
 }
 
+// The system cuts a name at a NUL, so a stored name holding one would lead somewhere
+// else than it says ("notes.txt\0.pdf" to notes.txt).
+void refuseNul(const QString &stored, const QString &key) {
+    if (holdsNul(stored))
+        throw Error(QString("%1 holds a NUL character: \"%2\"").arg(key, escapedName(stored)));
+}
+
 QString resolvedPath(const QString &stored, const QString &baseDir) {
     return absolutePathIn(baseDir, stored);
 }
@@ -178,8 +185,7 @@ BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
     const QString stored = json.text("path");
     if (stored.isEmpty())
         throw Error(QString("%1 is empty").arg(json.path("path")));
-    if (stored.contains(QChar(0)))
-        throw Error(QString("%1 holds a NUL character").arg(json.path("path")));
+    refuseNul(stored, json.path("path"));
     entry.path = resolvedPath(stored, baseDir);
     if (!json.has("title")) {
         entry.titleKind = TitleKind::FileName;
@@ -319,8 +325,10 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
             book.options.contents = contentsFromJson(Reader(
                 objectAt(options.value("contents"), "options.contents"), "options.contents"));
     }
-    if (const QString output = json.optionalText("output"); !output.isEmpty())
+    if (const QString output = json.optionalText("output"); !output.isEmpty()) {
+        refuseNul(output, "output");
         book.options.output = resolvedPath(output, baseDir);
+    }
 
     const QJsonValue sources = json.value("sources");
     if (!sources.isUndefined() && !sources.isArray())
@@ -342,6 +350,9 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
 }
 
 Book readBookFile(const QString &path) {
+    if (holdsNul(path))
+        throw Error(
+            QString("The book \"%1\" holds a NUL character in its name.").arg(escapedName(path)));
     QFile file(path);
     const QFileInfo info(path);
     if (!info.exists())
@@ -364,6 +375,18 @@ Book readBookFile(const QString &path) {
 }
 
 void writeBookFile(const Book &book, const QString &path) {
+    if (holdsNul(path))
+        throw Error(QString("The book \"%1\" cannot be written: its name holds a NUL character.")
+                        .arg(escapedName(path)));
+    for (const BookEntry &entry : book.entries)
+        if (holdsNul(entry.path))
+            throw Error(QString("The book \"%1\" cannot be written: the source \"%2\" holds a NUL "
+                                "character.")
+                            .arg(path, escapedName(entry.path)));
+    if (holdsNul(book.options.output))
+        throw Error(QString("The book \"%1\" cannot be written: the output \"%2\" holds a NUL "
+                            "character.")
+                        .arg(path, escapedName(book.options.output)));
     const QString baseDir = QFileInfo(path).absolutePath();
     const QByteArray bytes =
         QJsonDocument(bookToJson(book, baseDir)).toJson(QJsonDocument::Indented);

@@ -31,4 +31,22 @@ QString absolutePathIn(const QString &folder, const QString &path) {
     return QDir::cleanPath(path.startsWith('/') ? path : folder + '/' + path);
 }
 
+bool holdsNul(const QString &name) {
+    return name.contains(QChar(0));
+}
+
+QString escapedName(const QString &name) {
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.unicode() == 0)
+            shown += QLatin1String("\\0");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace qs

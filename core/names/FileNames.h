@@ -22,4 +22,12 @@ QString folderPart(const QString &path);
 // QDir's, a name that starts with ":" is an ordinary file name here, never a resource.
 QString absolutePathIn(const QString &folder, const QString &path);
 
+// True when the name holds a NUL: the system would cut the name there, so such a name
+// never reaches a file operation.
+bool holdsNul(const QString &name);
+
+// The name as a message shows it: NUL as \0 and other control characters as \xNN, so
+// that nothing in it is cut off or hidden.
+QString escapedName(const QString &name);
+
 } // namespace qs

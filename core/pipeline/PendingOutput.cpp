@@ -1,5 +1,6 @@
 #include "core/pipeline/PendingOutput.h"
 
+#include "core/names/FileNames.h"
 #include "core/platform/CodePage.h"
 
 #include <QFile>
@@ -41,6 +42,12 @@ QString systemError() {
 } // namespace
 
 PendingOutput::PendingOutput(const QString &outputName) : m_target(finalTarget(outputName)) {
+    // The rename would cut the name at the NUL and replace another file.
+    if (holdsNul(outputName)) {
+        m_error = QString("Cannot create the output file \"%1\": its name holds a NUL character.")
+                      .arg(escapedName(outputName));
+        return;
+    }
     const QString folder = QFileInfo(m_target).absolutePath();
     // A replaced output keeps its permissions; a new one gets the usual ones.
     struct stat existing {};
