@@ -6,7 +6,7 @@
 #include "core/book/BookTarget.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
-#include "core/pipeline/SourceChecks.h"
+#include "core/platform/SourceChecks.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"

@@ -1,6 +1,6 @@
 #include "core/book/PageCountCache.h"
 
-#include "core/pipeline/SourceChecks.h"
+#include "core/platform/SourceChecks.h"
 
 namespace qs {
 

@@ -1,8 +1,19 @@
 #include "core/book/SourcePages.h"
 
-#include "core/pipeline/PageSelection.h"
-
 namespace qs {
+
+ResolvedPages sourceSelection(const BookEntry &entry, qint64 pageCount) {
+    const PageRangesParse parsed = parsePageRanges(entry.pages);
+    ResolvedPages resolved;
+    if (!parsed.error.isEmpty())
+        resolved.error = parsed.error;
+    else
+        resolved = resolvePageRanges(parsed.ranges, pageCount);
+    if (!resolved.error.isEmpty())
+        resolved.error = QString("The pages \"%1\" of \"%2\" cannot be bound: %3.")
+                             .arg(entry.pages, entry.path, resolved.error);
+    return resolved;
+}
 
 namespace {
 

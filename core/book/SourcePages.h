@@ -2,6 +2,7 @@
 
 #include "core/book/Book.h"
 #include "core/book/PageCountCache.h"
+#include "core/book/PageRanges.h"
 
 #include <QList>
 #include <QLocale>
@@ -17,6 +18,10 @@ struct PageCountCell {
     QString text;    // "12", "5 of 12", "counting...", "unreadable", "past the end"
     QString toolTip; // why a source is unreadable or its pages cannot be bound; else empty
 };
+
+// The pages a source gives to the output, resolved against its page count. The error,
+// when a range goes past the last page, names the file, the ranges and the count.
+ResolvedPages sourceSelection(const BookEntry &entry, qint64 pageCount);
 
 // The cell of an entry given what is known of its count (nullptr: not looked at yet).
 PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale);

@@ -9,10 +9,10 @@
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
-#include "core/pipeline/SourceChecks.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
+#include "core/platform/SourceChecks.h"
 
 #include <QFile>
 

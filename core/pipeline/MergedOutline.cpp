@@ -35,13 +35,11 @@ qsizetype OutlineText::addExported(const QStringList &exportLines, qint64 pageOf
                                    const QString &nestingPrefix) {
     qsizetype deepest = 0;
     for (const QString &line : exportLines) {
-        const qsizetype start = bookmarkPageFieldStart(line);
-        if (start < 0)
+        const std::optional<BookmarkPageField> field = bookmarkPageField(line);
+        if (!field)
             continue;
-        // The field runs to the line's first blank; a line without one has no field.
-        const qsizetype blank = line.indexOf(' ');
-        const qsizetype length = blank < start ? 0 : blank - start;
-        const qint64 page = toInt32(line.mid(start, length)) + pageOffset;
+        const auto [start, length, sourcePage] = *field;
+        const qint64 page = sourcePage + pageOffset;
         // start - 1 tabs stand before the "p"; the prefix adds its own.
         const qsizetype wanted = start - 1 + nestingPrefix.size();
         const qsizetype tabs = std::min(wanted, 2 * kDeepestLevel);
@@ -88,6 +86,15 @@ qsizetype bookmarkPageFieldStart(const QString &line) {
     if (tabs % 2 != 0 || tabs == line.size() || line.at(tabs) != 'p')
         return -1;
     return tabs + 1;
+}
+
+std::optional<BookmarkPageField> bookmarkPageField(const QString &line) {
+    const qsizetype start = bookmarkPageFieldStart(line);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype blank = line.indexOf(' ');
+    const qsizetype length = blank < start ? 0 : blank - start;
+    return BookmarkPageField{start, length, toInt32(line.mid(start, length))};
 }
 
 } // namespace qs

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qs {
 
 // The merged outline handed to the bookmark tool: a "[Outlines]" header, then per
@@ -55,5 +57,15 @@ QStringList decodeExport(const QByteArray &bytes);
 // Where the page field of a bookmark line starts (after the "p" that follows an even
 // number of leading tabs), or -1 when the line is not a bookmark line.
 qsizetype bookmarkPageFieldStart(const QString &line);
+
+// A bookmark line's page field: where it starts, its length (it runs to the line's first
+// blank; a line without one has an empty field) and the page it holds.
+struct BookmarkPageField {
+    qsizetype start;
+    qsizetype length;
+    qint64 page;
+};
+// The field of a bookmark line; nothing for any other line.
+std::optional<BookmarkPageField> bookmarkPageField(const QString &line);
 
 } // namespace qs

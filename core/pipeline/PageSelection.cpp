@@ -1,24 +1,10 @@
 #include "core/pipeline/PageSelection.h"
 
 #include "core/pipeline/MergedOutline.h"
-#include "core/pipeline/PageCountAnswer.h"
 
 #include <QHash>
 
 namespace qs {
-
-ResolvedPages sourceSelection(const BookEntry &entry, qint64 pageCount) {
-    const PageRangesParse parsed = parsePageRanges(entry.pages);
-    ResolvedPages resolved;
-    if (!parsed.error.isEmpty())
-        resolved.error = parsed.error;
-    else
-        resolved = resolvePageRanges(parsed.ranges, pageCount);
-    if (!resolved.error.isEmpty())
-        resolved.error = QString("The pages \"%1\" of \"%2\" cannot be bound: %3.")
-                             .arg(entry.pages, entry.path, resolved.error);
-    return resolved;
-}
 
 namespace {
 
@@ -44,12 +30,10 @@ QStringList selectBookmarks(const QStringList &exportLines, const QList<qint64> 
     QList<Line> lines;
     QList<qsizetype> open; // the chain of parents of the next line
     for (const QString &text : exportLines) {
-        const qsizetype start = bookmarkPageFieldStart(text);
-        if (start < 0)
+        const std::optional<BookmarkPageField> field = bookmarkPageField(text);
+        if (!field)
             continue;
-        const qsizetype blank = text.indexOf(' ');
-        const qsizetype length = blank < start ? 0 : blank - start;
-        Line line{text, start, length, (start - 1) / 2, toInt32(text.mid(start, length)), {}};
+        Line line{text, field->start, field->length, (field->start - 1) / 2, field->page, {}};
         while (!open.isEmpty() && lines.at(open.last()).depth >= line.depth)
             open.removeLast();
         if (!open.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/book/Book.h"
-#include "core/book/PageRanges.h"
+#include "core/book/SourcePages.h"
 
 #include <QList>
 #include <QString>
@@ -9,9 +8,7 @@
 
 namespace qs {
 
-// The pages a source gives to the output, resolved against its page count. The error,
-// when a range goes past the last page, names the file, the ranges and the count.
-ResolvedPages sourceSelection(const BookEntry &entry, qint64 pageCount);
+// A source's chosen pages: sourceSelection (core/book/SourcePages.h).
 
 // A source's bookmark lines (as its export gives them) moved onto the selected pages:
 // a bookmark goes to the first place where its page appears in the selection. One whose

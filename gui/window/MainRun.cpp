@@ -6,7 +6,7 @@
 #include "core/book/Headings.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
-#include "core/pipeline/SourceChecks.h"
+#include "core/platform/SourceChecks.h"
 #include "core/platform/Identity.h"
 #include "core/settings/FoundTools.h"
 #include "gui/common/ErrorReport.h"

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 #include "core/book/BookJson.h"
-#include "core/pipeline/SourceChecks.h"
+#include "core/platform/SourceChecks.h"
 #include "core/platform/Error.h"
 
 #include <QDir>

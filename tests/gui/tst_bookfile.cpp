@@ -6,6 +6,7 @@
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
 #include "gui/window/Main.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,8 +30,8 @@ class TestBookFile : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QTreeView *list() const { return window->findChild<QTreeView *>("ListView"); }
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    QTreeView *list() const { return sourceListOf(window.get()); }
+    QAction *action(const char *name) const { return actionOf(window.get(), name); }
     QString caption() const { return qs::kAppName + " v" + qs::kAppVersion; }
     QString source(const QString &name) const { return env.writeFile("book/" + name, "%PDF"); }
     // The questions asked so far about unsaved changes.

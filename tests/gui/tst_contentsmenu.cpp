@@ -3,6 +3,7 @@
 #include "core/book/BookJson.h"
 #include "core/platform/Folders.h"
 #include "gui/window/Main.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -19,7 +20,7 @@ class TestContentsMenu : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QAction *action(const QString &name) const { return window->findChild<QAction *>(name); }
+    QAction *action(const QString &name) const { return actionOf(window.get(), name); }
     qs::ContentsOptions contents() const { return window->currentBook().options.contents; }
     QString source(const QString &name) const { return env.writeFile("book/" + name, "%PDF"); }
 

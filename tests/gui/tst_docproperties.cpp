@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/window/Main.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,7 @@ class TestDocProperties : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    QAction *action(const char *name) const { return actionOf(window.get(), name); }
 
     // Opens the dialog, types the fields (null: leave as shown) and presses OK or Cancel.
     QStringList editProperties(const QStringList &typed, bool accept) {

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/Main.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,9 +24,9 @@ class TestListEditing : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QTreeView *list() const { return window->findChild<QTreeView *>("ListView"); }
-    QComboBox *editor() const { return window->findChild<QComboBox *>("ComboBoxBookMarkEdit"); }
-    QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
+    QTreeView *list() const { return sourceListOf(window.get()); }
+    QComboBox *editor() const { return titleEditorOf(window.get()); }
+    QPushButton *button(const char *name) const { return buttonOf(window.get(), name); }
 
     QPoint cellCenter(int row, int column) const {
         return list()->visualRect(list()->model()->index(row, column)).center();

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "gui/window/Main.h"
 #include "gui/window/SourceListView.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,10 +23,10 @@ class TestListUndo : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    SourceListView *list() const { return window->findChild<SourceListView *>("ListView"); }
-    QComboBox *editor() const { return window->findChild<QComboBox *>("ComboBoxBookMarkEdit"); }
-    QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    SourceListView *list() const { return sourceListOf(window.get()); }
+    QComboBox *editor() const { return titleEditorOf(window.get()); }
+    QPushButton *button(const char *name) const { return buttonOf(window.get(), name); }
+    QAction *action(const char *name) const { return actionOf(window.get(), name); }
 
     // The rows' file names without ".pdf", in list order.
     QStringList names() const {

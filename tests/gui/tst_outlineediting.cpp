@@ -4,6 +4,7 @@
 #include "core/book/BookJson.h"
 #include "gui/window/Main.h"
 #include "gui/window/SourceListView.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,9 +25,9 @@ class TestOutlineEditing : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    SourceListView *list() const { return window->findChild<SourceListView *>("ListView"); }
-    QComboBox *editor() const { return window->findChild<QComboBox *>("ComboBoxBookMarkEdit"); }
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    SourceListView *list() const { return sourceListOf(window.get()); }
+    QComboBox *editor() const { return titleEditorOf(window.get()); }
+    QAction *action(const char *name) const { return actionOf(window.get(), name); }
     QString undoText() const { return action("MenuItemUndo")->text(); }
 
     IntList levels() const {

@@ -1,6 +1,7 @@
 #include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "gui/window/Main.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -16,8 +17,8 @@ class TestPagesCell : public QObject {
     std::unique_ptr<TFormMain> window;
     static constexpr int kPages = 3;
 
-    QTreeView *list() const { return window->findChild<QTreeView *>("ListView"); }
-    QLineEdit *editor() const { return window->findChild<QLineEdit *>("EditPages"); }
+    QTreeView *list() const { return sourceListOf(window.get()); }
+    QLineEdit *editor() const { return pagesEditorOf(window.get()); }
     void clickCell(int row, int column) {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualRect(list()->model()->index(row, column)).center());

@@ -7,6 +7,7 @@
 #include "gui/window/Main.h"
 #include "gui/window/PreviewPane.h"
 #include "gui/window/SourceListView.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,7 +27,7 @@ class TestPreview : public QObject {
     static constexpr int kCountColumn = BookModel::PageCountColumn;
     static constexpr int kWait = 30000;
 
-    SourceListView *list() const { return window->findChild<SourceListView *>("ListView"); }
+    SourceListView *list() const { return sourceListOf(window.get()); }
     PreviewPane *pane() const { return window->findChild<PreviewPane *>("PreviewPane"); }
     QString status() const { return window->findChild<QLabel *>("LabelStatus")->text(); }
     QAction *previewItem() const { return window->findChild<QAction *>("MenuItemPreview"); }

@@ -2,6 +2,7 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "gui/window/Main.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QMimeData>
@@ -19,9 +20,9 @@ class TestSourceList : public QObject {
     ScriptedPrompts prompts;
     std::unique_ptr<TFormMain> window;
 
-    QTreeView *list() const { return window->findChild<QTreeView *>("ListView"); }
-    QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    QTreeView *list() const { return sourceListOf(window.get()); }
+    QPushButton *button(const char *name) const { return buttonOf(window.get(), name); }
+    QAction *action(const char *name) const { return actionOf(window.get(), name); }
 
     QStringList column(int c) const { return columnTexts(list(), c); }
     // The rows' file names without ".pdf", in list order.

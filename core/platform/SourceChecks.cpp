@@ -1,4 +1,4 @@
-#include "core/pipeline/SourceChecks.h"
+#include "core/platform/SourceChecks.h"
 
 #include "core/platform/CodePage.h"
 
