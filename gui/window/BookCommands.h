@@ -7,23 +7,25 @@
 
 #include <functional>
 
-// What one change of the book can touch, as the window holds it: the rows, the options a
-// book keeps from the Options menu, and which rows were selected.
-struct BookState {
-    QList<qs::BookEntry> entries;
-    qs::Assembler assembler = qs::Assembler::None;
-    qs::PageMode pageMode = qs::PageMode::Default;
-    bool oddStarts = false;
-    qs::DocumentProperties properties;
-    qs::ContentsOptions contents;
+// Which rows were selected, and the current one, when a change was made.
+struct BookSelection {
     QList<bool> selected; // one flag per row
     int currentRow = -1;
+};
 
-    // The book itself, leaving the selection aside.
+// What one change of the book can touch: the rows and the options, and which rows were
+// selected.
+struct BookState {
+    QList<qs::BookEntry> entries;
+    qs::BookOptions options;
+    BookSelection selection;
+
+    // The book itself, leaving the selection aside, and the output, which a Run remembers
+    // without an undo step.
     bool sameBook(const BookState &other) const {
-        return entries == other.entries && assembler == other.assembler &&
-               pageMode == other.pageMode && oddStarts == other.oddStarts &&
-               properties == other.properties && contents == other.contents;
+        qs::BookOptions mine = options;
+        mine.output = other.options.output;
+        return entries == other.entries && mine == other.options;
     }
 };
 

@@ -2,11 +2,18 @@
 
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "core/settings/FoundTools.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/AboutDlg.h"
+#include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
+#include "gui/window/CellEditors.h"
 #include "gui/window/LevelIndent.h"
+#include "gui/window/ListSelection.h"
+#include "gui/window/RunController.h"
+#include "gui/window/RunProgressPanel.h"
 #include "gui/window/SourceListView.h"
+#include "gui/window/SourceWatch.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,19 +28,27 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 TFormMain::TFormMain(qs::Prompts &prompts, QWidget *parent)
-    : QMainWindow(parent), m_prompts(prompts) {
+    : QMainWindow(parent), m_prompts(prompts), m_document(new BookDocument(this)) {
     setObjectName("FormMain");
     buildLayout();
     buildMenus();
+    connectDocument();
     FormCreate();
 }
 
+// QWidget's own destructor deletes the parts long after this window's members are gone:
+// nothing they announce may reach it any more. The editors go with the members.
 TFormMain::~TFormMain() {
-    disconnect(m_focusWatch);
+    for (QObject *part :
+         {static_cast<QObject *>(m_document), static_cast<QObject *>(m_document->undoStack()),
+          static_cast<QObject *>(ListView->selectionModel()), static_cast<QObject *>(m_run)})
+        disconnect(part, nullptr, this, nullptr);
 }
 
 void TFormMain::buildLayout() {
@@ -43,20 +58,19 @@ void TFormMain::buildLayout() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    FBook = new BookModel(this);
     ListView = new SourceListView(central);
     ListView->setObjectName("ListView");
-    ListView->setModel(FBook);
+    ListView->setModel(m_document->model());
     ListView->setItemDelegateForColumn(BookModel::TitleColumn, new LevelIndentDelegate(ListView));
-    column->addWidget(setupPreview(central), 1);
-
-    // The title editor lies above the list, a child of the window rather than of the list.
-    ComboBoxBookMarkEdit = new QComboBox(central);
-    ComboBoxBookMarkEdit->setObjectName("ComboBoxBookMarkEdit");
-    ComboBoxBookMarkEdit->setEditable(true);
-    ComboBoxBookMarkEdit->addItems({"<Same as Fille Name>", "<None>"});
-    ComboBoxBookMarkEdit->setFixedHeight(SourceListView::kRowHeight);
-    ComboBoxBookMarkEdit->hide();
+    m_rows = std::make_unique<ListSelection>(ListView, m_document->model());
+    // Page counts by our MuPDF adapter, else mutool, else the assembler in use.
+    m_watch = new SourceWatch(m_document->model(), ListView, central, statusBar(), [this] {
+        return CountTool::choose(qs::foundTools(), QStandardPaths::findExecutable("mutool"),
+                                 toolPaths(),
+                                 m_document->options().assembler == qs::Assembler::Pdftk);
+    });
+    column->addWidget(m_watch->splitter(), 1);
+    m_editors = std::make_unique<CellEditors>(*m_document, *m_rows, ListView, central, m_prompts);
 
     PanelInfo = new QFrame(central);
     PanelInfo->setObjectName("PanelInfo");
@@ -71,7 +85,9 @@ void TFormMain::buildLayout() {
     notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::Link));
     LabelPanelInfo->setPalette(notePalette);
     noteLayout->addWidget(LabelPanelInfo);
-    setupRunProgress(column);
+    PanelRunProgress = new RunProgressPanel(central);
+    column->addWidget(PanelRunProgress);
+    m_run = new RunController(*m_document, m_prompts, PanelRunProgress, this);
     column->addWidget(PanelInfo);
 
     Panel1 = new QFrame(central);
@@ -128,18 +144,28 @@ void TFormMain::buildLayout() {
     connect(ListView, &SourceListView::rowsDropped, this,
             [this](int before) { qs::guarded(m_prompts, [&] { ListViewRowsDropped(before); }); });
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ListViewSelectItem(); });
-    // Every change of the rows may change the book's unsaved mark.
-    connect(FBook, &QAbstractItemModel::modelReset, this, [this] { bookChanged(); });
-    connect(FBook, &QAbstractItemModel::layoutChanged, this, [this] { bookChanged(); });
-    connect(FBook, &QAbstractItemModel::rowsInserted, this, [this] { bookChanged(); });
-    connect(FBook, &QAbstractItemModel::dataChanged, this, [this] { bookChanged(); });
+            [this] { UpdateButtons(); });
+    connect(m_run, &RunController::runningChanged, this,
+            [this](bool running) { setRunning(running); });
     setAcceptDrops(true);
 
     setMinimumWidth(620);
-    setupTitleEditor();
-    setupPagesEditor();
-    setupPageCounts();
+}
+
+void TFormMain::connectDocument() {
+    m_document->setSelectionHooks({[this] { return m_rows->capture(); },
+                                   [this](const BookSelection &selection) {
+                                       m_rows->restore(selection);
+                                   }});
+    connect(m_document, &BookDocument::aboutToRestore, this,
+            [this] { m_editors->closeTitleEditor(); });
+    connect(m_document, &BookDocument::optionsChanged, this, [this] { showBookOptions(); });
+    // The caption, the buttons and the Edit menu follow every change of the book.
+    connect(m_document, &BookDocument::changed, this, [this] {
+        updateCaption();
+        UpdateButtons();
+    });
+    connect(m_document->undoStack(), &QUndoStack::indexChanged, this, [this] { updateEditMenu(); });
 }
 
 void TFormMain::buildMenus() {
@@ -211,7 +237,6 @@ void TFormMain::FormCreate() {
     // that cannot be read or written is reported; the window still comes up whole.
     qs::guarded(m_prompts, [this] { ReadWriteSettings(true); });
 
-    resetUndo();
     UpdateButtons();
     FSortDescending = true;
 
@@ -226,7 +251,7 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (!maybeSaveBook() || (m_run && !stopRunForClose())) {
+    if (!maybeSaveBook() || (runInProgress() && !stopRunForClose())) {
         event->ignore();
         return;
     }

@@ -4,39 +4,31 @@
 #include "core/pipeline/RunRequest.h"
 #include "core/platform/Prompts.h"
 #include "core/settings/Settings.h"
-#include "gui/window/BookCommands.h"
 
 #include <QMainWindow>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QBoxLayout;
 class QActionGroup;
-class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSplitter;
-class PageCounter;
-class PreviewPane;
-class QUndoStack;
-class QTimer;
-class BookModel;
+class BookDocument;
+class CellEditors;
+class ListSelection;
+class RunController;
 class RunProgressPanel;
 class SourceListView;
+class SourceWatch;
 
-namespace qs {
-class BindJob;
-}
-
-// The main window: the source list, its buttons, the note and the menus. It owns
-// all state of the program; the book's rows live in its BookModel, which the list shows.
+// The main window: it shows the open book (a BookDocument) in the source list with its
+// buttons, the note and the menus, asks the user's questions and wires the parts together:
+// the cell editors, the Run and the watch over the sources each live in a class of their own.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,8 +40,8 @@ public:
     bool toolsReady() const { return FToolsReady; }
     // The executors in use: each path the settings hold, else the tool found.
     qs::ToolPaths toolPaths() const;
-    const QList<qint32> &pageCounts() const { return FPageCounts; }
-    bool runInProgress() const { return m_run != nullptr; }
+    const QList<qint32> &pageCounts() const;
+    bool runInProgress() const;
     // Ends a Run at work, if any, as Cancel does, and waits until it has cleaned up;
     // for a stop signal, which asks nothing.
     void stopRunNow();
@@ -60,11 +52,10 @@ public:
     // the list, and updates the buttons.
     void addSourceFiles(const QStringList &paths);
 
-    // The book as the window holds it: the rows, the options of the Options menu that a
-    // book keeps, and the output file of the last Run.
+    // The open book: its rows, its options and the output file of the last Run.
     qs::Book currentBook() const;
     // The open book's file; empty when none is open.
-    const QString &bookPath() const { return m_bookPath; }
+    const QString &bookPath() const;
     // True when the open book has changes that are not saved.
     bool isBookModified() const;
     // Opens the book, after asking to save the open one's changes.
@@ -75,7 +66,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Layout and start-up.
@@ -83,13 +73,10 @@ private:
     void buildMenus();
     void FormCreate();
     void FormClose();
+    // The document's announcements, each connected once.
+    void connectDocument();
 
     // Source list commands.
-    // A run of adjacent rows, first to last.
-    struct RowBlock {
-        int first;
-        int last;
-    };
     void UpdateButtons();
     void ButtonAddClick();
     void ButtonRemoveClick();
@@ -98,18 +85,7 @@ private:
     void ButtonMoveDownClick();
     void ButtonCancelClick();
     void ListViewDragOver(const QStringList &paths);
-    void ListViewSelectItem();
     void moveSelectedRows(int step);
-    void scrollIntoView(int row);
-    int rowCount() const;
-    bool hasSelectedRows() const;
-    bool isRowSelected(int row) const;
-    QList<bool> selectedFlags() const;
-    QList<RowBlock> selectedBlocks() const;
-    // The runs of adjacent marked rows, top to bottom.
-    static QList<RowBlock> runsOf(const QList<bool> &marked);
-    void selectBlocks(const QList<RowBlock> &blocks);
-    void placeCurrentRow(int row);
 
     // Edit menu: undo, redo and the list's commands with their keys.
     void buildEditMenu();
@@ -117,12 +93,6 @@ private:
     void MenuItemEditTitleClick();
     void MenuItemSelectAllClick();
     void ListViewRowsDropped(int before);
-    BookState bookState() const;
-    void applyBookState(const BookState &state);
-    // Makes the change and puts it on the undo stack under the text, if it changed the book.
-    void recordChange(const QString &text, const std::function<void()> &change);
-    void optionsChanged();
-    void resetUndo();
 
     // Outline: headings, levels and how much of a source's own outline is kept; in the
     // Edit menu and the list's context menu.
@@ -138,35 +108,9 @@ private:
     void ButtonSortClick();
     void sortRows();
 
-    // Bookmark title editor.
-    void setupTitleEditor();
-    void ListViewMouseUp(const QPoint &pos);
-    int currentRow() const;
-    QRect titleCellRect(int row) const;
-    void openTitleEditor(int row);
-    void placeTitleEditor(int row);
-    void followCell();
-    void setTitle(int row, const QString &title);
-    void ComboBoxBookMarkEditExit();
-    void storeEditedTitle();
-    bool isInTitleEditor(const QWidget *widget) const;
-    void editorFocusChanged(QWidget *old, QWidget *now);
-    bool titleEditorKey(QKeyEvent *event);
-
-    // Page ranges editor: a line over the "Pages" cell, like the title editor.
-    void setupPagesEditor();
-    QRect pagesCellRect(int row) const;
-    void openPagesEditor(int row);
-    // Takes the typed ranges when they parse; else says what is wrong and keeps the old.
-    void pagesEditorExit();
-    bool pagesEditorKey(QKeyEvent *event);
-
     // Run: the work goes on on a thread of its own while the window shows its progress.
-    void setupRunProgress(QBoxLayout *column);
     qs::RunRequest runRequest() const;
     void ButtonRunClick();
-    void ButtonRunCancelClick();
-    void RunFinished();
     void setRunning(bool running);
     // Asked when the window closes during a Run; true once the Run has stopped.
     bool stopRunForClose();
@@ -185,36 +129,28 @@ private:
     bool writeBook(const QString &path);
     // True when the caller may go on: nothing unsaved, saved, or the user let it go.
     bool maybeSaveBook();
-    void setBookOptions(const qs::BookOptions &options);
-    void markSaved(const QString &path);
     void rememberRecentBook(const QString &path);
-    void rememberOutput(const QString &output);
-    void bookChanged();
     void updateCaption();
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
     void restoreWindow();
     void rememberWindow();
+    // The book's options as the Options menu's marks, the page mode code and the note.
+    void showBookOptions();
     void UpdatePageModeCode();
     void UpdateNote();
     void setStayOnTop(bool onTop);
     void connectOptionsMenu();
     void TopMenuItemOptionsClick();
-    void MenuItemPageModeBookmarkClick();
     void MenuItemStayOnTopClick();
-    void MenuItemUsePdftkClick();
-    void MenuItemUseMuPDFToolClick();
+    // The book's options with a change made, as one step of the undo stack.
+    void changeOptions(const QString &text, const std::function<void(qs::BookOptions &)> &edit);
     void MenuItemExecutorSettingsClick();
     void MenuItemAboutClick();
 
-    // Page counts in the background, the status line and the preview pane (View menu).
-    QSplitter *setupPreview(QWidget *parent);
-    void setupPageCounts();
+    // The View menu's preview pane.
     void buildViewMenu();
-    void lookAtSources(bool again);
-    void updateStatusLine();
-    void updatePreview();
     void MenuItemPreviewClick();
     void restorePreview();
     void rememberPreview();
@@ -222,7 +158,7 @@ private:
     // menu; each change is a step of the undo stack.
     void buildContentsMenu();
     void connectContentsMenu();
-    void setContentsOptions(const qs::ContentsOptions &contents);
+    void showContentsOptions(const qs::ContentsOptions &contents);
     void changeContents(const QString &text, const qs::ContentsOptions &contents);
     void MenuItemContentsPageClick();
     void MenuItemContentsAfterFirstClick();
@@ -230,13 +166,16 @@ private:
     void MenuItemContentsTitleClick();
 
     qs::Prompts &m_prompts;
-    QMetaObject::Connection m_focusWatch;
+
+    // The open book, and the parts of the window that work on it.
+    BookDocument *m_document = nullptr;
+    std::unique_ptr<ListSelection> m_rows;
+    std::unique_ptr<CellEditors> m_editors;
+    RunController *m_run = nullptr;
+    SourceWatch *m_watch = nullptr;
 
     // Controls, named as in the form.
     SourceListView *ListView = nullptr;
-    QComboBox *ComboBoxBookMarkEdit = nullptr;
-    QLineEdit *EditPages = nullptr;
-    int FPagesRow = -1;
     QFrame *PanelInfo = nullptr;
     QLabel *LabelPanelInfo = nullptr;
     QFrame *Panel1 = nullptr;
@@ -292,15 +231,6 @@ private:
     QAction *MenuItemStayOnTop = nullptr;
     QMenu *TopMenuItemView = nullptr;
     QAction *MenuItemPreview = nullptr;
-    QSplitter *SplitterPreview = nullptr;
-    PreviewPane *PanePreview = nullptr;
-    QLabel *LabelStatus = nullptr;
-    PageCounter *m_pageCounter = nullptr;
-    // The preview as the settings keep it: shown (1), hidden (0) or never chosen (-1),
-    // and its width (0: not kept).
-    int FPreviewShown = -1;
-    int FPreviewWidth = 0;
-    QTimer *m_statusDelay = nullptr;
     QMenu *TopMenuItemHelp = nullptr;
     QAction *MenuItemAbout = nullptr;
 
@@ -309,54 +239,18 @@ private:
     QString FConfigDir;
     QString FConfigFile;
 
-    // Source list state: the book's rows.
-    BookModel *FBook = nullptr;
+    // The last folder a file was chosen in, and how the list was sorted last.
     QString FLastDir;
     bool FSortDescending = true;
     int FSortColumn = 0; // 0 "File name", 1 "Bookmark title", 2 "Full file path"
 
-    // Executor paths the user saved, in the system's code page; empty means not set
-    // (the tool found is then used, see toolPaths()).
-    QString FPdftkPath;
-    QString FMuPDFToolPath;
-    QString FBeCyPDFMetaEditPath;
-    QString FPageModeCode = "2";
-
-    // The open book: its file (empty: none is open), the book as last saved or opened,
-    // the output of the last Run, and the books opened last, newest first.
-    QString m_bookPath;
-    qs::Book m_savedBook;
-    QString m_bookOutput;
-    QStringList m_recentBooks;
-    // The window's geometry (base64) and column widths as the settings keep them.
-    QString FWindowGeometry;
-    QList<int> FColumnWidths;
+    // What the settings file keeps that no check mark shows: the executor paths the user
+    // saved (empty: the tool found is used, see toolPaths()), the recent books, the
+    // window's geometry and column widths, and the preview pane's state.
+    qs::Settings m_settings;
     static constexpr int kRecentBooks = 8;
-
-    // The undo stack of the book's changes; the options as the last change left them (the
-    // Options menu's marks change before the window hears of it); nesting of recordChange.
-    QUndoStack *m_undo = nullptr;
-    qs::Assembler m_knownAssembler = qs::Assembler::None;
-    qs::PageMode m_knownPageMode = qs::PageMode::Default;
-    bool m_knownOddStarts = false;
-    // The book's document properties (File > Document Properties).
-    qs::DocumentProperties m_properties;
-    int m_recording = 0;
-    // The book's contents page settings, which the Options menu shows.
-    qs::ContentsOptions m_contents;
+    QString FPageModeCode = "2";
 
     // True when every executor the current options need names an existing file.
     bool FToolsReady = false;
-
-    // One page count per source (headings have none), in list order, as the last Run's
-    // assembler read them.
-    QList<qint32> FPageCounts;
-    // The Run at work, if any.
-    qs::BindJob *m_run = nullptr;
-
-    // The row the title editor edits: the current row at the last mouse-up on the list.
-    static constexpr int kNoRow = -2;
-    int FEditRow = kNoRow;
-    // The editor's chosen entry: -1 none (typed text), 0 "<Same as Fille Name>", 1 "<None>".
-    int FEditorEntry = -1;
 };

@@ -9,11 +9,11 @@
 #include "core/platform/Identity.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
-#include "gui/window/BookModel.h"
-#include "gui/window/SourceListView.h"
+#include "gui/window/BookDocument.h"
+#include "gui/window/CellEditors.h"
+#include "gui/window/SourceWatch.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -72,44 +72,32 @@ void TFormMain::buildFileMenu() {
 }
 
 qs::Book TFormMain::currentBook() const {
-    qs::Book book;
-    book.entries = FBook->entries();
-    if (MenuItemUsePdftk->isChecked())
-        book.options.assembler = qs::Assembler::Pdftk;
-    else if (MenuItemUseMuPDFTool->isChecked())
-        book.options.assembler = qs::Assembler::MuPDFTool;
-    book.options.pageMode =
-        MenuItemPageModeBookmark->isChecked() ? qs::PageMode::Outlines : qs::PageMode::None;
-    book.options.contents = m_contents;
-    book.options.output = m_bookOutput;
-    book.options.oddStarts = MenuItemOddStarts->isChecked();
-    book.options.properties = m_properties;
-    return book;
+    return m_document->book();
+}
+
+const QString &TFormMain::bookPath() const {
+    return m_document->path();
 }
 
 bool TFormMain::isBookModified() const {
-    return !m_bookPath.isEmpty() && currentBook() != m_savedBook;
-}
-
-void TFormMain::bookChanged() {
-    updateCaption();
+    return m_document->isModified();
 }
 
 void TFormMain::updateCaption() {
     const QString caption = qs::kAppName + " v" + qs::kAppVersion;
-    if (m_bookPath.isEmpty()) {
+    if (bookPath().isEmpty()) {
         setWindowModified(false);
         setWindowTitle(caption);
         return;
     }
-    setWindowTitle(bookName(m_bookPath) + "[*] - " + caption);
+    setWindowTitle(bookName(bookPath()) + "[*] - " + caption);
     setWindowModified(isBookModified());
 }
 
 bool TFormMain::maybeSaveBook() {
     if (!isBookModified())
         return true;
-    switch (m_prompts.message(QString("Save changes to \"%1\"?").arg(bookName(m_bookPath)),
+    switch (m_prompts.message(QString("Save changes to \"%1\"?").arg(bookName(bookPath())),
                               qs::kAppName, qs::MessageIcon::Question,
                               qs::MessageButtons::SaveDiscardCancel)) {
     case qs::MessageAnswer::Save:
@@ -124,18 +112,12 @@ bool TFormMain::maybeSaveBook() {
 void TFormMain::MenuItemNewClick() {
     if (!maybeSaveBook())
         return;
-    ComboBoxBookMarkEdit->hide();
-    FBook->setEntries({});
-    setContentsOptions(qs::ContentsOptions());
-    m_bookOutput.clear();
-    m_properties = {};
-    markSaved(QString());
-    resetUndo();
-    UpdateButtons();
+    m_editors->closeTitleEditor();
+    m_document->newBook();
 }
 
 void TFormMain::MenuItemOpenClick() {
-    const QString folder = m_bookPath.isEmpty() ? FLastDir : qs::folderPart(m_bookPath);
+    const QString folder = bookPath().isEmpty() ? FLastDir : qs::folderPart(bookPath());
     const QString path = m_prompts.openFile("Open Book", folder, kBookFilter);
     if (!path.isEmpty())
         openBookAsked(path);
@@ -151,48 +133,25 @@ void TFormMain::openBookAsked(const QString &path) {
 }
 
 void TFormMain::loadBook(const QString &path) {
-    qs::Book book;
+    m_editors->closeTitleEditor();
     try {
-        book = qs::readBookFile(path);
+        m_document->load(path);
     } catch (const qs::Error &e) {
         m_prompts.message(e.message(), "Failed", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
         return;
     }
-    ComboBoxBookMarkEdit->hide();
-    FEditRow = kNoRow;
-    FBook->setEntries(book.entries);
-    setBookOptions(book.options);
-    m_bookOutput = book.options.output;
     FLastDir = qs::folderPart(path);
-    markSaved(path);
     rememberRecentBook(path);
-    resetUndo();
-    UpdateButtons();
-}
-
-// The book's options become the Options menu's check marks; what it leaves open stays.
-void TFormMain::setBookOptions(const qs::BookOptions &options) {
-    if (options.assembler == qs::Assembler::Pdftk)
-        MenuItemUsePdftk->setChecked(true);
-    else if (options.assembler == qs::Assembler::MuPDFTool)
-        MenuItemUseMuPDFTool->setChecked(true);
-    if (options.pageMode != qs::PageMode::Default)
-        MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
-    MenuItemOddStarts->setChecked(options.oddStarts);
-    m_properties = options.properties;
-    setContentsOptions(options.contents);
-    UpdatePageModeCode();
-    UpdateNote();
 }
 
 bool TFormMain::MenuItemSaveClick() {
-    if (m_bookPath.isEmpty())
+    if (bookPath().isEmpty())
         return MenuItemSaveAsClick();
-    return writeBook(m_bookPath);
+    return writeBook(bookPath());
 }
 
 bool TFormMain::MenuItemSaveAsClick() {
-    const QString folder = m_bookPath.isEmpty() ? FLastDir : m_bookPath;
+    const QString folder = bookPath().isEmpty() ? FLastDir : bookPath();
     const QString chosen =
         m_prompts.saveFile("Save Book As", folder, kBookFilter, qs::kBookFileSuffix);
     if (chosen.isEmpty())
@@ -202,57 +161,44 @@ bool TFormMain::MenuItemSaveAsClick() {
 
 bool TFormMain::writeBook(const QString &path) {
     try {
-        qs::writeBookFile(currentBook(), path);
+        m_document->save(path);
     } catch (const qs::Error &e) {
         m_prompts.message(e.message(), "Failed", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
         return false;
     }
-    markSaved(path);
     rememberRecentBook(path);
     return true;
 }
 
-void TFormMain::markSaved(const QString &path) {
-    m_bookPath = path;
-    m_savedBook = currentBook();
-    updateCaption();
-}
-
 void TFormMain::rememberRecentBook(const QString &path) {
-    m_recentBooks.removeAll(path);
-    m_recentBooks.prepend(path);
-    while (m_recentBooks.size() > kRecentBooks)
-        m_recentBooks.removeLast();
+    m_settings.recentBooks.removeAll(path);
+    m_settings.recentBooks.prepend(path);
+    while (m_settings.recentBooks.size() > kRecentBooks)
+        m_settings.recentBooks.removeLast();
 }
 
 void TFormMain::MenuRecentShow() {
     MenuRecent->clear();
-    for (const QString &path : std::as_const(m_recentBooks)) {
+    for (const QString &path : std::as_const(m_settings.recentBooks)) {
         QAction *action = MenuRecent->addAction(bookName(path));
         action->setToolTip(path);
         action->setStatusTip(path);
         connect(action, &QAction::triggered, this, [this, path] {
             qs::guarded(m_prompts, [&] {
                 if (!QFileInfo::exists(path))
-                    m_recentBooks.removeAll(path);
+                    m_settings.recentBooks.removeAll(path);
                 openBookAsked(path);
             });
         });
     }
-    if (m_recentBooks.isEmpty())
+    if (m_settings.recentBooks.isEmpty())
         MenuRecent->addAction("(none)")->setEnabled(false);
-}
-
-void TFormMain::rememberOutput(const QString &output) {
-    m_bookOutput = output;
-    bookChanged();
 }
 
 void TFormMain::changeEvent(QEvent *event) {
     // Files moved or deleted while the window was in the background show as missing.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        FBook->recheckFiles();
-        lookAtSources(true); // and files changed meanwhile are counted again
+        m_watch->recheck(); // and files changed meanwhile are counted again
     }
     QMainWindow::changeEvent(event);
 }
@@ -278,10 +224,10 @@ void TFormMain::dropEvent(QDropEvent *event) {
 
 // The properties are the book's: a change is one step of the undo stack.
 void TFormMain::MenuItemDocPropertiesClick() {
-    DocPropertiesDlg dialog(m_properties, this);
+    DocPropertiesDlg dialog(m_document->options().properties, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const qs::DocumentProperties edited = dialog.properties();
-    recordChange("Document Properties", [&] { m_properties = edited; });
-    bookChanged();
+    changeOptions("Document Properties",
+                  [&](qs::BookOptions &options) { options.properties = edited; });
 }

@@ -1,6 +1,7 @@
 #include "gui/window/Main.h"
 
 #include "gui/common/ErrorReport.h"
+#include "gui/window/BookDocument.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -45,7 +46,7 @@ void TFormMain::buildContentsMenu() {
     }
     MenuItemContentsTitle = MenuContents->addAction("Title ...");
     MenuItemContentsTitle->setObjectName("MenuItemContentsTitle");
-    setContentsOptions(m_contents);
+    showContentsOptions(m_document->options().contents);
 }
 
 void TFormMain::connectContentsMenu() {
@@ -60,9 +61,8 @@ void TFormMain::connectContentsMenu() {
     handle(MenuItemContentsTitle, [this] { MenuItemContentsTitleClick(); });
 }
 
-// The settings and the menu's marks; the items beside the switch follow it.
-void TFormMain::setContentsOptions(const qs::ContentsOptions &contents) {
-    m_contents = contents;
+// The menu's marks; the items beside the switch follow it.
+void TFormMain::showContentsOptions(const qs::ContentsOptions &contents) {
     if (!MenuContents)
         return;
     MenuItemContentsPage->setChecked(contents.enabled);
@@ -76,26 +76,25 @@ void TFormMain::setContentsOptions(const qs::ContentsOptions &contents) {
 }
 
 void TFormMain::changeContents(const QString &text, const qs::ContentsOptions &contents) {
-    recordChange(text, [&] { setContentsOptions(contents); });
-    // A change that changed nothing still leaves the marks as the book has them.
-    setContentsOptions(m_contents);
-    bookChanged();
+    qs::BookOptions options = m_document->options();
+    options.contents = contents;
+    m_document->setOptions(text, options);
 }
 
 void TFormMain::MenuItemContentsPageClick() {
-    qs::ContentsOptions contents = m_contents;
+    qs::ContentsOptions contents = m_document->options().contents;
     contents.enabled = MenuItemContentsPage->isChecked();
     changeContents("Contents Page", contents);
 }
 
 void TFormMain::MenuItemContentsAfterFirstClick() {
-    qs::ContentsOptions contents = m_contents;
+    qs::ContentsOptions contents = m_document->options().contents;
     contents.afterFirst = MenuItemContentsAfterFirst->isChecked();
     changeContents("Contents After the First Source", contents);
 }
 
 void TFormMain::MenuItemContentsDepthClick(int depth) {
-    qs::ContentsOptions contents = m_contents;
+    qs::ContentsOptions contents = m_document->options().contents;
     contents.depth = depth;
     changeContents("Contents Depth", contents);
 }
@@ -104,10 +103,10 @@ void TFormMain::MenuItemContentsTitleClick() {
     bool ok = false;
     const QString title = QInputDialog::getText(
         this, "Contents Title", "The contents page's heading and bookmark:", QLineEdit::Normal,
-        m_contents.title, &ok);
+        m_document->options().contents.title, &ok);
     if (!ok)
         return;
-    qs::ContentsOptions contents = m_contents;
+    qs::ContentsOptions contents = m_document->options().contents;
     // A blank title would print nothing above the list: the default stands in.
     contents.title = title.trimmed().isEmpty() ? qs::ContentsOptions::defaultTitle() : title;
     changeContents("Contents Title", contents);

@@ -3,26 +3,26 @@
 #include "gui/window/Main.h"
 
 #include "gui/common/ErrorReport.h"
-#include "gui/window/BookModel.h"
+#include "gui/window/BookDocument.h"
+#include "gui/window/CellEditors.h"
+#include "gui/window/ListSelection.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QUndoStack>
 
 void TFormMain::buildEditMenu() {
-    m_undo = new QUndoStack(this);
+    QUndoStack *undo = m_document->undoStack();
     TopMenuItemEdit = menuBar()->addMenu("Edit");
     TopMenuItemEdit->setObjectName("TopMenuItemEdit");
 
-    MenuItemUndo = m_undo->createUndoAction(this, "Undo");
+    MenuItemUndo = undo->createUndoAction(this, "Undo");
     MenuItemUndo->setObjectName("MenuItemUndo");
     MenuItemUndo->setShortcut(QKeySequence("Ctrl+Z"));
-    MenuItemRedo = m_undo->createRedoAction(this, "Redo");
+    MenuItemRedo = undo->createRedoAction(this, "Redo");
     MenuItemRedo->setObjectName("MenuItemRedo");
     MenuItemRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     TopMenuItemEdit->addAction(MenuItemUndo);
@@ -38,8 +38,7 @@ void TFormMain::buildEditMenu() {
             qs::guarded(m_prompts, [&] {
                 // A key pressed with the title editor open stores its text first, as a
                 // click on a button does.
-                if (ComboBoxBookMarkEdit->isVisible())
-                    ComboBoxBookMarkEditExit();
+                m_editors->storeOpenTitle();
                 (this->*handler)();
             });
         });
@@ -70,118 +69,24 @@ void TFormMain::buildEditMenu() {
 // The Edit menu follows the buttons; nothing in it works on the list during a Run.
 void TFormMain::updateEditMenu() {
     const bool idle = !runInProgress();
-    MenuItemUndo->setEnabled(idle && m_undo->canUndo());
-    MenuItemRedo->setEnabled(idle && m_undo->canRedo());
+    MenuItemUndo->setEnabled(idle && m_document->undoStack()->canUndo());
+    MenuItemRedo->setEnabled(idle && m_document->undoStack()->canRedo());
     MenuItemAdd->setEnabled(idle);
     MenuItemRemove->setEnabled(idle && ButtonRemove->isEnabled());
     MenuItemRemoveAll->setEnabled(idle && ButtonRemoveAll->isEnabled());
     MenuItemMoveUp->setEnabled(idle && ButtonMoveUp->isEnabled());
     MenuItemMoveDown->setEnabled(idle && ButtonMoveDown->isEnabled());
     MenuItemSort->setEnabled(idle && ButtonSort->isEnabled());
-    MenuItemEditTitle->setEnabled(idle && hasSelectedRows());
-    MenuItemSelectAll->setEnabled(idle && rowCount() > 0);
+    MenuItemEditTitle->setEnabled(idle && m_rows->hasSelectedRows());
+    MenuItemSelectAll->setEnabled(idle && m_rows->rowCount() > 0);
     updateOutlineActions();
 }
 
 void TFormMain::MenuItemEditTitleClick() {
-    const int row = currentRow();
-    if (row < 0)
-        return;
-    scrollIntoView(row);
-    FEditRow = row;
-    openTitleEditor(row);
+    if (const int row = m_rows->currentRow(); row >= 0)
+        m_editors->editTitle(row);
 }
 
 void TFormMain::MenuItemSelectAllClick() {
     ListView->selectAll();
-}
-
-BookState TFormMain::bookState() const {
-    const qs::Book book = currentBook();
-    BookState state;
-    state.entries = book.entries;
-    state.assembler = book.options.assembler;
-    state.pageMode = book.options.pageMode;
-    state.oddStarts = book.options.oddStarts;
-    state.properties = book.options.properties;
-    state.contents = book.options.contents;
-    state.selected = selectedFlags();
-    state.currentRow = ListView->currentIndex().row();
-    return state;
-}
-
-// Puts the book back as a state had it: rows, options and selection.
-void TFormMain::applyBookState(const BookState &state) {
-    ComboBoxBookMarkEdit->hide();
-    FEditRow = kNoRow;
-    if (state.entries != FBook->entries())
-        FBook->setEntries(state.entries);
-    MenuItemUsePdftk->setChecked(state.assembler == qs::Assembler::Pdftk);
-    MenuItemUseMuPDFTool->setChecked(state.assembler == qs::Assembler::MuPDFTool);
-    MenuItemPageModeBookmark->setChecked(state.pageMode == qs::PageMode::Outlines);
-    MenuItemOddStarts->setChecked(state.oddStarts);
-    m_properties = state.properties;
-    m_knownAssembler = state.assembler;
-    m_knownPageMode = state.pageMode;
-    m_knownOddStarts = state.oddStarts;
-    setContentsOptions(state.contents);
-    UpdatePageModeCode();
-    UpdateNote();
-
-    selectBlocks(runsOf(state.selected));
-    placeCurrentRow(state.currentRow);
-    if (!state.selected.isEmpty()) {
-        const int first = int(state.selected.indexOf(true));
-        if (first >= 0)
-            scrollIntoView(first);
-    }
-    UpdateButtons();
-    bookChanged();
-}
-
-void TFormMain::recordChange(const QString &text, const std::function<void()> &change) {
-    // A change made inside another is part of it.
-    if (m_recording > 0) {
-        change();
-        return;
-    }
-    const BookState before = bookState();
-    ++m_recording;
-    {
-        const auto done = qScopeGuard([this] { --m_recording; });
-        change();
-    }
-    BookState after = bookState();
-    if (after.sameBook(before))
-        return;
-    m_undo->push(new BookChangeCommand(text, before, std::move(after),
-                                       [this](const BookState &state) { applyBookState(state); }));
-    updateEditMenu();
-}
-
-// The Options menu's check marks have changed already; the state before them is known.
-void TFormMain::optionsChanged() {
-    BookState after = bookState();
-    BookState before = after;
-    before.assembler = m_knownAssembler;
-    before.pageMode = m_knownPageMode;
-    before.oddStarts = m_knownOddStarts;
-    m_knownAssembler = after.assembler;
-    m_knownPageMode = after.pageMode;
-    m_knownOddStarts = after.oddStarts;
-    if (!after.sameBook(before))
-        m_undo->push(
-            new BookChangeCommand("Options", before, std::move(after),
-                                  [this](const BookState &state) { applyBookState(state); }));
-    updateEditMenu();
-}
-
-// A book opened or begun afresh starts with nothing to undo.
-void TFormMain::resetUndo() {
-    m_undo->clear();
-    const BookState state = bookState();
-    m_knownAssembler = state.assembler;
-    m_knownPageMode = state.pageMode;
-    m_knownOddStarts = state.oddStarts;
-    updateEditMenu();
 }

@@ -5,11 +5,13 @@
 
 #include "core/book/Levels.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
+#include "gui/window/CellEditors.h"
+#include "gui/window/ListSelection.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 
 #include <optional>
@@ -42,8 +44,7 @@ void TFormMain::buildOutlineActions() {
         connect(action, &QAction::triggered, this, [this, handler] {
             qs::guarded(m_prompts, [&] {
                 // The title editor's text is stored first, as for the other list commands.
-                if (ComboBoxBookMarkEdit->isVisible())
-                    ComboBoxBookMarkEditExit();
+                m_editors->storeOpenTitle();
                 handler();
             });
         });
@@ -83,8 +84,8 @@ void TFormMain::buildOutlineActions() {
 // Each command is offered only where it would change something.
 void TFormMain::updateOutlineActions() {
     const bool idle = !runInProgress();
-    const QList<int> levels = qs::levelsOf(FBook->entries());
-    const QList<bool> selected = selectedFlags();
+    const QList<int> levels = qs::levelsOf(m_document->model()->entries());
+    const QList<bool> selected = m_rows->selectedFlags();
     MenuItemInsertHeading->setEnabled(idle);
     MenuItemIndent->setEnabled(idle && qs::shiftedLevels(levels, selected, +1) != levels);
     MenuItemOutdent->setEnabled(idle && qs::shiftedLevels(levels, selected, -1) != levels);
@@ -93,9 +94,9 @@ void TFormMain::updateOutlineActions() {
     std::optional<int> shared;
     bool mixed = false;
     for (int row = 0; row < selected.size(); ++row) {
-        if (!selected[row] || FBook->entry(row).isHeading())
+        if (!selected[row] || m_document->model()->entry(row).isHeading())
             continue;
-        const int depth = FBook->entry(row).depth;
+        const int depth = m_document->model()->entry(row).depth;
         mixed = mixed || (anySource && shared != depth);
         shared = depth;
         anySource = true;
@@ -115,35 +116,31 @@ void TFormMain::ListViewContextMenu(const QPoint &pos) {
 // A heading goes in above the current row, at its level (at the end, at the top level,
 // with no row selected), and its title editor opens.
 void TFormMain::MenuItemInsertHeadingClick() {
-    const int current = currentRow();
-    const int row = current >= 0 ? current : rowCount();
-    const int level = current >= 0 ? FBook->entry(current).level : 1;
-    recordChange("Insert Heading", [&] {
-        FBook->insert(row, qs::headingEntry(kNewHeading, level));
-        selectBlocks({{row, row}});
-        placeCurrentRow(row);
+    const int current = m_rows->currentRow();
+    const int row = current >= 0 ? current : m_rows->rowCount();
+    const int level = current >= 0 ? m_document->model()->entry(current).level : 1;
+    m_document->change("Insert Heading", [&] {
+        m_document->model()->insert(row, qs::headingEntry(kNewHeading, level));
+        m_rows->selectBlocks({{row, row}});
+        m_rows->placeCurrentRow(row);
     });
-    scrollIntoView(row);
-    UpdateButtons();
-    FEditRow = row;
-    openTitleEditor(row);
+    m_editors->editTitle(row);
 }
 
 void TFormMain::shiftSelectedLevels(int step) {
-    const QList<int> levels = qs::levelsOf(FBook->entries());
-    const QList<int> shifted = qs::shiftedLevels(levels, selectedFlags(), step);
+    const QList<int> levels = qs::levelsOf(m_document->model()->entries());
+    const QList<int> shifted = qs::shiftedLevels(levels, m_rows->selectedFlags(), step);
     if (shifted == levels)
         return;
-    recordChange(step > 0 ? "Indent" : "Outdent", [&] { FBook->setLevels(shifted); });
-    UpdateButtons();
+    m_document->change(step > 0 ? "Indent" : "Outdent",
+                       [&] { m_document->model()->setLevels(shifted); });
 }
 
 void TFormMain::setSelectedDepth(int depth) {
-    const QList<bool> selected = selectedFlags();
-    recordChange("Source Bookmarks", [&] {
+    const QList<bool> selected = m_rows->selectedFlags();
+    m_document->change("Source Bookmarks", [&] {
         for (int row = 0; row < selected.size(); ++row)
             if (selected[row])
-                FBook->setDepth(row, depth);
+                m_document->model()->setDepth(row, depth);
     });
-    UpdateButtons();
 }

@@ -1,39 +1,22 @@
-// The main window's Run command: asks for the output, hands the list and the options
-// to the binding run on a thread of its own, shows its progress, lets the user stop
-// it, and tells how it ended.
+// The main window's Run command: the request from the book, the settings and the marks
+// that are no book's, handed to the RunController; the list rests while it runs.
 #include "gui/window/Main.h"
 
-#include "core/book/Headings.h"
-#include "core/pipeline/BindJob.h"
-#include "core/pipeline/RunBind.h"
-#include "core/platform/SourceChecks.h"
 #include "core/platform/Identity.h"
 #include "core/settings/FoundTools.h"
-#include "gui/common/ErrorReport.h"
-#include "gui/window/BookModel.h"
-#include "gui/window/RunProgressPanel.h"
+#include "gui/window/BookDocument.h"
+#include "gui/window/RunController.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QFrame>
 #include <QMenu>
 
-void TFormMain::setupRunProgress(QBoxLayout *column) {
-    PanelRunProgress = new RunProgressPanel(centralWidget() ? centralWidget() : this);
-    column->addWidget(PanelRunProgress);
-    connect(PanelRunProgress, &RunProgressPanel::cancelClicked, this,
-            [this] { ButtonRunCancelClick(); });
-}
-
 qs::RunRequest TFormMain::runRequest() const {
     qs::RunRequest request;
-    request.book = currentBook();
-    // The pdftk item is asked first; with neither checked no assembler runs.
-    if (MenuItemUsePdftk->isChecked())
-        request.assembler = qs::Assembler::Pdftk;
-    else if (MenuItemUseMuPDFTool->isChecked())
-        request.assembler = qs::Assembler::MuPDFTool;
+    request.book = m_document->book();
+    // With neither assembler chosen no assembler runs.
+    request.assembler = request.book.options.assembler;
     const qs::ToolPaths tools = toolPaths();
     request.pdftkPath = tools.pdftk;
     request.muPDFToolPath = tools.muPdfTool;
@@ -53,52 +36,15 @@ qs::RunRequest TFormMain::runRequest() const {
 }
 
 void TFormMain::ButtonRunClick() {
-    const qs::RunRequest request = runRequest();
-    // Files moved or deleted since they were added stop the Run before it asks anything.
-    FBook->recheckFiles();
-    if (const QStringList missing = qs::missingSources(qs::sourcePaths(request.book));
-        !missing.isEmpty()) {
-        qs::presentFailure({"Failed", qs::missingSourcesMessage(missing), QString()}, m_prompts);
-        return;
-    }
-    // A heading at the end has no page to point at: said before the output is asked for.
-    if (const int row = qs::headingWithoutSource(request.book.entries); row >= 0) {
-        qs::presentFailure(
-            {"Failed", qs::headingWithoutSourceMessage(request.book.entries.at(row)), QString()},
-            m_prompts);
-        return;
-    }
-    const QString output = qs::askOutputName(request, m_prompts);
-    if (output.isEmpty())
-        return;
-    rememberOutput(output);
-    FPageCounts.clear();
-    m_run = new qs::BindJob(request, output, this);
-    connect(m_run, &qs::BindJob::progressed, PanelRunProgress, &RunProgressPanel::showProgress);
-    connect(m_run, &qs::BindJob::finished, this,
-            [this] { qs::guarded(m_prompts, [this] { RunFinished(); }); });
-    setRunning(true);
-    PanelRunProgress->begin(int(qs::sourcePaths(request.book).size()));
-    m_run->start();
+    m_run->run(runRequest());
 }
 
-void TFormMain::ButtonRunCancelClick() {
-    if (!m_run)
-        return;
-    m_run->cancel();
-    PanelRunProgress->showCancelling();
+bool TFormMain::runInProgress() const {
+    return m_run->isRunning();
 }
 
-void TFormMain::RunFinished() {
-    if (!m_run)
-        return; // already finished while the window was closing
-    qs::BindJob *job = std::exchange(m_run, nullptr);
-    job->deleteLater();
-    const qs::RunResult result = job->result();
-    FPageCounts = result.pageCounts;
-    setRunning(false);
-    PanelRunProgress->end(result.outcome == qs::RunOutcome::Cancelled);
-    qs::presentOutcome(result, job->request(), job->outputName(), m_prompts);
+const QList<qint32> &TFormMain::pageCounts() const {
+    return m_run->pageCounts();
 }
 
 // The list and its buttons take no changes while a Run works on them.
@@ -125,12 +71,5 @@ bool TFormMain::stopRunForClose() {
 }
 
 void TFormMain::stopRunNow() {
-    if (qs::BindJob *job = std::exchange(m_run, nullptr)) {
-        // The Run's own clean-up (tools ended, its files removed) is done before we go.
-        job->cancel();
-        job->wait();
-        FPageCounts = job->result().pageCounts;
-        delete job;
-        setRunning(false);
-    }
+    m_run->stopNow();
 }

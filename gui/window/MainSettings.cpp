@@ -8,7 +8,9 @@
 #include "core/settings/ToolNote.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/toolsetting.h"
+#include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
+#include "gui/window/CellEditors.h"
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
@@ -16,10 +18,20 @@
 #include <QLabel>
 #include <QMenu>
 
+namespace {
+// The assembler the settings choose: as the two marks read after being set in turn, the
+// MuPDFTool one last; neither when the stored number is neither.
+qs::Assembler settingsAssembler(const qs::Settings &settings) {
+    if (settings.useMuPdfTool)
+        return qs::Assembler::MuPDFTool;
+    return settings.usePdftk ? qs::Assembler::Pdftk : qs::Assembler::None;
+}
+} // namespace
+
 // Looked up afresh each time, so tools installed or moved while the window is open are
 // followed at the next note, menu or Run.
 qs::ToolPaths TFormMain::toolPaths() const {
-    return qs::toolsInUse({FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath}, qs::foundTools());
+    return qs::toolsInUse(m_settings.paths, qs::foundTools());
 }
 
 void TFormMain::ReadWriteSettings(bool load) {
@@ -27,40 +39,29 @@ void TFormMain::ReadWriteSettings(bool load) {
     if (load) {
         bool changed = false;
         // Check marks set from code run no click handler: those hang on triggered.
-        const qs::Settings settings = qs::settingsAtStart(document, changed);
-        MenuItemFileNameAsBookMark->setChecked(settings.fileNameAsBookmark);
-        MenuItemPageModeBookmark->setChecked(settings.pageModeAsBookmark);
-        MenuItemOpenResult->setChecked(settings.openResult);
-        MenuItemStayOnTop->setChecked(settings.stayOnTop);
-        MenuItemKeepPageLabels->setChecked(settings.keepPageLabels);
-        MenuItemUsePdftk->setChecked(settings.usePdftk);
-        MenuItemUseMuPDFTool->setChecked(settings.useMuPdfTool);
-        FPdftkPath = settings.paths.pdftk;
-        FMuPDFToolPath = settings.paths.muPdfTool;
-        FBeCyPDFMetaEditPath = settings.paths.beCyPdfMetaEdit;
-        m_recentBooks = settings.recentBooks;
-        FWindowGeometry = settings.windowGeometry;
-        FColumnWidths = settings.columnWidths;
-        FPreviewShown = settings.previewShown;
-        FPreviewWidth = settings.previewWidth;
+        m_settings = qs::settingsAtStart(document, changed);
+        MenuItemFileNameAsBookMark->setChecked(m_settings.fileNameAsBookmark);
+        MenuItemOpenResult->setChecked(m_settings.openResult);
+        MenuItemStayOnTop->setChecked(m_settings.stayOnTop);
+        MenuItemKeepPageLabels->setChecked(m_settings.keepPageLabels);
+        // The assembler and the page mode are the settings' until a book says otherwise.
+        qs::BookOptions options = m_document->options();
+        options.assembler = settingsAssembler(m_settings);
+        options.pageMode =
+            m_settings.pageModeAsBookmark ? qs::PageMode::Outlines : qs::PageMode::None;
+        m_document->adoptOptions(options);
         if (changed)
             document.save(FConfigFile);
     } else {
-        qs::Settings settings;
+        qs::Settings settings = m_settings;
         settings.fileNameAsBookmark = MenuItemFileNameAsBookMark->isChecked();
-        settings.pageModeAsBookmark = MenuItemPageModeBookmark->isChecked();
         settings.openResult = MenuItemOpenResult->isChecked();
         settings.stayOnTop = MenuItemStayOnTop->isChecked();
         settings.keepPageLabels = MenuItemKeepPageLabels->isChecked();
-        settings.usePdftk = MenuItemUsePdftk->isChecked();
-        settings.useMuPdfTool = MenuItemUseMuPDFTool->isChecked();
-        // Only the paths the user saved: found ones stay out of the file.
-        settings.paths = {FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath};
-        settings.recentBooks = m_recentBooks;
-        settings.windowGeometry = FWindowGeometry;
-        settings.columnWidths = FColumnWidths;
-        settings.previewShown = FPreviewShown;
-        settings.previewWidth = FPreviewWidth;
+        const qs::BookOptions &options = m_document->options();
+        settings.pageModeAsBookmark = options.pageMode == qs::PageMode::Outlines;
+        settings.usePdftk = options.assembler == qs::Assembler::Pdftk;
+        settings.useMuPdfTool = options.assembler == qs::Assembler::MuPDFTool;
         qs::writeSettings(settings, document);
         document.save(FConfigFile);
     }
@@ -68,16 +69,29 @@ void TFormMain::ReadWriteSettings(bool load) {
     UpdatePageModeCode();
     if (MenuItemStayOnTop->isChecked())
         setStayOnTop(true);
-    FEditRow = kNoRow;
+    m_editors->forgetRow();
+}
+
+void TFormMain::showBookOptions() {
+    const qs::BookOptions &options = m_document->options();
+    // Both assembler marks may be left unchecked: the group is plain Exclusive.
+    MenuItemUsePdftk->setChecked(options.assembler == qs::Assembler::Pdftk);
+    MenuItemUseMuPDFTool->setChecked(options.assembler == qs::Assembler::MuPDFTool);
+    MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
+    MenuItemOddStarts->setChecked(options.oddStarts);
+    showContentsOptions(options.contents);
+    UpdatePageModeCode();
+    UpdateNote();
 }
 
 void TFormMain::UpdatePageModeCode() {
-    FPageModeCode = qs::pageModeCode(MenuItemPageModeBookmark->isChecked());
+    FPageModeCode = qs::pageModeCode(m_document->options().pageMode == qs::PageMode::Outlines);
 }
 
 void TFormMain::UpdateNote() {
-    const qs::ToolNote note =
-        qs::toolNote(toolPaths(), MenuItemUsePdftk->isChecked(), MenuItemUseMuPDFTool->isChecked());
+    const qs::Assembler assembler = m_document->options().assembler;
+    const qs::ToolNote note = qs::toolNote(toolPaths(), assembler == qs::Assembler::Pdftk,
+                                           assembler == qs::Assembler::MuPDFTool);
     FToolsReady = note.toolsReady;
     if (!FToolsReady) {
         LabelPanelInfo->setText(note.text);
@@ -105,86 +119,90 @@ void TFormMain::TopMenuItemOptionsClick() {
     MenuItemUseMuPDFTool->setEnabled(enabled.useMuPdfTool);
 }
 
-void TFormMain::MenuItemPageModeBookmarkClick() {
-    UpdatePageModeCode();
-}
-
 void TFormMain::MenuItemStayOnTopClick() {
     setStayOnTop(MenuItemStayOnTop->isChecked());
 }
 
-// Run follows the tools at once, not only at the next change of the list.
-void TFormMain::MenuItemUsePdftkClick() {
-    UpdateNote();
-    UpdateButtons();
-}
-
-void TFormMain::MenuItemUseMuPDFToolClick() {
-    UpdateNote();
-    UpdateButtons();
+void TFormMain::changeOptions(const QString &text,
+                              const std::function<void(qs::BookOptions &)> &edit) {
+    qs::BookOptions options = m_document->options();
+    edit(options);
+    m_document->setOptions(text, options);
 }
 
 void TFormMain::MenuItemExecutorSettingsClick() {
+    const qs::Assembler assembler = m_document->options().assembler;
     TDialogToolsSettings dialog(m_prompts, this);
-    dialog.setUsePdftk(MenuItemUsePdftk->isChecked());
-    dialog.setUseMuPdfTool(MenuItemUseMuPDFTool->isChecked());
+    dialog.setUsePdftk(assembler == qs::Assembler::Pdftk);
+    dialog.setUseMuPdfTool(assembler == qs::Assembler::MuPDFTool);
     // The dialog shows the tools in use, found ones included.
     const qs::ToolPaths found = qs::foundTools();
-    const qs::ToolPaths shown =
-        qs::toolsInUse({FPdftkPath, FMuPDFToolPath, FBeCyPDFMetaEditPath}, found);
+    const qs::ToolPaths shown = qs::toolsInUse(m_settings.paths, found);
     dialog.setPdftkPath(qs::systemToUtf8(shown.pdftk));
     dialog.setMuPdfToolPath(qs::systemToUtf8(shown.muPdfTool));
     dialog.setBeCyPdfMetaEditPath(qs::systemToUtf8(shown.beCyPdfMetaEdit));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A field left at the found tool keeps that executor unset, so it stays found.
-    const qs::ToolPaths stored = qs::toolsToStore({qs::utf8ToSystem(dialog.pdftkPath()),
-                                                   qs::utf8ToSystem(dialog.muPdfToolPath()),
-                                                   qs::utf8ToSystem(dialog.beCyPdfMetaEditPath())},
-                                                  found);
-    FPdftkPath = stored.pdftk;
-    FMuPDFToolPath = stored.muPdfTool;
-    FBeCyPDFMetaEditPath = stored.beCyPdfMetaEdit;
-    MenuItemUsePdftk->setChecked(dialog.usePdftk());
-    MenuItemUseMuPDFTool->setChecked(dialog.useMuPdfTool());
+    m_settings.paths = qs::toolsToStore({qs::utf8ToSystem(dialog.pdftkPath()),
+                                         qs::utf8ToSystem(dialog.muPdfToolPath()),
+                                         qs::utf8ToSystem(dialog.beCyPdfMetaEditPath())},
+                                        found);
+    const qs::Assembler chosen = dialog.useMuPdfTool() ? qs::Assembler::MuPDFTool
+                                 : dialog.usePdftk()   ? qs::Assembler::Pdftk
+                                                       : qs::Assembler::None;
+    changeOptions("Options", [&](qs::BookOptions &options) { options.assembler = chosen; });
     ReadWriteSettings(false);
+    // New tool paths are no change of the book: Run follows them here.
     UpdateButtons();
 }
 
 void TFormMain::connectOptionsMenu() {
-    auto handle = [this](QAction *item, void (TFormMain::*handler)()) {
-        connect(item, &QAction::triggered, this,
-                [this, handler] { qs::guarded(m_prompts, [&] { (this->*handler)(); }); });
+    auto handle = [this](QAction *item, const std::function<void(bool)> &handler) {
+        connect(item, &QAction::triggered, this, [this, handler](bool checked) {
+            qs::guarded(m_prompts, [&] { handler(checked); });
+        });
     };
     connect(TopMenuItemOptions, &QMenu::aboutToShow, this, [this] { TopMenuItemOptionsClick(); });
-    handle(MenuItemPageModeBookmark, &TFormMain::MenuItemPageModeBookmarkClick);
-    handle(MenuItemUsePdftk, &TFormMain::MenuItemUsePdftkClick);
-    handle(MenuItemUseMuPDFTool, &TFormMain::MenuItemUseMuPDFToolClick);
-    handle(MenuItemExecutorSettings, &TFormMain::MenuItemExecutorSettingsClick);
-    handle(MenuItemStayOnTop, &TFormMain::MenuItemStayOnTopClick);
-    // The options a book keeps change it.
-    for (QAction *option : {MenuItemPageModeBookmark, MenuItemOddStarts, MenuItemUsePdftk,
-                            MenuItemUseMuPDFTool, MenuItemExecutorSettings})
-        connect(option, &QAction::triggered, this, [this] {
-            optionsChanged();
-            bookChanged();
+    // The options a book keeps are changed in the book; the marks only show them.
+    handle(MenuItemPageModeBookmark, [this](bool checked) {
+        changeOptions("Options", [&](qs::BookOptions &options) {
+            options.pageMode = checked ? qs::PageMode::Outlines : qs::PageMode::None;
         });
+    });
+    handle(MenuItemOddStarts, [this](bool checked) {
+        changeOptions("Options", [&](qs::BookOptions &options) { options.oddStarts = checked; });
+    });
+    // A click on the checked assembler leaves it checked; one on the other swaps them.
+    handle(MenuItemUsePdftk, [this](bool checked) {
+        changeOptions("Options", [&](qs::BookOptions &options) {
+            options.assembler = checked ? qs::Assembler::Pdftk : qs::Assembler::None;
+        });
+    });
+    handle(MenuItemUseMuPDFTool, [this](bool checked) {
+        changeOptions("Options", [&](qs::BookOptions &options) {
+            options.assembler = checked ? qs::Assembler::MuPDFTool : qs::Assembler::None;
+        });
+    });
+    handle(MenuItemExecutorSettings, [this](bool) { MenuItemExecutorSettingsClick(); });
+    handle(MenuItemStayOnTop, [this](bool) { MenuItemStayOnTopClick(); });
 }
 
 // The window comes back as it was left: place, size and the list's column widths.
 void TFormMain::restoreWindow() {
-    if (!FWindowGeometry.isEmpty())
-        restoreGeometry(QByteArray::fromBase64(FWindowGeometry.toLatin1()));
-    for (int column = 0; column < FColumnWidths.size() && column < FBook->columnCount(); ++column)
-        ListView->setColumnWidth(column, FColumnWidths[column]);
+    if (!m_settings.windowGeometry.isEmpty())
+        restoreGeometry(QByteArray::fromBase64(m_settings.windowGeometry.toLatin1()));
+    const QList<int> &widths = m_settings.columnWidths;
+    for (int column = 0; column < widths.size() && column < BookModel::ColumnCount; ++column)
+        ListView->setColumnWidth(column, widths[column]);
     restorePreview();
 }
 
 // Taken when the window closes; settings saved earlier keep what the start read.
 void TFormMain::rememberWindow() {
-    FWindowGeometry = QString::fromLatin1(saveGeometry().toBase64());
-    FColumnWidths.clear();
-    for (int column = 0; column < FBook->columnCount(); ++column)
-        FColumnWidths.append(ListView->columnWidth(column));
+    m_settings.windowGeometry = QString::fromLatin1(saveGeometry().toBase64());
+    m_settings.columnWidths.clear();
+    for (int column = 0; column < BookModel::ColumnCount; ++column)
+        m_settings.columnWidths.append(ListView->columnWidth(column));
     rememberPreview();
 }

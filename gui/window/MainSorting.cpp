@@ -2,6 +2,7 @@
 #include "gui/window/Main.h"
 
 #include "core/book/Headings.h"
+#include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
 
 #include <QPushButton>
@@ -21,12 +22,12 @@ qs::SortKey sortKeyOf(int column) {
 
 // Whole rows move: contents, selection and the current row travel together.
 void TFormMain::sortRows() {
-    if (rowCount() < 2)
+    if (m_document->model()->rowCount() < 2)
         return;
-    recordChange("Sort", [this] {
+    m_document->change("Sort", [this] {
         // Headings stay in place; the sources between them are sorted among themselves.
-        FBook->reorder(
-            qs::sortOrderWithinHeadings(FBook->entries(), sortKeyOf(FSortColumn), FSortDescending));
+        m_document->model()->reorder(qs::sortOrderWithinHeadings(
+            m_document->model()->entries(), sortKeyOf(FSortColumn), FSortDescending));
     });
 }
 
@@ -42,5 +43,4 @@ void TFormMain::ListViewColumnClick(int column) {
 void TFormMain::ButtonSortClick() {
     FSortDescending = !FSortDescending;
     sortRows();
-    UpdateButtons();
 }
