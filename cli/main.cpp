@@ -6,11 +6,11 @@
 #include "core/book/BookTarget.h"
 #include "core/pipeline/BindJob.h"
 #include "core/pipeline/RunBind.h"
-#include "core/platform/SourceChecks.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
 #include "core/platform/Identity.h"
+#include "core/platform/SourceChecks.h"
 #include "core/platform/StopSignals.h"
 #include "core/settings/FoundTools.h"
 #include "core/settings/IniDocument.h"
@@ -59,6 +59,19 @@ QChar settledPageModeCode(qs::PageMode mode, const qs::Settings &settings) {
         break;
     }
     return qs::pageModeCode(settings.pageModeAsBookmark).front();
+}
+
+// True when the argument is the value of an option that takes text, not a file's name
+// ("--doc-title X", "--doc-title=X"); such a value is no name to rename.
+bool isTextValue(const QByteArray &argument, const QByteArray &previous) {
+    static const QList<QByteArray> textOptions{
+        "--title",        "--pages",          "--level",          "--depth",      "--heading",
+        "--assembler",    "--page-mode",      "--doc-title",      "--doc-author", "--doc-subject",
+        "--doc-keywords", "--contents-depth", "--contents-title", "-j",           "--jobs"};
+    if (textOptions.contains(previous))
+        return true;
+    const qsizetype equals = argument.indexOf('=');
+    return argument.startsWith("--") && equals > 0 && textOptions.contains(argument.left(equals));
 }
 
 // The window's settings, when there are any: the same tools and options by default.
@@ -139,12 +152,19 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     // Qt turns bytes that are not UTF-8 into U+FFFD, and the name would then lead
     // nowhere: such a name is refused while its bytes are still known.
-    for (int i = 1; i < argc; ++i)
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
         if (!qs::isUtf8(QByteArray(argv[i])))
-            return fail(qs::notUtf8Text(argv[i]), 1);
+            return fail(isTextValue(argv[i], i > 1 ? argv[i - 1] : "")
+                            ? qs::notUtf8ArgumentText(argv[i])
+                            : qs::notUtf8Text(argv[i]),
+                        1);
+        // Decoded here rather than by QCoreApplication, which drops a leading BOM.
+        arguments.append(qs::utf8Text(argv[i]));
+    }
     BindArguments args;
     try {
-        args = parseBindArguments(app.arguments().mid(1));
+        args = parseBindArguments(arguments);
     } catch (const qs::Error &e) {
         return usageError(e.message());
     }

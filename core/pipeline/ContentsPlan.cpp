@@ -81,11 +81,14 @@ QString contentsHeading(const ContentsOptions &options) {
     return title.isEmpty() ? ContentsOptions::defaultTitle() : title;
 }
 
-QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at) {
+QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at,
+                               bool evenPages) {
     QString text = "size\t" + QString::number(pageLength(pdf.width)) + "\t" +
                    QString::number(pageLength(pdf.height)) + "\ntitle\t" +
                    contentsHeading(options) + "\nat\t" +
                    QString::number(std::clamp<qint64>(at, 0, pdf.pages)) + "\n";
+    if (evenPages)
+        text += "even\n";
     for (const DescribedPdf::Bookmark &bookmark : pdf.bookmarks) {
         if (bookmark.depth >= options.depth)
             continue;

@@ -38,6 +38,8 @@ QString contentsHeading(const ContentsOptions &options);
 // number the output shows once the contents pages are in, which quiresmith-contents
 // works out from `at`, the pages before the contents. The page is the output's first
 // page as shown, kept within what a PDF page can be.
-QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at);
+// evenPages: the sources start on odd pages, so the contents fill an even number.
+QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at,
+                               bool evenPages = false);
 
 } // namespace qs

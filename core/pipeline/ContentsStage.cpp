@@ -109,7 +109,12 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
     const qint64 at = std::min(pagesBeforeContents(request.book, pageCounts), pdf.pages);
 
     const StageFiles files(request.tempDir);
-    writeRequest(files.request, contentsRequestText(pdf, options, at));
+    // With odd starts the sources after the contents start on odd pages as well.
+    const qsizetype sources = sourcePaths(request.book).size();
+    const bool sourcesAfter = options.afterFirst ? sources > 1 : sources > 0;
+    writeRequest(
+        files.request,
+        contentsRequestText(pdf, options, at, request.book.options.oddStarts && sourcesAfter));
     if (!RunTool({contentsLayoutCommand(tools.contents, files.request, files.pages, files.links),
                   ToolMode::WaitForExit, kContentsToolName},
                  run))

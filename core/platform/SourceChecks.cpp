@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -99,8 +100,14 @@ QString sourcesProblem(const QStringList &paths) {
     return QString();
 }
 
+QString utf8Text(const QByteArray &bytes) {
+    // Qt's own decoding drops a leading BOM, which would name another file.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 bool isUtf8(const QByteArray &bytes) {
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
+    return utf8Text(bytes).toUtf8() == bytes;
 }
 
 QString escapedName(const QByteArray &name) {
@@ -111,12 +118,18 @@ QString escapedName(const QByteArray &name) {
         qsizetype end = name.size();
         while (end > at && !isUtf8(name.mid(at, end - at)))
             --end;
-        text += QString::fromUtf8(name.mid(at, end - at));
+        text += utf8Text(name.mid(at, end - at));
         if (end < name.size())
             text += QString("\\x%1").arg(uchar(name.at(end)), 2, 16, QChar('0'));
         at = end + 1;
     }
     return text;
+}
+
+QString notUtf8ArgumentText(const QByteArray &argument) {
+    return QString("The argument \"%1\" is not valid UTF-8 (each \\xNN stands for a byte that "
+                   "is not). Give it as UTF-8; a file of such a name must be renamed.")
+        .arg(escapedName(argument));
 }
 
 QString notUtf8Text(const QByteArray &name) {

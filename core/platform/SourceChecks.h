@@ -23,8 +23,15 @@ QString sourcesProblem(const QStringList &paths);
 // The bytes of a name as text, each byte that is not part of valid UTF-8 shown as \xNN.
 QString escapedName(const QByteArray &name);
 
+// The bytes decoded as UTF-8, a leading BOM kept as the character U+FEFF it is.
+QString utf8Text(const QByteArray &bytes);
+
 // True when the bytes are valid UTF-8.
 bool isUtf8(const QByteArray &bytes);
+
+// The message for a command-line argument that is not valid UTF-8, whether or not it
+// names a file.
+QString notUtf8ArgumentText(const QByteArray &argument);
 
 // The message for a name that is not valid UTF-8: it shows the name with its bad bytes
 // escaped and asks for the file to be renamed.

@@ -1,3 +1,4 @@
+#include "core/platform/SourceChecks.h"
 #include "gui/app/StartArguments.h"
 #include "gui/app/Startup.h"
 #include "gui/common/Application.h"
@@ -6,11 +7,12 @@
 #include <QDir>
 
 namespace {
-// Decoded as the application object decodes them, which does not exist yet.
+// Decoded as UTF-8 with a leading BOM kept, which Qt's own decoding would drop, naming
+// another file.
 QStringList argumentsAfterProgram(int argc, char **argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(qs::utf8Text(argv[i]));
     return args;
 }
 } // namespace

@@ -58,6 +58,8 @@ ContentsRequest parseRequest(const QByteArray &bytes) {
             request.title = fields.at(1);
         } else if (kind == "at" && fields.size() == 2) {
             request.at = number(fields.at(1), n, 0);
+        } else if (kind == "even" && fields.size() == 1) {
+            request.evenPages = true;
         } else if (kind == "entry" && fields.size() == 5) {
             ContentsEntry entry;
             entry.level = number(fields.at(1), n, 1);

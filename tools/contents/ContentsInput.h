@@ -21,11 +21,14 @@ struct ContentsEntry {
 
 // What the contents pages are made from: the page size (points, as the output's first
 // page shows), the heading, after how many of the output's pages the contents pages go
-// (0: at the front), and the entries in outline order.
+// (0: at the front), whether the contents fill an even number of pages (a blank last
+// page where they would end on a right-hand one, so the next page starts on the right), and
+// the entries in outline order.
 struct ContentsRequest {
     QSizeF pageSize;
     QString title;
     int at = 0;
+    bool evenPages = false;
     QList<ContentsEntry> entries;
 };
 
@@ -33,6 +36,7 @@ struct ContentsRequest {
 //   size <width> <height>
 //   title <text>
 //   at <pages before the contents>
+//   even                  (optional: an even number of pages)
 //   entry <level> <target> n|l<label> <title>
 // ("n" prints the page number; "l" is followed by the label). Throws std::runtime_error
 // naming the line at fault.

@@ -158,12 +158,21 @@ std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsS
 
 std::vector<ContentsPage> layOutSettled(const ContentsRequest &request, const ContentsStyle &style,
                                         QPaintDevice *device) {
+    // The pages the contents take in the output: with even pages, a blank one may follow.
+    const auto total = [&request](int laidOut) {
+        return request.evenPages && laidOut % 2 == 1 ? laidOut + 1 : laidOut;
+    };
+    const auto padded = [](std::vector<ContentsPage> pages, int count) {
+        while (int(pages.size()) < count)
+            pages.emplace_back();
+        return pages;
+    };
     int assumed = 1;
     std::vector<ContentsPage> pages;
     for (int round = 0; round < kMostRounds; ++round) {
-        pages = layOut(request, style, device, assumed);
+        pages = layOut(request, style, device, total(assumed));
         if (int(pages.size()) == assumed)
-            return pages;
+            return padded(pages, total(assumed));
         if (int(pages.size()) < assumed && round > 0)
             break;
         assumed = int(pages.size());
@@ -171,10 +180,8 @@ std::vector<ContentsPage> layOutSettled(const ContentsRequest &request, const Co
     // The count went back and forth: take the larger and fill up with empty pages, so
     // every printed number is right.
     assumed = std::max(assumed, int(pages.size()));
-    pages = layOut(request, style, device, assumed);
-    while (int(pages.size()) < assumed)
-        pages.emplace_back();
-    return pages;
+    pages = layOut(request, style, device, total(assumed));
+    return padded(pages, total(assumed));
 }
 
 } // namespace qs::contents
