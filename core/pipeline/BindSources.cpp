@@ -119,6 +119,7 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
                                .arg(outputName));
     if (request.assembler == Assembler::None)
         return false;
+    run.holdSources(paths);
     // Nothing is written into a work folder that someone else could tamper with.
     createPrivateFolder(request.tempDir);
     if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())

@@ -19,6 +19,21 @@ void RunContext::report(const RunProgress &progress) {
         m_onProgress(progress);
 }
 
+void RunContext::holdSources(const QStringList &paths) {
+    m_held.clear();
+    for (const QString &path : paths)
+        m_held.append({path, fileIdentity(path)});
+}
+
+QString RunContext::changedSource() const {
+    // A rename changes the inode; a rewrite in place, or a file renamed away and back,
+    // its change time, which no program can set back.
+    for (const auto &[path, identity] : m_held)
+        if (fileIdentity(path) != identity)
+            return path;
+    return QString();
+}
+
 bool RunContext::fail(RunFailure failure) {
     m_failure = std::move(failure);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pipeline/RunProgress.h"
+#include "core/platform/FileIdentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,13 @@ public:
     bool fail(RunFailure failure);
     const std::optional<RunFailure> &failure() const { return m_failure; }
 
+    // The sources as the Run found them before any tool ran: a file replaced or rewritten
+    // while its tools run (a LaTeX build, an editor) would give the output another
+    // version's pages or bookmarks.
+    void holdSources(const QStringList &paths);
+    // The first held source that is no longer the file it was, or empty.
+    QString changedSource() const;
+
     // Something the user should know of that does not stop the Run.
     void warn(const QString &text) { m_warnings.append(text); }
     const QStringList &warnings() const { return m_warnings; }
@@ -55,6 +63,7 @@ private:
     ProgressHandler m_onProgress;
     std::optional<RunFailure> m_failure;
     QStringList m_warnings;
+    QList<std::pair<QString, FileIdentity>> m_held;
 };
 
 } // namespace qs

@@ -27,9 +27,12 @@ const QRegularExpression &runFolderName() {
 }
 
 // An exclusive lock on the folder itself, held while the Run lives and let go by the
-// system however the process ends. -1 when someone else holds it.
-int lockFolder(const QString &path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// system however the process ends. -1 when someone else holds it. The Run's own lock is
+// inherited by the tools it starts, so that it is held until the last of them has ended
+// too: a tool of a killed Run still writing keeps the next Run from clearing its files.
+int lockFolder(const QString &path, bool inherited = false) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | (inherited ? 0 : O_CLOEXEC));
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -37,6 +40,17 @@ int lockFolder(const QString &path) {
         return -1;
     }
     return fd;
+}
+
+// How long a dead Run's tools may take to be ended by their guards.
+constexpr int kToolsEndMs = 2000;
+
+int lockWithin(const QString &path, int ms) {
+    for (int waited = 0;; waited += 20) {
+        if (const int fd = lockFolder(path); fd >= 0 || waited >= ms)
+            return fd;
+        ::usleep(20 * 1000);
+    }
 }
 
 bool processAlive(qint64 pid) {
@@ -70,7 +84,7 @@ RunFolder::RunFolder(const QString &workDir) {
         return;
     }
     m_path = QFile::decodeName(pattern) + "/";
-    m_lock = lockFolder(m_path);
+    m_lock = lockFolder(m_path, true);
 }
 
 RunFolder::~RunFolder() {
@@ -94,8 +108,9 @@ void removeAbandonedRuns(const QString &workDir) {
         if (!match.hasMatch() || processAlive(match.captured(1).toLongLong()))
             continue;
         const QString folder = workDir + name;
-        // Locked: its Run lives on where its process number means something else.
-        const int lock = lockFolder(folder);
+        // Locked: its Run lives on where its process number means something else, or the
+        // tools of a Run that died are still being ended; those go within moments.
+        const int lock = lockWithin(folder, kToolsEndMs);
         if (lock < 0)
             continue;
         removePendingOutput(folder);

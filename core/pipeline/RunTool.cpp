@@ -42,6 +42,8 @@ ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &
         result.status = ToolResult::Status::FailedToStart;
         return result;
     }
+    // A Run killed outright takes the tool and its children with it.
+    const GroupGuard guard(process.processId());
     // Nothing is ever written: a tool that reads its input meets its end at once.
     process.closeWriteChannel();
 
@@ -106,6 +108,11 @@ bool RunTool(const ToolRequest &request, RunContext &run, QString *output) {
         throw RunCancelled();
     if (result.status != ToolResult::Status::Succeeded)
         return run.fail(toolFailure(result, request.toolName, request.subject));
+    // What the tool read may be another version than the one the others read.
+    if (const QString changed = run.changedSource(); !changed.isEmpty())
+        return run.fail(
+            {"Failed", QString("\"%1\" changed while it was being bound; run again.").arg(changed),
+             QString()});
     if (output)
         *output = std::move(result.output);
     return true;

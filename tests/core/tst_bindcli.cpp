@@ -424,8 +424,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
         QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
         QVERIFY(killed.waitForFinished(5000));
-        for (qint64 pid : hanging.hangingPids(verb))
-            ::kill(pid_t(pid), SIGKILL); // the tool outlives a Run killed outright
+        // The tool and its child do not outlive a Run killed outright.
+        QVERIFY(processesEndWithinASecond(hanging.hangingPids(verb)));
         QCOMPARE(QDir(work).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         QCOMPARE(QDir(env.work() + "/out")
                      .entryList({".quiresmith-*.pdf"}, QDir::Hidden | QDir::Files)
@@ -453,6 +453,47 @@ private slots:
         QVERIFY(someones.open(QIODevice::ReadOnly));
         QCOMPARE(someones.readAll(), QByteArray("someone's"));
         QCOMPARE(folderSnapshot(env.work() + "/src"), sources);
+    }
+
+    // A Run killed outright takes its tools and their children with it, and the next Run,
+    // started at once, clears its half-made output for good: no tool of the dead Run is
+    // left to write it again. Many rounds, as the race showed only now and then.
+    void aKilledRunsToolsEndWithIt_data() {
+        QTest::addColumn<QString>("verb");
+        QTest::newRow("killed while joining") << "concat";
+        QTest::newRow("killed while reading bookmarks") << "export";
+    }
+    void aKilledRunsToolsEndWithIt() {
+        QFETCH(QString, verb);
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        for (const QString name : {"a.pdf", "b.pdf"})
+            meta.setExport(name, QByteArray("\xFF\xFE", 2));
+        FixtureTool &hanging = verb == "concat" ? pdftk : meta;
+        const QString a = env.writeFile("src/a.pdf", "%PDF"),
+                      b = env.writeFile("src/b.pdf", "%PDF");
+        const QString out = env.work() + "/out";
+        QDir().mkpath(out);
+        const QStringList args{"--force",        "--pdftk",   pdftk.path(),
+                               "--outline",      meta.path(), "-o",
+                               out + "/out.pdf", a,           b};
+        for (int round = 0; round < 10; ++round) {
+            hanging.hangOn(verb);
+            QFile::remove(hanging.dir() + "/pids." + verb);
+            QProcess killed;
+            killed.start(QS_BIN_DIR "/quiresmith-bind", args);
+            QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
+            const QList<qint64> pids = hanging.hangingPids(verb);
+            QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
+            QVERIFY(killed.waitForFinished(5000));
+
+            QFile::remove(hanging.dir() + "/hang." + verb);
+            const Result next = bind(args);
+            QCOMPARE(next.status, 0);
+            QVERIFY(processesEndWithinASecond(pids));
+            QTest::qWait(100); // time for a tool left alive to write once more
+            QCOMPARE(QDir(out).entryList(QDir::Hidden | QDir::Files), QStringList{"out.pdf"});
+        }
     }
 
     // No settings and no options: a tool found nowhere is named with the option that gives it.

@@ -116,6 +116,42 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         QVERIFY2(err.contains("The argument \"T\\xff\" is not valid UTF-8"), qPrintable(err));
     }
+
+    // A source replaced while its tools run (a LaTeX build renaming a new version into
+    // place right after the join) would give the output the old pages and the new one's
+    // bookmarks: the Run fails, saying so, and writes no output.
+    void aSourceReplacedDuringTheRunFails_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::newRow("pdftk") << "pdftk";
+        QTest::newRow("mupdf") << "mupdf";
+    }
+    void aSourceReplacedDuringTheRunFails() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf", b = writeSource(env, "b.pdf", 1);
+        minipdf::write(a, {300, 300}, {{"Old", 1, {}}});
+        minipdf::write(env.work() + "/new.pdf", {300, 300, 300}, {{"New", 3, {}}});
+        // The assembler as it is, and then a new version of a.pdf renamed into place.
+        const QString real =
+            assembler == "pdftk" ? "/usr/bin/pdftk" : QS_BIN_DIR "/quiresmith-mupdf";
+        const QString joiner = env.writeScript(
+            "joiner", QString("\"%1\" \"$@\"; status=$?\n"
+                              "case \" $* \" in *\" cat \"*|*\" copy \"*) mv \"%2\" \"%3\";; esac\n"
+                              "exit $status\n")
+                          .arg(real, env.work() + "/new.pdf", a)
+                          .toUtf8());
+        const QString out = env.work() + "/out.pdf";
+        QProcess process;
+        process.start(QS_BIN_DIR "/quiresmith-bind",
+                      {"--assembler", assembler, assembler == "pdftk" ? "--pdftk" : "--mupdf",
+                       joiner, "--outline", QS_BIN_DIR "/quiresmith-outline", "-o", out, a, b});
+        process.waitForFinished(120000);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains("\"" + a + "\" changed while it was being bound; run again."),
+                 qPrintable(err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBindHardening)
