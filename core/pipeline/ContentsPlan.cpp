@@ -46,6 +46,9 @@ bool labelsAreUnique(const DescribedPdf &pdf, const ContentsOptions &options) {
     QHash<QString, int> pagesLabelled;
     for (const QString &label : pdf.labels)
         ++pagesLabelled[oneLine(label)];
+    // The contents pages themselves count i, ii, ... (quiresmith-outline --contents);
+    // the first is sure to be there.
+    ++pagesLabelled[QStringLiteral("i")];
     for (const DescribedPdf::Bookmark &bookmark : pdf.bookmarks) {
         if (bookmark.depth >= options.depth)
             continue;

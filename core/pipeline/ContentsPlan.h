@@ -35,7 +35,8 @@ QString contentsHeading(const ContentsOptions &options);
 // Whether the contents print the entries' page labels rather than page numbers: never
 // when the output has no labels; else as the options' numbers say, Auto choosing the
 // labels only when every label listed (down to the depth) names one page of the output
-// alone and is not blank. The pages keep their labels either way.
+// alone, the first contents page (i) counted, and is not blank. The pages keep their labels either
+// way.
 bool contentsPrintLabels(const DescribedPdf &pdf, const ContentsOptions &options);
 
 // The request quiresmith-contents lays the pages out from: every bookmark down to the
