@@ -127,7 +127,8 @@ private slots:
         QTest::newRow("a level last")
             << QStringList{"%a", "%b", "--level", "2"} << "must come before a source";
         QTest::newRow("headings are no sources")
-            << QStringList{"--heading", "H", "%a"} << "at least two source files";
+            << QStringList{"--heading", "H", "--heading", "I"}
+            << "--heading \"H\" must come before a source";
     }
     void badOutlineArgumentsAreNamed() {
         QFETCH(QStringList, args);
