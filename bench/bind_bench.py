@@ -248,8 +248,28 @@ def breakdown(bin_dir, sources, out, assembler, folder):
             "--assembler", assembler, "--pdftk", paths["pdftk"], "--mupdf", paths["mupdf"],
             "--outline", paths["outline"]] + sources
     seconds, binder_mem = timed(argv)
+    end = time.time()  # the wrappers log the same clock ($EPOCHREALTIME)
     rows = read_log(log)
-    return seconds, rows, binder_mem
+    return seconds, critical_path(rows, end), binder_mem, rows
+
+
+def critical_path(rows, end):
+    """The tool runs the Run waited for, walking back from its end: at each point the run
+    that ended last before it, then on from that run's start. Runs beside it (side by
+    side, or an export during the join) are off the path, so the path's runs and the
+    gaps between them, our own code, add up to the Run's time: a sum of every run
+    would count overlapping time twice."""
+    path = []
+    left = list(rows)
+    point = end
+    while True:
+        before = [r for r in left if r[2] <= point]
+        if not before:
+            return path
+        last = max(before, key=lambda r: r[2])
+        left.remove(last)
+        path.append(last)
+        point = min(point, last[1])
 
 
 # ---- checks of the outputs ---------------------------------------------------------------
@@ -403,28 +423,32 @@ def main():
         print()
         cost = wrapper_cost(work, os.path.join(work, "probe.log"))
         print("Where a Run's time goes (one Run each through wrappers that log every tool"
-              " process; wrapper cost %.1f ms a call, not booked as ours):" % (cost * 1000))
+              " process; wrapper cost %.1f ms a call, not booked as ours). Each kind: its runs on"
+              " the Run's critical path (of all its runs), their time and share; the runs beside"
+              " them overlap and are not added:" % (cost * 1000))
         kinds = [("count", "page counts"), ("concat", "concatenation"), ("export", "exports"),
                  ("import", "import")]
         print("%-6s %-9s %7s" % ("", "assembler", "Run s") +
-              "".join(" | %-21s" % title for _, title in kinds) + " | our own code")
+              "".join(" | %-22s" % title for _, title in kinds) + " | our own code")
         memory_lines = []
         for name, sources in workloads:
             for assembler in ["mupdf", "pdftk"]:
-                seconds, rows, binder_mem = breakdown(bin_dir, sources,
-                                                      os.path.join(work, "wrapped.pdf"),
-                                                      assembler, work)
+                seconds, path, binder_mem, rows = breakdown(bin_dir, sources,
+                                                            os.path.join(work, "wrapped.pdf"),
+                                                            assembler, work)
                 line = "%-6s %-9s %7.2f" % (name, assembler, seconds)
                 booked = 0.0
                 mems = []
                 for kind, _ in kinds:
                     mine = [r for r in rows if r[0] == kind]
-                    spent = sum(r[2] - r[1] for r in mine)
+                    waited = [r for r in path if r[0] == kind]
+                    spent = sum(r[2] - r[1] for r in waited)
                     booked += spent
-                    line += " | %3dx %6.2fs %5.1f%%" % (len(mine), spent, 100 * spent / seconds)
+                    line += " | %3d/%-3d %6.2fs %5.1f%%" % (len(waited), len(mine), spent,
+                                                           100 * spent / seconds)
                     if mine:
                         mems.append("%s %d MB" % (kind, max(r[3] for r in mine) / 1024))
-                own = seconds - booked - cost * len(rows)
+                own = seconds - booked - cost * len(path)
                 line += " | %6.3fs %5.1f%%" % (own, 100 * own / seconds)
                 print(line)
                 memory_lines.append("  %s %s: largest tool process: %s; whole Run %d MB" %

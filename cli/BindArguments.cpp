@@ -10,10 +10,122 @@
 #include <QDir>
 
 namespace {
-QString takeValue(const QStringList &args, qsizetype &i) {
-    if (i + 1 >= args.size())
-        throw qs::Error(QString("%1 needs a value").arg(args[i]));
-    return args[++i];
+// The options, as getopt_long knows them: a short letter (or none), the long name and
+// whether a value follows.
+struct OptionSpec {
+    QChar shortName;
+    QString longName;
+    bool takesValue = false;
+};
+
+const QList<OptionSpec> &optionSpecs() {
+    static const QList<OptionSpec> specs = {
+        {'o', "output", true},
+        {'f', "force", false},
+        {'q', "quiet", false},
+        {'h', "help", false},
+        {'j', "jobs", true},
+        {{}, "version", false},
+        {{}, "title", true},
+        {{}, "no-title", false},
+        {{}, "pages", true},
+        {{}, "level", true},
+        {{}, "depth", true},
+        {{}, "heading", true},
+        {{}, "assembler", true},
+        {{}, "page-mode", true},
+        {{}, "odd-starts", false},
+        {{}, "no-page-labels", false},
+        {{}, "doc-title", true},
+        {{}, "doc-author", true},
+        {{}, "doc-subject", true},
+        {{}, "doc-keywords", true},
+        {{}, "contents", false},
+        {{}, "no-contents", false},
+        {{}, "contents-after-first", false},
+        {{}, "contents-depth", true},
+        {{}, "contents-title", true},
+        {{}, "contents-numbers", true},
+        {{}, "project", true},
+        {{}, "save-project", true},
+        {{}, "pdftk", true},
+        {{}, "mupdf", true},
+        {{}, "outline", true},
+    };
+    return specs;
+}
+
+// One argument as read: an option by its long name with its value, or a source (an
+// empty name). `spelled` is how the user wrote the option, for messages.
+struct Token {
+    QString name;
+    QString value;
+    QString spelled;
+};
+
+const OptionSpec *specNamed(const QString &longName) {
+    for (const OptionSpec &spec : optionSpecs())
+        if (spec.longName == longName)
+            return &spec;
+    return nullptr;
+}
+
+const OptionSpec *specLettered(QChar letter) {
+    for (const OptionSpec &spec : optionSpecs())
+        if (!spec.shortName.isNull() && spec.shortName == letter)
+            return &spec;
+    return nullptr;
+}
+
+// Splits the arguments as getopt_long does: "--name=value" and "--name value", bundled
+// letters ("-fq"), a letter's value in the same argument ("-oout.pdf") or the next,
+// "--" ending the options and "-" a source. Every argument is read before any is acted
+// on, so an unknown option is refused wherever it stands.
+QList<Token> tokenize(const QStringList &args) {
+    QList<Token> tokens;
+    bool optionsEnded = false;
+    const auto valueAfter = [&](qsizetype &i, const QString &spelled) {
+        if (i + 1 >= args.size())
+            throw qs::Error(QString("%1 needs a value").arg(spelled));
+        return args[++i];
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (optionsEnded || !arg.startsWith('-') || arg == "-") {
+            tokens.append({QString(), arg, arg});
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg.startsWith("--")) {
+            const qsizetype equals = arg.indexOf('=');
+            const QString spelled = equals < 0 ? arg : arg.left(equals);
+            const OptionSpec *spec = specNamed(spelled.mid(2));
+            if (!spec)
+                throw qs::Error(QString("unknown option \"%1\"").arg(spelled));
+            if (!spec->takesValue && equals >= 0)
+                throw qs::Error(QString("%1 takes no value").arg(spelled));
+            const QString value = !spec->takesValue ? QString()
+                                  : equals >= 0     ? arg.mid(equals + 1)
+                                                    : valueAfter(i, spelled);
+            tokens.append({spec->longName, value, spelled});
+        } else {
+            for (qsizetype at = 1; at < arg.size(); ++at) {
+                const QString spelled = QString("-") + arg.at(at);
+                const OptionSpec *spec = specLettered(arg.at(at));
+                if (!spec)
+                    throw qs::Error(QString("unknown option \"%1\"").arg(spelled));
+                if (!spec->takesValue) {
+                    tokens.append({spec->longName, QString(), spelled});
+                    continue;
+                }
+                // A letter with a value ends the bundle: the rest is its value.
+                const QString value =
+                    at + 1 < arg.size() ? arg.mid(at + 1) : valueAfter(i, spelled);
+                tokens.append({spec->longName, value, spelled});
+                break;
+            }
+        }
+    }
+    return tokens;
 }
 
 QString absolute(const QString &path) {
@@ -60,6 +172,30 @@ int wholeNumberFor(const QString &option, const QString &value, int least) {
                             .arg(least)
                             .arg(value));
     return number;
+}
+
+qs::ContentsNumbers contentsNumbersNamed(const QString &value) {
+    if (value == "auto")
+        return qs::ContentsNumbers::Auto;
+    if (value == "labels")
+        return qs::ContentsNumbers::Labels;
+    if (value == "pages")
+        return qs::ContentsNumbers::Pages;
+    throw qs::Error(QString("unknown contents numbers \"%1\" (labels, pages or auto)").arg(value));
+}
+
+// The output exactly as named, made absolute. Standard output and folders are refused
+// here, while the name is still as typed: a trailing slash is gone once it is absolute.
+QString outputNamed(const QString &spelled, const QString &value) {
+    if (value.isEmpty())
+        throw qs::Error(QString("%1 needs a file name").arg(spelled));
+    if (value == "-")
+        throw qs::Error(QString("%1 -: the output cannot go to standard output; give a file "
+                                "name")
+                            .arg(spelled));
+    if (value.endsWith('/'))
+        throw qs::Error(QString("%1 \"%2\" names a folder; give a file name").arg(spelled, value));
+    return absolute(value);
 }
 
 int contentsDepthNamed(const QString &value) {
@@ -122,8 +258,8 @@ void checkComplete(const BindArguments &parsed) {
         return;
     if (parsed.book.options.output.isEmpty())
         throw qs::Error("no output file given (-o)");
-    if (!qs::hasEnoughSources(parsed.book))
-        throw qs::Error("give at least two source files");
+    if (!qs::hasAnySource(parsed.book))
+        throw qs::Error("no source file given");
 }
 } // namespace
 
@@ -132,6 +268,7 @@ qs::ContentsOptions ContentsGiven::over(qs::ContentsOptions options) const {
     options.afterFirst = afterFirst.value_or(options.afterFirst);
     options.depth = depth.value_or(options.depth);
     options.title = title.value_or(options.title);
+    options.numbers = numbers.value_or(options.numbers);
     return options;
 }
 
@@ -141,13 +278,17 @@ QString bindUsage() {
            "                       [--depth N] SOURCE...\n"
            "       quiresmith-bind --project BOOK.quire [-o OUTPUT.pdf] [OPTIONS]\n"
            "       quiresmith-bind --save-project BOOK.quire [OPTIONS] SOURCE...\n"
-           "Binds the SOURCE PDF files into OUTPUT.pdf, in the order given, with one bookmark\n"
-           "per source (its file name without extension, unless --title or --no-title\n"
-           "comes right before it) and the source's own bookmarks nested under it.\n"
+           "Binds the SOURCE PDF files (one or more) into OUTPUT.pdf, in the order given, with\n"
+           "one bookmark per source (its file name without extension, unless --title or\n"
+           "--no-title comes right before it) and the source's own bookmarks nested under it.\n"
+           "A long option's value may follow it or be joined with '=' (--pages=1-3); short\n"
+           "options may be bundled (-fq, -fo OUTPUT.pdf).\n"
            "\n"
-           "  -o, --output FILE      the bound file; an existing file is kept unless --force\n"
+           "  -o, --output FILE      the bound file, written under exactly that name (- for\n"
+           "                         standard output is refused); an existing file is kept\n"
+           "                         unless --force\n"
            "  -f, --force            replace an existing output file\n"
-           "  -q, --quiet            no progress line on a terminal\n"
+           "  -q, --quiet            nothing on success: no progress line, no output name\n"
            "  --title TEXT           the bookmark title of the next source\n"
            "  --no-title             the next source gets no bookmark of its own\n"
            "  --pages RANGES         the pages of the next source, in order: N, A-B, A-, -B,\n"
@@ -173,7 +314,13 @@ QString bindUsage() {
            "  --contents-after-first the contents page after the first source (a cover)\n"
            "  --contents-depth N     the levels the contents list (default: 2)\n"
            "  --contents-title TEXT  the contents page's heading and bookmark (default:\n"
-           "                         Contents); each --contents-* option implies --contents\n"
+           "                         Contents)\n"
+           "  --contents-numbers WHICH\n"
+           "                         what the contents print beside an entry: labels (the\n"
+           "                         page labels), pages (the page's number in the output)\n"
+           "                         or auto (the default: the labels when each names one\n"
+           "                         page alone, else the numbers); each --contents-*\n"
+           "                         option implies --contents\n"
            "  --no-contents          no contents page, whatever the book says\n"
            "  -j, --jobs N           at most N tool runs at once (default: one per core;\n"
            "                         1 runs them one after the other, in list order)\n"
@@ -197,88 +344,89 @@ BindArguments parseBindArguments(const QStringList &args) {
     BindArguments parsed;
     qs::BookOptions &options = parsed.book.options;
     NextSource next;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (optionsEnded || !arg.startsWith('-') || arg == "-") {
-            appendRow(parsed.book, next.entryFor(absolute(arg)), QString("\"%1\"").arg(arg));
+    for (const Token &token : tokenize(args)) {
+        const QString &name = token.name;
+        const QString &value = token.value;
+        if (name.isEmpty()) {
+            appendRow(parsed.book, next.entryFor(absolute(value)), QString("\"%1\"").arg(value));
             next = NextSource();
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
+        } else if (name == "help") {
             parsed.help = true;
-        } else if (arg == "--version") {
+        } else if (name == "version") {
             parsed.version = true;
-        } else if (arg == "-o" || arg == "--output") {
-            options.output = absolute(takeValue(args, i));
-        } else if (arg == "-f" || arg == "--force") {
+        } else if (name == "output") {
+            options.output = outputNamed(token.spelled, value);
+        } else if (name == "force") {
             parsed.force = true;
-        } else if (arg == "-q" || arg == "--quiet") {
+        } else if (name == "quiet") {
             parsed.quiet = true;
-        } else if (arg == "--title") {
+        } else if (name == "title") {
             next.titleKind = qs::TitleKind::Text;
-            next.titleText = takeValue(args, i);
-        } else if (arg == "--no-title") {
+            next.titleText = value;
+        } else if (name == "no-title") {
             next.titleKind = qs::TitleKind::None;
-        } else if (arg == "--pages") {
-            next.pages = pageRangesGiven(takeValue(args, i));
-        } else if (arg == "--level") {
-            next.level = wholeNumberFor(arg, takeValue(args, i), 1);
-        } else if (arg == "--depth") {
-            next.depth = wholeNumberFor(arg, takeValue(args, i), 0);
-        } else if (arg == "--heading") {
-            const QString title = takeValue(args, i);
-            if (title.trimmed().isEmpty())
+        } else if (name == "pages") {
+            next.pages = pageRangesGiven(value);
+        } else if (name == "level") {
+            next.level = wholeNumberFor(token.spelled, value, 1);
+        } else if (name == "depth") {
+            next.depth = wholeNumberFor(token.spelled, value, 0);
+        } else if (name == "heading") {
+            if (value.trimmed().isEmpty())
                 throw qs::Error("--heading needs a title");
             if (next.givenForSource())
                 throw qs::Error("--title, --no-title, --pages and --depth must come before a "
                                 "source, not before --heading");
-            appendRow(parsed.book, qs::headingEntry(title, next.level.value_or(1)),
-                      QString("--heading \"%1\"").arg(title));
+            appendRow(parsed.book, qs::headingEntry(value, next.level.value_or(1)),
+                      QString("--heading \"%1\"").arg(value));
             next = NextSource();
-        } else if (arg == "--assembler") {
-            options.assembler = assemblerNamed(takeValue(args, i));
-        } else if (arg == "--page-mode") {
-            options.pageMode = pageModeNamed(takeValue(args, i));
-        } else if (arg == "--odd-starts") {
+        } else if (name == "assembler") {
+            options.assembler = assemblerNamed(value);
+        } else if (name == "page-mode") {
+            options.pageMode = pageModeNamed(value);
+        } else if (name == "odd-starts") {
             options.oddStarts = true;
-        } else if (arg == "--no-page-labels") {
-            parsed.noPageLabels = true;
-        } else if (arg == "--doc-title") {
-            options.properties.title = takeValue(args, i);
-        } else if (arg == "--doc-author") {
-            options.properties.author = takeValue(args, i);
-        } else if (arg == "--doc-subject") {
-            options.properties.subject = takeValue(args, i);
-        } else if (arg == "--doc-keywords") {
-            options.properties.keywords = takeValue(args, i);
-        } else if (arg == "--contents") {
+        } else if (name == "no-page-labels") {
+            options.pageLabels = false;
+        } else if (name == "doc-title") {
+            options.properties.title = value;
+        } else if (name == "doc-author") {
+            options.properties.author = value;
+        } else if (name == "doc-subject") {
+            options.properties.subject = value;
+        } else if (name == "doc-keywords") {
+            options.properties.keywords = value;
+        } else if (name == "contents") {
             parsed.contents.enabled = true;
-        } else if (arg == "--no-contents") {
+        } else if (name == "no-contents") {
             parsed.contents.enabled = false;
-        } else if (arg == "--contents-after-first") {
+        } else if (name == "contents-after-first") {
             parsed.contents.enabled = true;
             parsed.contents.afterFirst = true;
-        } else if (arg == "--contents-depth") {
+        } else if (name == "contents-depth") {
             parsed.contents.enabled = true;
-            parsed.contents.depth = contentsDepthNamed(takeValue(args, i));
-        } else if (arg == "--contents-title") {
+            parsed.contents.depth = contentsDepthNamed(value);
+        } else if (name == "contents-title") {
             parsed.contents.enabled = true;
-            parsed.contents.title = takeValue(args, i);
-        } else if (arg == "-j" || arg == "--jobs") {
-            parsed.jobs = jobsNamed(takeValue(args, i));
-        } else if (arg == "--project") {
-            parsed.project = absolute(takeValue(args, i));
-        } else if (arg == "--save-project") {
-            parsed.saveProject = absolute(takeValue(args, i));
-        } else if (arg == "--pdftk") {
-            parsed.pdftkPath = absolute(takeValue(args, i));
-        } else if (arg == "--mupdf") {
-            parsed.muPDFToolPath = absolute(takeValue(args, i));
-        } else if (arg == "--outline") {
-            parsed.outlinePath = absolute(takeValue(args, i));
+            parsed.contents.title = value;
+        } else if (name == "contents-numbers") {
+            parsed.contents.enabled = true;
+            parsed.contents.numbers = contentsNumbersNamed(value);
+        } else if (name == "jobs") {
+            parsed.jobs = jobsNamed(value);
+        } else if (name == "project") {
+            parsed.project = absolute(value);
+        } else if (name == "save-project") {
+            parsed.saveProject = absolute(value);
+        } else if (name == "pdftk") {
+            parsed.pdftkPath = absolute(value);
+        } else if (name == "mupdf") {
+            parsed.muPDFToolPath = absolute(value);
+        } else if (name == "outline") {
+            parsed.outlinePath = absolute(value);
         } else {
-            throw qs::Error(QString("unknown option \"%1\"").arg(arg));
+            // The table names an option that has no meaning here: a slip of ours.
+            throw qs::Error(QString("unknown option \"%1\"").arg(token.spelled));
         }
     }
     options.contents = parsed.contents.over(options.contents);
@@ -304,6 +452,8 @@ qs::Book bookToBind(const BindArguments &args) {
     if (given.pageMode != qs::PageMode::Default)
         book.options.pageMode = given.pageMode;
     book.options.oddStarts = book.options.oddStarts || given.oddStarts;
+    if (given.pageLabels.has_value())
+        book.options.pageLabels = given.pageLabels;
     qs::DocumentProperties &properties = book.options.properties;
     for (auto [field, value] : {std::pair{&properties.title, given.properties.title},
                                 {&properties.author, given.properties.author},
@@ -315,9 +465,8 @@ qs::Book bookToBind(const BindArguments &args) {
     if (book.options.output.isEmpty())
         throw qs::Error(
             QString("The book \"%1\" names no output file; give one with -o.").arg(args.project));
-    if (!qs::hasEnoughSources(book))
+    if (!qs::hasAnySource(book))
         throw qs::Error(
-            QString("The book \"%1\" has fewer than two sources; a Run needs two or more.")
-                .arg(args.project));
+            QString("The book \"%1\" has no sources; a Run needs one or more.").arg(args.project));
     return book;
 }

@@ -13,6 +13,7 @@ struct ContentsGiven {
     std::optional<bool> afterFirst;
     std::optional<int> depth;
     std::optional<QString> title;
+    std::optional<qs::ContentsNumbers> numbers;
 
     // The options with what was given over them.
     qs::ContentsOptions over(qs::ContentsOptions options) const;
@@ -28,9 +29,8 @@ struct BindArguments {
     QString saveProject;
     ContentsGiven contents;
     bool force = false;
+    // Nothing on standard output or a terminal when all goes well.
     bool quiet = false;
-    // --no-page-labels: the output shows no page labels, whatever the settings say.
-    bool noPageLabels = false;
     // --jobs: how many tool runs at once; 0 for one per core.
     int jobs = 0;
     QString pdftkPath, muPDFToolPath, outlinePath;
@@ -38,8 +38,9 @@ struct BindArguments {
     bool version = false;
 };
 
-// Parses the arguments after the program name. Throws qs::Error with a one-line
-// message for the user when they make no sense.
+// Parses the arguments after the program name, as getopt_long would split them: long
+// options with "=VALUE" or the next argument, bundled short ones, "--". Throws qs::Error with a
+// one-line message for the user when they make no sense.
 BindArguments parseBindArguments(const QStringList &args);
 
 // The book to bind: the project's, with the options the command line gives over its

@@ -5,7 +5,6 @@
 #include "core/book/BookJson.h"
 #include "core/book/BookTarget.h"
 #include "core/pipeline/BindJob.h"
-#include "core/pipeline/RunBind.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileChecks.h"
 #include "core/platform/Folders.h"
@@ -64,10 +63,22 @@ QChar settledPageModeCode(qs::PageMode mode, const qs::Settings &settings) {
 // True when the argument is the value of an option that takes text, not a file's name
 // ("--doc-title X", "--doc-title=X"); such a value is no name to rename.
 bool isTextValue(const QByteArray &argument, const QByteArray &previous) {
-    static const QList<QByteArray> textOptions{
-        "--title",        "--pages",          "--level",          "--depth",      "--heading",
-        "--assembler",    "--page-mode",      "--doc-title",      "--doc-author", "--doc-subject",
-        "--doc-keywords", "--contents-depth", "--contents-title", "-j",           "--jobs"};
+    static const QList<QByteArray> textOptions{"--title",
+                                               "--pages",
+                                               "--level",
+                                               "--depth",
+                                               "--heading",
+                                               "--assembler",
+                                               "--page-mode",
+                                               "--doc-title",
+                                               "--doc-author",
+                                               "--doc-subject",
+                                               "--doc-keywords",
+                                               "--contents-depth",
+                                               "--contents-title",
+                                               "--contents-numbers",
+                                               "-j",
+                                               "--jobs"};
     if (textOptions.contains(previous))
         return true;
     const qsizetype equals = argument.indexOf('=');
@@ -114,7 +125,8 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
         requireTool(request.muPDFToolPath, "quiresmith-mupdf", "--mupdf");
     requireTool(request.beCyPDFMetaEditPath, "quiresmith-outline", "--outline");
     request.pageModeCode = settledPageModeCode(book.options.pageMode, settings);
-    request.keepPageLabels = settings.keepPageLabels && !args.noPageLabels;
+    // The book's word on page labels goes over the machine's setting.
+    request.keepPageLabels = book.options.pageLabels.value_or(settings.keepPageLabels);
     // Finishing needs our own bookmark tool, even where another imports the bookmarks.
     request.finishToolPath = found.beCyPdfMetaEdit;
     request.openResult = false;
@@ -183,7 +195,8 @@ int main(int argc, char **argv) {
         } catch (const qs::Error &e) {
             return fail(e.message(), 1);
         }
-        std::printf("%s\n", qPrintable(args.saveProject));
+        if (!args.quiet)
+            std::printf("%s\n", qPrintable(args.saveProject));
         return 0;
     }
     qs::Book book;
@@ -192,10 +205,13 @@ int main(int argc, char **argv) {
     } catch (const qs::Error &e) {
         return fail(e.message(), 1);
     }
-    const QString output = qs::settledOutputName(book.options.output);
+    // The name exactly as given: the user may want book.PDF or a name without .pdf.
+    const QString output = book.options.output;
+    const QFileInfo existing(output);
+    if (existing.isDir())
+        return fail(QString("\"%1\" is a folder; give the name of the output file").arg(output), 1);
     // A link to a missing file is someone's link: kept like any file at the name.
-    if (const QFileInfo existing(output);
-        (existing.exists() || existing.isSymLink()) && !args.force)
+    if ((existing.exists() || existing.isSymLink()) && !args.force)
         return fail(QString("\"%1\" exists; give --force to replace it").arg(output), 1);
 
     try {
@@ -205,7 +221,8 @@ int main(int argc, char **argv) {
         for (const QString &warning : ended.result.warnings)
             std::fprintf(stderr, "quiresmith-bind: Warning: %s\n", qPrintable(warning));
         if (ended.result.outcome == qs::RunOutcome::Succeeded) {
-            std::printf("%s\n", qPrintable(output));
+            if (!args.quiet)
+                std::printf("%s\n", qPrintable(output));
             return 0;
         }
         if (ended.stopSignal)

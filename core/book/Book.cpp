@@ -54,6 +54,14 @@ bool hasEnoughSources(const Book &book) {
     return sourcePaths(book).size() >= 2;
 }
 
+bool hasAnySource(const Book &book) {
+    return !sourcePaths(book).isEmpty();
+}
+
+bool namesPdf(const QString &path) {
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
 QStringList sourcePaths(const Book &book) {
     QStringList paths;
     for (const BookEntry &entry : book.entries)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qs {
 
 enum class Assembler { None, Pdftk, MuPDFTool };
@@ -58,6 +60,15 @@ struct DocumentProperties {
     bool operator==(const DocumentProperties &) const = default;
 };
 
+// What the contents page prints beside each entry.
+enum class ContentsNumbers {
+    // The page labels where each label printed names one page of the book alone, else
+    // the page numbers: sources that each count from 1 would otherwise all print "1".
+    Auto,
+    Labels, // the page labels, whenever the output has them
+    Pages   // the page's number in the output
+};
+
 // The contents page: pages made at the front of the output (or after the first source,
 // which is then a cover) that list the outline down to a depth, each entry with its page,
 // each line a link to it.
@@ -70,6 +81,7 @@ struct ContentsOptions {
     bool afterFirst = false;
     int depth = kDefaultDepth; // levels listed: 1 is the top level alone
     QString title = defaultTitle();
+    ContentsNumbers numbers = ContentsNumbers::Auto;
 
     bool operator==(const ContentsOptions &) const = default;
 };
@@ -84,6 +96,9 @@ struct BookOptions {
     // starts on an odd (right-hand) page.
     bool oddStarts = false;
     DocumentProperties properties;
+    // Whether the output keeps the page labels its sources have; unset: the setting of
+    // whoever binds the book.
+    std::optional<bool> pageLabels;
 
     bool operator==(const BookOptions &) const = default;
 };
@@ -110,8 +125,16 @@ QString defaultTitle(const QString &path);
 // The duplicate guard's key: paths that differ only in letter case meet.
 QString pathKey(const QString &path);
 
-// A Run needs two sources or more; headings do not count.
+// A Run of the window needs two sources or more; headings do not count.
 bool hasEnoughSources(const Book &book);
+
+// The command line binds a single source too (its ranges, labels or contents page make
+// it a job of its own).
+bool hasAnySource(const Book &book);
+
+// Whether the path names a PDF by its extension (".pdf" in any letter case): a book's
+// output must, so that no book aims a Run at another kind of file.
+bool namesPdf(const QString &path);
 
 // The sources' paths, in list order; headings have none.
 QStringList sourcePaths(const Book &book);

@@ -32,6 +32,14 @@ void refuseNul(const QString &stored, const QString &key) {
         throw Error(QString("%1 holds a NUL character: \"%2\"").arg(key, escapedName(stored)));
 }
 
+// A book may come from anywhere: its Run must not write over a file of another kind.
+void refuseOtherThanPdf(const QString &output) {
+    if (!namesPdf(output))
+        throw Error(
+            QString("output \"%1\" does not end in .pdf; a book's output must be a PDF file")
+                .arg(output));
+}
+
 QString resolvedPath(const QString &stored, const QString &baseDir) {
     return absolutePathIn(baseDir, stored);
 }
@@ -236,6 +244,18 @@ DocumentProperties propertiesFromJson(const Reader &json) {
             json.optionalText("keywords")};
 }
 
+QString contentsNumbersName(ContentsNumbers numbers) {
+    switch (numbers) {
+    case ContentsNumbers::Labels:
+        return "labels";
+    case ContentsNumbers::Pages:
+        return "pages";
+    case ContentsNumbers::Auto:
+        break;
+    }
+    return QString();
+}
+
 // The contents page's settings, each key written only when it differs from the default,
 // so a book without a contents page has no "contents" key at all.
 QJsonObject contentsToJson(const ContentsOptions &contents) {
@@ -249,6 +269,8 @@ QJsonObject contentsToJson(const ContentsOptions &contents) {
         json["depth"] = contents.depth;
     if (contents.title != defaults.title)
         json["title"] = contents.title;
+    if (const QString name = contentsNumbersName(contents.numbers); !name.isEmpty())
+        json["numbers"] = name;
     return json;
 }
 
@@ -259,6 +281,10 @@ ContentsOptions contentsFromJson(const Reader &json) {
     contents.depth = json.optionalWhole("depth", 1, ContentsOptions::kDeepest, contents.depth);
     if (json.has("title"))
         contents.title = json.text("title");
+    const QString numbers = json.choice("numbers", {"auto", "labels", "pages"});
+    contents.numbers = numbers == "labels"  ? ContentsNumbers::Labels
+                       : numbers == "pages" ? ContentsNumbers::Pages
+                                            : ContentsNumbers::Auto;
     return contents;
 }
 
@@ -279,6 +305,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["pageMode"] = name;
     if (book.options.oddStarts)
         options["oddStarts"] = true;
+    if (book.options.pageLabels.has_value())
+        options["pageLabels"] = *book.options.pageLabels;
     if (!book.options.properties.isEmpty())
         options["properties"] = propertiesToJson(book.options.properties);
     if (const QJsonObject contents = contentsToJson(book.options.contents); !contents.isEmpty())
@@ -317,6 +345,8 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
                                 : mode == "none"   ? PageMode::None
                                                    : PageMode::Default;
         book.options.oddStarts = options.flag("oddStarts");
+        if (options.has("pageLabels"))
+            book.options.pageLabels = options.optionalBool("pageLabels", true);
         if (options.has("properties"))
             book.options.properties = propertiesFromJson(
                 Reader(objectAt(options.value("properties"), options.path("properties")),
@@ -327,6 +357,7 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
     }
     if (const QString output = json.optionalText("output"); !output.isEmpty()) {
         refuseNul(output, "output");
+        refuseOtherThanPdf(output);
         book.options.output = resolvedPath(output, baseDir);
     }
 
@@ -387,6 +418,11 @@ void writeBookFile(const Book &book, const QString &path) {
         throw Error(QString("The book \"%1\" cannot be written: the output \"%2\" holds a NUL "
                             "character.")
                         .arg(path, escapedName(book.options.output)));
+    // What would not be read back is not written.
+    if (!book.options.output.isEmpty() && !namesPdf(book.options.output))
+        throw Error(QString("The book \"%1\" cannot be written: its output \"%2\" does not end "
+                            "in .pdf, and a book's output must be a PDF file.")
+                        .arg(path, book.options.output));
     const QString baseDir = QFileInfo(path).absolutePath();
     const QByteArray bytes =
         QJsonDocument(bookToJson(book, baseDir)).toJson(QJsonDocument::Indented);

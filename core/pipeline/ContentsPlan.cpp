@@ -2,6 +2,8 @@
 
 #include "core/platform/Error.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace qs {
@@ -38,7 +40,40 @@ double pageLength(double points) {
     return std::clamp(points, 72.0, 14400.0);
 }
 
+// A label in the contents helps a reader only if it leads to one page: sources that
+// each count from 1 would send every entry to "1". Blank labels lead nowhere either.
+bool labelsAreUnique(const DescribedPdf &pdf, const ContentsOptions &options) {
+    QHash<QString, int> pagesLabelled;
+    for (const QString &label : pdf.labels)
+        ++pagesLabelled[oneLine(label)];
+    // The contents pages themselves count i, ii, ... (quiresmith-outline --contents);
+    // the first is sure to be there.
+    ++pagesLabelled[QStringLiteral("i")];
+    for (const DescribedPdf::Bookmark &bookmark : pdf.bookmarks) {
+        if (bookmark.depth >= options.depth)
+            continue;
+        const QString label = oneLine(pdf.labels.at(bookmark.page - 1));
+        if (label.trimmed().isEmpty() || pagesLabelled.value(label) > 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool contentsPrintLabels(const DescribedPdf &pdf, const ContentsOptions &options) {
+    if (pdf.labels.isEmpty())
+        return false;
+    switch (options.numbers) {
+    case ContentsNumbers::Labels:
+        return true;
+    case ContentsNumbers::Pages:
+        return false;
+    case ContentsNumbers::Auto:
+        break;
+    }
+    return labelsAreUnique(pdf, options);
+}
 
 DescribedPdf parseDescription(const QString &text) {
     DescribedPdf pdf;
@@ -89,11 +124,12 @@ QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &o
                    QString::number(std::clamp<qint64>(at, 0, pdf.pages)) + "\n";
     if (evenPages)
         text += "even\n";
+    const bool labels = contentsPrintLabels(pdf, options);
     for (const DescribedPdf::Bookmark &bookmark : pdf.bookmarks) {
         if (bookmark.depth >= options.depth)
             continue;
         const QString label =
-            pdf.labels.isEmpty() ? QString("n") : "l" + oneLine(pdf.labels.at(bookmark.page - 1));
+            labels ? "l" + oneLine(pdf.labels.at(bookmark.page - 1)) : QString("n");
         text += "entry\t" + QString::number(bookmark.depth + 1) + "\t" +
                 QString::number(bookmark.page) + "\t" + label + "\t" + oneLine(bookmark.title) +
                 "\n";

@@ -32,13 +32,20 @@ DescribedPdf parseDescription(const QString &text);
 // "Contents" when it is blank.
 QString contentsHeading(const ContentsOptions &options);
 
+// Whether the contents print the entries' page labels rather than page numbers: never
+// when the output has no labels; else as the options' numbers say, Auto choosing the
+// labels only when every label listed (down to the depth) names one page of the output
+// alone, the first contents page (i) counted, and is not blank. The pages keep their labels either
+// way.
+bool contentsPrintLabels(const DescribedPdf &pdf, const ContentsOptions &options);
+
 // The request quiresmith-contents lays the pages out from: every bookmark down to the
-// options' depth, with its page label when the output has labels (the bookmark tool
-// keeps every page's label as it puts the contents pages in), else "n" for the page
-// number the output shows once the contents pages are in, which quiresmith-contents
-// works out from `at`, the pages before the contents. The page is the output's first
-// page as shown, kept within what a PDF page can be.
-// evenPages: the sources start on odd pages, so the contents fill an even number.
+// options' depth, with its page label when contentsPrintLabels says so (the bookmark
+// tool keeps every page's label as it puts the contents pages in), else "n" for the
+// page number the output shows once the contents pages are in, which
+// quiresmith-contents works out from `at`, the pages before the contents. The page is
+// the output's first page as shown, kept within what a PDF page can be. evenPages: the
+// sources start on odd pages, so the contents fill an even number.
 QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at,
                                bool evenPages = false);
 

@@ -68,7 +68,19 @@ PendingOutput::PendingOutput(const QString &outputName) : m_target(finalTarget(o
         if (errno != EEXIST)
             break;
     }
-    m_error = QString("Cannot create the output file \"%1\": %2").arg(outputName, systemError());
+    const int error = errno;
+    // "No such file or directory" would not tell which is missing: the folder is.
+    const QFileInfo folderInfo(utf8ToSystem(folder));
+    if (error == ENOENT && !folderInfo.exists())
+        m_error = QString("Cannot create the output file \"%1\": the folder \"%2\" does not "
+                          "exist. Create it first, or choose another folder.")
+                      .arg(outputName, folder);
+    else if (error == ENOTDIR || (folderInfo.exists() && !folderInfo.isDir()))
+        m_error = QString("Cannot create the output file \"%1\": \"%2\" is not a folder.")
+                      .arg(outputName, folder);
+    else
+        m_error = QString("Cannot create the output file \"%1\": %2")
+                      .arg(outputName, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 PendingOutput::~PendingOutput() {

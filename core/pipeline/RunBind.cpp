@@ -6,7 +6,7 @@ QString settledOutputName(const QString &chosen) {
     QString name = chosen;
     while (!name.isEmpty() && name.back().unicode() <= 32)
         name.chop(1);
-    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseSensitive))
+    if (!namesPdf(name))
         name += ".pdf";
     return name;
 }

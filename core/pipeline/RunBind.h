@@ -12,7 +12,7 @@ namespace qs {
 // window's thread.
 
 // The name the save dialog gave, with trailing blanks and control characters cut
-// and ".pdf" appended unless it already ends so (exactly, in lower case).
+// and ".pdf" appended unless it already ends so (in any letter case: book.PDF stays).
 QString settledOutputName(const QString &chosen);
 
 // Asks for the output with the save dialog; the settled name, or empty when the user

@@ -86,8 +86,8 @@ QStringList missingSources(const QStringList &paths) {
 
 QString missingSourcesMessage(const QStringList &missing) {
     QString text = missing.size() == 1
-                       ? QString("This source no longer exists:")
-                       : QString("These %1 sources no longer exist:").arg(missing.size());
+                       ? QString("This source does not exist:")
+                       : QString("These %1 sources do not exist:").arg(missing.size());
     for (const QString &path : missing)
         text += "\r\n" + path;
     return text;

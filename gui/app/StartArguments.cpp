@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSet>
 #include <cstdio>
+#include <optional>
 
 namespace {
 // The options that the application object reads itself (and removes from its
@@ -48,6 +49,9 @@ StartArguments parseStartArguments(const QStringList &args, const QString &curre
     StartArguments start;
     QStringList files;
     bool optionsEnded = false;
+    // --help and --version answer once every argument is read: a wrong one after them
+    // is still refused.
+    std::optional<StartArguments::Action> answerAction;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (optionsEnded || !arg.startsWith('-') || arg == "-") {
@@ -55,9 +59,9 @@ StartArguments parseStartArguments(const QStringList &args, const QString &curre
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
-            return answer(StartArguments::Action::ShowHelp);
+            answerAction = answerAction.value_or(StartArguments::Action::ShowHelp);
         } else if (arg == "--version") {
-            return answer(StartArguments::Action::ShowVersion);
+            answerAction = answerAction.value_or(StartArguments::Action::ShowVersion);
         } else if (kQtOptionsWithValue.contains(arg)) {
             if (++i >= args.size())
                 return refused(QString("option '%1' needs a value").arg(arg));
@@ -65,6 +69,8 @@ StartArguments parseStartArguments(const QStringList &args, const QString &curre
             return refused(QString("unknown option '%1'").arg(arg));
         }
     }
+    if (answerAction)
+        return answer(*answerAction);
     for (const QString &file : files) {
         if (!isBook(file)) {
             start.sources.append(file);

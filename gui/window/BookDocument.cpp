@@ -103,6 +103,7 @@ void BookDocument::newBook() {
         m_options.contents = qs::ContentsOptions();
         m_options.output.clear();
         m_options.properties = {};
+        m_options.pageLabels.reset();
     }
     markSaved(QString());
     resetUndo();

@@ -184,7 +184,7 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
         break;
     case Qt::ToolTipRole:
         if (missing)
-            return QString("This file no longer exists: %1").arg(entry.path);
+            return QString("This file does not exist: %1").arg(entry.path);
         if (index.column() == PageCountColumn)
             return pageCountCell(entry).toolTip;
         if (index.column() == TitleColumn)

@@ -164,6 +164,7 @@ private:
     void MenuItemContentsAfterFirstClick();
     void MenuItemContentsDepthClick(int depth);
     void MenuItemContentsTitleClick();
+    void MenuItemContentsNumbersClick(qs::ContentsNumbers numbers);
 
     qs::Prompts &m_prompts;
 
@@ -196,6 +197,7 @@ private:
     QAction *MenuItemSave = nullptr;
     QAction *MenuItemSaveAs = nullptr;
     QAction *MenuItemDocProperties = nullptr;
+    QAction *MenuItemQuit = nullptr;
     QMenu *TopMenuItemEdit = nullptr;
     QAction *MenuItemUndo = nullptr;
     QAction *MenuItemRedo = nullptr;
@@ -223,6 +225,8 @@ private:
     QMenu *MenuContentsDepth = nullptr;
     QList<QAction *> MenuItemsContentsDepth; // depth 1 first
     QAction *MenuItemContentsTitle = nullptr;
+    QMenu *MenuContentsNumbers = nullptr;
+    QList<QAction *> MenuItemsContentsNumbers; // Automatic, Labels, Page Numbers
     QActionGroup *assemblerGroup = nullptr;
     QAction *MenuItemUsePdftk = nullptr;
     QAction *MenuItemUseMuPDFTool = nullptr;

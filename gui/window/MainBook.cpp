@@ -58,6 +58,13 @@ void TFormMain::buildFileMenu() {
     TopMenuItemFile->addSeparator();
     MenuItemDocProperties = TopMenuItemFile->addAction("Document Properties...");
     MenuItemDocProperties->setObjectName("MenuItemDocProperties");
+    TopMenuItemFile->addSeparator();
+    // Quitting is closing the window: the same questions about the book and a Run.
+    MenuItemQuit = TopMenuItemFile->addAction("Quit");
+    MenuItemQuit->setObjectName("MenuItemQuit");
+    MenuItemQuit->setShortcut(QKeySequence("Ctrl+Q"));
+    MenuItemQuit->setMenuRole(QAction::QuitRole);
+    connect(MenuItemQuit, &QAction::triggered, this, [this] { close(); });
 
     auto handle = [this](QAction *action, auto handler) {
         connect(action, &QAction::triggered, this,

@@ -9,13 +9,16 @@
 #include <QMenu>
 
 // The contents page's items in the Options menu: on or off, after the first source (a
-// cover), the depth it lists and its title. They are the book's, so every change is a
-// step of the undo stack and marks the book changed.
+// cover), the depth it lists, its title and what it prints beside each entry. They are the book's,
+// so every change is a step of the undo stack and marks the book changed.
 
 namespace {
 // The depths offered in the menu; a book may hold a deeper one (from the command line
 // or the file), which then shows no mark and is kept.
 constexpr int kMenuDepths = 6;
+// The Page Numbers items, in menu order.
+constexpr qs::ContentsNumbers kMenuNumbers[] = {
+    qs::ContentsNumbers::Auto, qs::ContentsNumbers::Labels, qs::ContentsNumbers::Pages};
 } // namespace
 
 void TFormMain::buildContentsMenu() {
@@ -46,6 +49,24 @@ void TFormMain::buildContentsMenu() {
     }
     MenuItemContentsTitle = MenuContents->addAction("Title ...");
     MenuItemContentsTitle->setObjectName("MenuItemContentsTitle");
+    MenuContentsNumbers = MenuContents->addMenu("Page Numbers");
+    MenuContentsNumbers->setObjectName("MenuContentsNumbers");
+    auto *numbers = new QActionGroup(this);
+    numbers->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const auto &[name, caption, tip] :
+         {std::tuple{"MenuItemContentsNumbersAuto", "Automatic",
+                     "The page labels where each leads to one page alone, else the page numbers"},
+          std::tuple{"MenuItemContentsNumbersLabels", "Labels",
+                     "The page labels the pages carry, even where several pages share one"},
+          std::tuple{"MenuItemContentsNumbersPages", "Page Numbers",
+                     "The page's number in the output, counted from its first page"}}) {
+        QAction *action = MenuContentsNumbers->addAction(caption);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setStatusTip(tip);
+        numbers->addAction(action);
+        MenuItemsContentsNumbers.append(action);
+    }
     showContentsOptions(m_document->options().contents);
 }
 
@@ -59,6 +80,9 @@ void TFormMain::connectContentsMenu() {
     for (int i = 0; i < MenuItemsContentsDepth.size(); ++i)
         handle(MenuItemsContentsDepth.at(i), [this, i] { MenuItemContentsDepthClick(i + 1); });
     handle(MenuItemContentsTitle, [this] { MenuItemContentsTitleClick(); });
+    for (int i = 0; i < MenuItemsContentsNumbers.size(); ++i)
+        handle(MenuItemsContentsNumbers.at(i),
+               [this, i] { MenuItemContentsNumbersClick(kMenuNumbers[i]); });
 }
 
 // The menu's marks; the items beside the switch follow it.
@@ -70,9 +94,12 @@ void TFormMain::showContentsOptions(const qs::ContentsOptions &contents) {
     for (int i = 0; i < MenuItemsContentsDepth.size(); ++i)
         MenuItemsContentsDepth.at(i)->setChecked(contents.depth == i + 1);
     MenuItemContentsTitle->setText(QString("Title: %1 ...").arg(contents.title));
+    for (int i = 0; i < MenuItemsContentsNumbers.size(); ++i)
+        MenuItemsContentsNumbers.at(i)->setChecked(contents.numbers == kMenuNumbers[i]);
     for (QAction *action : {MenuItemContentsAfterFirst, MenuItemContentsTitle})
         action->setEnabled(contents.enabled);
     MenuContentsDepth->setEnabled(contents.enabled);
+    MenuContentsNumbers->setEnabled(contents.enabled);
 }
 
 void TFormMain::changeContents(const QString &text, const qs::ContentsOptions &contents) {
@@ -97,6 +124,12 @@ void TFormMain::MenuItemContentsDepthClick(int depth) {
     qs::ContentsOptions contents = m_document->options().contents;
     contents.depth = depth;
     changeContents("Contents Depth", contents);
+}
+
+void TFormMain::MenuItemContentsNumbersClick(qs::ContentsNumbers numbers) {
+    qs::ContentsOptions contents = m_document->options().contents;
+    contents.numbers = numbers;
+    changeContents("Contents Page Numbers", contents);
 }
 
 void TFormMain::MenuItemContentsTitleClick() {

@@ -25,7 +25,7 @@ qs::RunRequest TFormMain::runRequest() const {
     request.outlineToolTakesMany = qs::isOurTool(tools.beCyPdfMetaEdit, "quiresmith-outline");
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();
     request.openResult = MenuItemOpenResult->isChecked();
-    request.keepPageLabels = MenuItemKeepPageLabels->isChecked();
+    request.keepPageLabels = request.book.options.pageLabels.value_or(m_settings.keepPageLabels);
     // Finishing needs our own bookmark tool, even where another imports the bookmarks.
     request.finishToolPath = qs::foundTools().beCyPdfMetaEdit;
     request.tempDir = FTempDir;
@@ -51,8 +51,9 @@ const QList<qint32> &TFormMain::pageCounts() const {
 void TFormMain::setRunning(bool running) {
     ListView->setEnabled(!running);
     Panel1->setEnabled(!running);
+    // Quit stays: it asks about the Run, as closing the window does.
     for (QAction *action : TopMenuItemFile->actions())
-        action->setEnabled(!running);
+        action->setEnabled(!running || action == MenuItemQuit);
     updateEditMenu();
     if (running)
         ListView->setCursor(Qt::BusyCursor);

@@ -43,7 +43,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         MenuItemFileNameAsBookMark->setChecked(m_settings.fileNameAsBookmark);
         MenuItemOpenResult->setChecked(m_settings.openResult);
         MenuItemStayOnTop->setChecked(m_settings.stayOnTop);
-        MenuItemKeepPageLabels->setChecked(m_settings.keepPageLabels);
+        MenuItemKeepPageLabels->setChecked(
+            m_document->options().pageLabels.value_or(m_settings.keepPageLabels));
         // The assembler and the page mode are the settings' until a book says otherwise.
         qs::BookOptions options = m_document->options();
         options.assembler = settingsAssembler(m_settings);
@@ -57,7 +58,8 @@ void TFormMain::ReadWriteSettings(bool load) {
         settings.fileNameAsBookmark = MenuItemFileNameAsBookMark->isChecked();
         settings.openResult = MenuItemOpenResult->isChecked();
         settings.stayOnTop = MenuItemStayOnTop->isChecked();
-        settings.keepPageLabels = MenuItemKeepPageLabels->isChecked();
+        // The mark may show the book's word; the machine keeps its own.
+        settings.keepPageLabels = m_settings.keepPageLabels;
         const qs::BookOptions &options = m_document->options();
         settings.pageModeAsBookmark = options.pageMode == qs::PageMode::Outlines;
         settings.usePdftk = options.assembler == qs::Assembler::Pdftk;
@@ -79,6 +81,7 @@ void TFormMain::showBookOptions() {
     MenuItemUseMuPDFTool->setChecked(options.assembler == qs::Assembler::MuPDFTool);
     MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
     MenuItemOddStarts->setChecked(options.oddStarts);
+    MenuItemKeepPageLabels->setChecked(options.pageLabels.value_or(m_settings.keepPageLabels));
     showContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
@@ -184,6 +187,15 @@ void TFormMain::connectOptionsMenu() {
             options.assembler = checked ? qs::Assembler::MuPDFTool : qs::Assembler::None;
         });
     });
+    // A book that says whether to keep page labels is followed and changed; otherwise the
+    // mark is the machine's setting, as it always was.
+    handle(MenuItemKeepPageLabels, [this](bool checked) {
+        if (m_document->options().pageLabels.has_value())
+            changeOptions("Keep Page Labels",
+                          [&](qs::BookOptions &options) { options.pageLabels = checked; });
+        else
+            m_settings.keepPageLabels = checked;
+    });
     handle(MenuItemExecutorSettings, [this](bool) { MenuItemExecutorSettingsClick(); });
     handle(MenuItemStayOnTop, [this](bool) { MenuItemStayOnTopClick(); });
 }
@@ -192,7 +204,11 @@ void TFormMain::connectOptionsMenu() {
 void TFormMain::restoreWindow() {
     if (!m_settings.windowGeometry.isEmpty())
         restoreGeometry(QByteArray::fromBase64(m_settings.windowGeometry.toLatin1()));
+    ListView->setMiddleElided(BookModel::PathColumn);
     const QList<int> &widths = m_settings.columnWidths;
+    // At first start every column shows, the path taking what is left.
+    if (widths.isEmpty())
+        ListView->fitColumns(BookModel::PathColumn);
     for (int column = 0; column < widths.size() && column < BookModel::ColumnCount; ++column)
         ListView->setColumnWidth(column, widths[column]);
     restorePreview();

@@ -11,6 +11,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 class FixedRowHeight : public QStyledItemDelegate {
 public:
@@ -20,7 +23,20 @@ public:
         size.setHeight(SourceListView::kRowHeight);
         return size;
     }
+    int middleElided = -1;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == middleElided)
+            option->textElideMode = Qt::ElideMiddle;
+    }
 };
+
+// The widths the columns start with, the last one at the header's default.
+constexpr int kFirstWidths[] = {200, 200, 250, 100};
+// A column fitted to the list is never narrower than this.
+constexpr int kNarrowest = 40;
 
 constexpr const char *kRowsMime = "application/x-quiresmith-rows";
 
@@ -43,6 +59,13 @@ SourceListView::SourceListView(QWidget *parent)
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setItemDelegate(new FixedRowHeight(this));
+    // A width set by anyone but the fit (the user's drag, saved widths) ends the fitting.
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (m_fitColumn < 0 || m_fitting)
+            return;
+        m_fitColumn = -1;
+        header()->setStretchLastSection(true);
+    });
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -65,8 +88,55 @@ SourceListView::SourceListView(QWidget *parent)
 
 void SourceListView::setModel(QAbstractItemModel *model) {
     QTreeView::setModel(model);
-    for (const auto &[column, width] : {std::pair{0, 200}, {1, 200}, {2, 250}, {3, 100}})
+    for (int column = 0; column < int(std::size(kFirstWidths)); ++column)
+        setColumnWidth(column, kFirstWidths[column]);
+}
+
+void SourceListView::setMiddleElided(int column) {
+    static_cast<FixedRowHeight *>(itemDelegate())->middleElided = column;
+    viewport()->update();
+}
+
+void SourceListView::fitColumns(int column) {
+    m_fitColumn = column;
+    header()->setStretchLastSection(false);
+    applyFit();
+}
+
+void SourceListView::resizeEvent(QResizeEvent *event) {
+    QTreeView::resizeEvent(event);
+    if (m_fitColumn >= 0)
+        applyFit();
+}
+
+// The other columns keep their first widths while the fitted one can have a third of
+// the list; narrower lists shrink them alike. The fitted column takes what is left.
+void SourceListView::applyFit() {
+    if (!model())
+        return;
+    const int columns = header()->count();
+    const int available = viewport()->width();
+    int others = 0;
+    for (int column = 0; column < columns; ++column)
+        if (column != m_fitColumn)
+            others += column < int(std::size(kFirstWidths)) ? kFirstWidths[column]
+                                                            : header()->defaultSectionSize();
+    const int least = available / 3;
+    const double scale =
+        others > 0 && available - others < least ? double(available - least) / others : 1.0;
+    m_fitting = true;
+    int used = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (column == m_fitColumn)
+            continue;
+        const int first = column < int(std::size(kFirstWidths)) ? kFirstWidths[column]
+                                                                : header()->defaultSectionSize();
+        const int width = std::max(kNarrowest, int(first * scale));
         setColumnWidth(column, width);
+        used += width;
+    }
+    setColumnWidth(m_fitColumn, std::max(kNarrowest, available - used));
+    m_fitting = false;
 }
 
 QMimeData *SourceListView::rowDragData() const {

@@ -17,6 +17,12 @@ public:
     explicit SourceListView(QWidget *parent = nullptr);
     // Shows the model with the list's first column widths.
     void setModel(QAbstractItemModel *model) override;
+    // Texts of the column too long for it lose their middle, keeping both ends.
+    void setMiddleElided(int column);
+    // Until a width is set otherwise (the user's drag, saved widths), the columns fit the
+    // list's width: the others as they start, shrunk alike when the list is narrow, and
+    // this column takes what is left.
+    void fitColumns(int column);
     // What a drag of the selected rows carries: a mark that only this list takes as a move.
     QMimeData *rowDragData() const;
     // The row a drop at this point of the viewport goes before (the row count: at the end).
@@ -40,6 +46,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool isRowDrag(const QMimeData *mime) const;
@@ -49,4 +56,9 @@ private:
     QByteArray m_dragMark;
     // Where the drag in progress would drop, for the indicator; -1 none.
     int m_dropRow = -1;
+    void applyFit();
+    // The column that takes what the others leave while the columns fit; -1 once a
+    // width was set otherwise.
+    int m_fitColumn = -1;
+    bool m_fitting = false;
 };

@@ -67,8 +67,12 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("complaint");
         QTest::newRow("no output") << QStringList{"a.pdf", "b.pdf"} << "no output file";
-        QTest::newRow("one source") << QStringList{"-o", "x.pdf", "a.pdf"} << "at least two";
+        QTest::newRow("no source") << QStringList{"-o", "x.pdf"} << "no source file given";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "unknown option";
+        QTest::newRow("unknown option after --version")
+            << QStringList{"--version", "--bogus"} << "unknown option \"--bogus\"";
+        QTest::newRow("standard output")
+            << QStringList{"-o", "-", "a.pdf"} << "the output cannot go to standard output";
         QTest::newRow("bad assembler")
             << QStringList{"--assembler", "ghostscript"} << "unknown assembler";
         QTest::newRow("value missing") << QStringList{"-o"} << "-o needs a value";
@@ -164,10 +168,14 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a.pdf"},{"path":"b.pdf"}]})")
             << "names no output file";
-        QTest::newRow("one source")
+        QTest::newRow("no source")
             << QByteArray(
-                   R"({"format":"quiresmith-book","version":1,"output":"o.pdf","sources":[{"path":"a.pdf"}]})")
-            << "fewer than two sources";
+                   R"({"format":"quiresmith-book","version":1,"output":"o.pdf","sources":[]})")
+            << "has no sources";
+        QTest::newRow("output no PDF")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"output":"notes.txt","sources":[{"path":"a.pdf"}]})")
+            << "does not end in .pdf";
     }
     void badProjectsEndWithTheirReason() {
         QFETCH(QByteArray, content);
@@ -200,7 +208,7 @@ private slots:
                                meta.path(), "--page-mode", "none", "-o", env.work() + "/out",
                                "--title", "First", a, "--no-title", "--", b, c});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out.trimmed(), env.work() + "/out.pdf");
+        QCOMPARE(r.out.trimmed(), env.work() + "/out");
         QStringList copy = mutool.lastCallWith("copy");
         QCOMPARE(QFileInfo(copy.at(2)).absolutePath(), env.work()); // made beside the output
         copy[2] = "OUT";
@@ -232,7 +240,61 @@ private slots:
             QDir().rmdir(work); // only when empty: a Run elsewhere may be using it
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out.trimmed(), env.work() + "/out.pdf");
+        QCOMPARE(r.out, QString()); // quiet: nothing at all
+        QVERIFY(QFile::exists(env.work() + "/out.pdf"));
+    }
+
+    // The output is written under exactly the name given, from one source or more.
+    void outputNameAsGiven_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sources");
+        QTest::newRow("capital extension") << "book.PDF" << 1;
+        QTest::newRow("another extension") << "out.txt" << 2;
+        QTest::newRow("no extension") << "bound" << 1;
+    }
+    void outputNameAsGiven() {
+        QFETCH(QString, name);
+        QFETCH(int, sources);
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        QStringList args{"--pdftk",   pdftk.path(), "--outline",
+                         meta.path(), "-o",         env.work() + "/out/" + name};
+        QDir().mkpath(env.work() + "/out");
+        for (int i = 0; i < sources; ++i) {
+            const QString file = QString("s%1.pdf").arg(i);
+            meta.setExport(file, QByteArray("\xFF\xFE", 2));
+            args.append(env.writeFile(file, "%PDF"));
+        }
+        const Result r = bind(args);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), env.work() + "/out/" + name);
+        QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{name});
+    }
+
+    // An output that cannot be made says why, naming what is missing.
+    void outputThatCannotBeMade_data() {
+        QTest::addColumn<QString>("output"); // under the test's folder
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("an existing folder") << "out"
+                                            << "\"%1/out\" is a folder";
+        QTest::newRow("a missing folder")
+            << "missing/thesis.pdf"
+            << "the folder \"%1/missing\" does not exist. Create it first";
+        QTest::newRow("a file as the folder") << "a.pdf/thesis.pdf"
+                                              << "\"%1/a.pdf\" is not a folder";
+    }
+    void outputThatCannotBeMade() {
+        QFETCH(QString, output);
+        QFETCH(QString, complaint);
+        TestEnv env;
+        FixtureTool pdftk(env, Kind::Pdftk), meta(env, Kind::BeCyPDFMetaEdit);
+        QDir().mkpath(env.work() + "/out");
+        const Result r = bind({"--force", "--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
+                               env.work() + "/" + output, env.writeFile("a.pdf", "%PDF")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(complaint.arg(env.work())), qPrintable(r.err));
+        QVERIFY(QFileInfo(env.work() + "/out").isDir());
     }
 
     void existingOutputIsKeptWithoutForce() {

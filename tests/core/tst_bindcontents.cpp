@@ -35,8 +35,8 @@ class TestBindContents : public QObject {
     // A source of A4-high pages (minipdf's are 200 points high, too low for a contents
     // page): the same bytes with the height's digits replaced, so every offset stays.
     static void writeSource(const QString &path, const QList<int> &widths,
-                            const QList<Bookmark> &outline) {
-        QByteArray bytes = minipdf::document(widths, outline);
+                            const QList<Bookmark> &outline, const QByteArray &labels = {}) {
+        QByteArray bytes = minipdf::document(widths, outline, {}, labels);
         bytes.replace(" 200]", " 842]");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
@@ -203,6 +203,68 @@ private slots:
         // The long title wraps onto lines of its own, each a link to its page.
         if (bookmarks < 100)
             QVERIFY(minipdf::linkTargets(out).at(0).count(contentsPages + 2) >= 3);
+    }
+
+    // Where the labels the contents would print lead to one page each, they are printed;
+    // where not (every source counting from 1), the page numbers of the output. The
+    // pages keep their labels either way.
+    void numbersOrLabels_data() {
+        QTest::addColumn<QByteArray>("labelsA");
+        QTest::addColumn<QByteArray>("labelsB");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("printed"); // for a, A1, A2, b, B1
+        const QStringList numbers{"2", "2", "4", "5", "6"};
+        const QByteArray fromOne = "0 << /S /D >>";
+        QTest::newRow("no labels") << QByteArray() << QByteArray() << QStringList() << numbers;
+        QTest::newRow("no labels, labels asked for")
+            << QByteArray() << QByteArray() << QStringList{"--contents-numbers", "labels"}
+            << numbers;
+        QTest::newRow("each source from 1") << fromOne << fromOne << QStringList() << numbers;
+        QTest::newRow("each source from 1, labels asked for")
+            << fromOne << fromOne << QStringList{"--contents-numbers", "labels"}
+            << QStringList{"1", "1", "3", "1", "2"};
+        const QByteArray front = "0 << /S /r >> 1 << /S /D >>"; // i, 1, 2
+        QTest::newRow("labels unique")
+            << QByteArray("0 << /P (A-) /S /D >>") << QByteArray("0 << /S /D /St 4 >>")
+            << QStringList() << QStringList{"A-1", "A-1", "A-3", "4", "5"};
+        QTest::newRow("labels unique, pages asked for")
+            << QByteArray("0 << /P (A-) /S /D >>") << QByteArray("0 << /S /D /St 4 >>")
+            << QStringList{"--contents-numbers=pages"} << numbers;
+        // The contents page is labelled i itself.
+        QTest::newRow("a label the contents page takes")
+            << front << QByteArray("0 << /S /D /St 3 >>") << QStringList() << numbers;
+        // "2" is printed once but labels two pages: a reader could not tell which.
+        QTest::newRow("a printed label shared with a page not listed")
+            << QByteArray("0 << /S /D >>") << QByteArray("0 << /P (B-) /S /D >> 1 << /S /D >>")
+            << QStringList() << numbers;
+        QTest::newRow("unique labels, but not kept")
+            << QByteArray("0 << /P (A-) /S /D >>") << QByteArray("0 << /S /D /St 4 >>")
+            << QStringList{"--no-page-labels"} << numbers;
+    }
+    void numbersOrLabels() {
+        QFETCH(QByteArray, labelsA);
+        QFETCH(QByteArray, labelsB);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, printed);
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf", b = env.work() + "/b.pdf";
+        writeSource(a, {601, 602, 603}, {{"A1", 1, {}}, {"A2", 3, {}}}, labelsA);
+        writeSource(b, {701, 702}, {{"B1", 2, {}}}, labelsB);
+        const QString out = env.work() + "/out.pdf";
+        const Result r = bind(QStringList{"--contents", "-o", out} + options + QStringList{a, b});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QStringList titles{"a", "A1", "A2", "b", "B1"};
+        QString expected = "Contents";
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            expected += " " + titles.at(i) + " | " + printed.at(i);
+        QCOMPARE(pageText(out, 1, 1), expected);
+        // The labels stay on the pages: the contents page counts i, the sources' follow.
+        QProcess describe;
+        describe.start(QS_BIN_DIR "/quiresmith-outline", {out, "--describe", "-q"});
+        QVERIFY(describe.waitForFinished(60000));
+        const QString description = QString::fromUtf8(describe.readAllStandardOutput());
+        const bool kept = !labelsA.isEmpty() && !options.contains("--no-page-labels");
+        QCOMPARE(description.contains("label\ti\n"), kept);
     }
 
     void aBookKeepsTheContentsSettings() {

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 #include "core/book/BookJson.h"
-#include "core/platform/SourceChecks.h"
 #include "core/platform/Error.h"
+#include "core/platform/SourceChecks.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -74,6 +74,20 @@ private slots:
         Book contentsOff = defaults;
         contentsOff.options.contents.depth = 3;
         QTest::newRow("contents settings kept while off") << contentsOff << base;
+        for (const qs::ContentsNumbers numbers :
+             {qs::ContentsNumbers::Labels, qs::ContentsNumbers::Pages}) {
+            Book numbered = contents;
+            numbered.options.contents.numbers = numbers;
+            QTest::addRow("contents numbers %d", int(numbers)) << numbered << base;
+        }
+        for (const bool keep : {false, true}) {
+            Book labels = defaults;
+            labels.options.pageLabels = keep;
+            QTest::addRow("page labels %s", keep ? "kept" : "dropped") << labels << base;
+        }
+        Book upper = defaults;
+        upper.options.output = base + "/Out.PDF";
+        QTest::newRow("output in capitals") << upper << base;
     }
     void roundTrips() {
         QFETCH(Book, book);
@@ -135,6 +149,16 @@ private slots:
         QCOMPARE(qs::readBookFile(file), small);
         QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"book.quire"});
+        // An output that could not be read back is not written.
+        Book other = small;
+        other.options.output = "/x/notes.txt";
+        try {
+            qs::writeBookFile(other, file);
+            QFAIL("wrote a book whose output is no PDF");
+        } catch (const qs::Error &e) {
+            QVERIFY2(e.message().contains("/x/notes.txt"), qPrintable(e.message()));
+        }
+        QCOMPARE(qs::readBookFile(file), small);
         // A folder that cannot take it: the error names the file.
         try {
             qs::writeBookFile(small, env.work() + "/missing/folder/book.quire");
@@ -227,6 +251,21 @@ private slots:
         QTest::newRow("output a list")
             << QByteArray(R"({"format":"quiresmith-book","version":1,"output":[]})")
             << "output must be a text";
+        // A book from elsewhere must not aim a Run at a file of another kind.
+        QTest::newRow("output no PDF")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"output":"../.bashrc"})")
+            << "output \"../.bashrc\" does not end in .pdf";
+        QTest::newRow("output a folder")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"output":"out/"})")
+            << "does not end in .pdf";
+        QTest::newRow("page labels a text")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"pageLabels":"no"}})")
+            << "options.pageLabels must be true or false";
+        QTest::newRow("unknown contents numbers")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"contents":{"numbers":"roman"}}})")
+            << "options.contents.numbers: \"roman\" is not one of auto, labels, pages";
     }
     void badFilesSayWhatIsWrong() {
         QFETCH(QByteArray, bytes);

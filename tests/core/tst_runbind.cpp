@@ -76,9 +76,12 @@ private slots:
         QTest::newRow("kept") << "/d/bound.pdf"
                               << "/d/bound.pdf";
         QTest::newRow("upper case extension") << "/d/Bound.PDF"
-                                              << "/d/Bound.PDF.pdf";
+                                              << "/d/Bound.PDF";
         QTest::newRow("mixed case extension") << "/d/Bound.Pdf"
-                                              << "/d/Bound.Pdf.pdf";
+                                              << "/d/Bound.Pdf";
+        // The window never writes over a file of another kind.
+        QTest::newRow("another extension") << "/d/notes.txt"
+                                           << "/d/notes.txt.pdf";
         QTest::newRow("no extension") << "/d/bound"
                                       << "/d/bound.pdf";
         QTest::newRow(".pdf in the folder") << "/a.pdf.d/out.pdf"

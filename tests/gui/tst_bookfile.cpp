@@ -87,6 +87,7 @@ private slots:
         QCOMPARE(action("MenuItemOpen")->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(action("MenuItemSave")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(action("MenuItemSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+        QCOMPARE(action("MenuItemQuit")->shortcut(), QKeySequence("Ctrl+Q"));
         QCOMPARE(window->menuBar()->actions().first()->text(), QString("File"));
     }
 
@@ -180,6 +181,24 @@ private slots:
         QCOMPARE(qs::readBookFile(file).entries.size(), 2);
     }
 
+    // File > Quit is closing the window: the same question, and Cancel keeps it open.
+    void quitAsksAsClosingDoes() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->AddSourceFile(source("a.pdf"));
+        const QString file = savedBook();
+        window->AddSourceFile(source("b.pdf"));
+        prompts.messageAnswers = {Answer::Cancel};
+        action("MenuItemQuit")->trigger();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isWindowModified());
+        prompts.messageAnswers = {Answer::Save};
+        action("MenuItemQuit")->trigger();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(saveQuestions(), QStringList(2, "Save changes to \"thesis\"?"));
+        QCOMPARE(qs::readBookFile(file).entries.size(), 2);
+    }
+
     void newEmptiesTheListAndClosesTheBook() {
         window->AddSourceFile(source("a.pdf"));
         savedBook();
@@ -205,7 +224,7 @@ private slots:
         QFile::remove(c);
         window->openBook(file);
         const QModelIndex gone = list()->model()->index(0, 0);
-        QVERIFY(gone.data(Qt::ToolTipRole).toString().contains("no longer exists"));
+        QVERIFY(gone.data(Qt::ToolTipRole).toString().contains("does not exist"));
         QVERIFY(gone.data(Qt::ForegroundRole).isValid());
         QVERIFY(!list()->model()->index(1, 0).data(Qt::ToolTipRole).isValid());
 

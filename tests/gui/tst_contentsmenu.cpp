@@ -47,19 +47,25 @@ private slots:
             dialog->accept();
         });
         action("MenuItemContentsTitle")->trigger();
+        QVERIFY(action("MenuItemContentsNumbersAuto")->isChecked());
+        action("MenuItemContentsNumbersPages")->trigger();
         qs::ContentsOptions expected;
         expected.enabled = true;
         expected.afterFirst = true;
         expected.depth = 3;
         expected.title = "Inhalt";
+        expected.numbers = qs::ContentsNumbers::Pages;
         QCOMPARE(contents(), expected);
-        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Contents Title"));
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Contents Page Numbers"));
+        QVERIFY(!action("MenuItemContentsNumbersAuto")->isChecked());
 
-        for (int step = 0; step < 4; ++step)
+        for (int step = 0; step < 5; ++step)
             action("MenuItemUndo")->trigger();
         QCOMPARE(contents(), qs::ContentsOptions());
         QVERIFY(!action("MenuItemContentsPage")->isChecked());
         QVERIFY(action("MenuItemContentsDepth2")->isChecked());
+        QVERIFY(action("MenuItemContentsNumbersAuto")->isChecked());
+        QVERIFY(!action("MenuItemContentsNumbersPages")->isChecked());
         action("MenuItemRedo")->trigger();
         QVERIFY(contents().enabled);
         QVERIFY(action("MenuItemContentsPage")->isChecked());
@@ -68,12 +74,13 @@ private slots:
     void anOpenedBookShowsItsSettingsAndChangesMarkIt() {
         qs::Book book;
         book.entries = {qs::sourceEntry(source("a.pdf")), qs::sourceEntry(source("b.pdf"))};
-        book.options.contents = {true, false, 4, "Übersicht"};
+        book.options.contents = {true, false, 4, "Übersicht", qs::ContentsNumbers::Labels};
         const QString path = env.work() + "/book/thesis.quire";
         qs::writeBookFile(book, path);
         window->openBook(path);
         QCOMPARE(contents(), book.options.contents);
         QVERIFY(action("MenuItemContentsDepth4")->isChecked());
+        QVERIFY(action("MenuItemContentsNumbersLabels")->isChecked());
         QVERIFY(!window->isBookModified());
         action("MenuItemContentsPage")->trigger();
         QVERIFY(window->isBookModified());

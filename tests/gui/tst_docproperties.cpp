@@ -1,5 +1,8 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
+#include "core/book/BookJson.h"
+#include "core/platform/Folders.h"
+#include "core/settings/IniDocument.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/window/Main.h"
 #include "support/WindowParts.h"
@@ -105,6 +108,38 @@ private slots:
         QVERIFY(!keep->isChecked());
         QCOMPARE(window->currentBook(), before);
         QVERIFY(!action("MenuItemUndo")->isEnabled());
+    }
+
+    // A book that says whether to keep page labels is followed, and then the mark changes
+    // the book; the machine's own setting stays as it was, in the window and its file.
+    void aBookThatSaysGoesOverTheSetting() {
+        QAction *keep = action("MenuItemKeepPageLabels");
+        const bool machine = keep->isChecked();
+        const QString settings = qs::settingsFile(qs::programName());
+        window->close(); // the settings file as the window leaves it
+        const QString stored = qs::IniDocument::load(settings).value("Output", "KeepPageLabels");
+        init();
+        keep = action("MenuItemKeepPageLabels");
+        qs::Book book;
+        book.entries = {qs::sourceEntry(env.writeFile("labels/a.pdf", "%PDF"))};
+        book.options.pageLabels = !machine;
+        const QString path = env.work() + "/labels/book.quire";
+        qs::writeBookFile(book, path);
+        window->openBook(path);
+        QCOMPARE(keep->isChecked(), !machine);
+        keep->trigger();
+        QCOMPARE(window->currentBook().options.pageLabels, std::optional<bool>(machine));
+        QVERIFY(window->isBookModified());
+        action("MenuItemUndo")->trigger();
+        QCOMPARE(keep->isChecked(), !machine);
+        QVERIFY(!window->isBookModified());
+        // A new book says nothing: the machine's setting shows again.
+        action("MenuItemNew")->trigger();
+        QVERIFY(!window->currentBook().options.pageLabels.has_value());
+        QCOMPARE(keep->isChecked(), machine);
+        window->openBook(path);
+        window->close();
+        QCOMPARE(qs::IniDocument::load(settings).value("Output", "KeepPageLabels"), stored);
     }
 };
 

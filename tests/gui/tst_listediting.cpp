@@ -166,7 +166,7 @@ private slots:
         add({"/x/a.pdf", "/x/b.pdf"});
         openEditorOn(1);
         const int x = editor()->x();
-        list()->header()->resizeSection(0, 300);
+        list()->header()->resizeSection(0, list()->columnWidth(0) + 100);
         QTRY_COMPARE(editor()->x(), x + 100);
         list()->horizontalScrollBar()->setValue(40);
         QTRY_COMPARE(editor()->x(), x + 100 - list()->horizontalScrollBar()->value());

@@ -1,15 +1,19 @@
 #include "ListRows.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
+#include "core/platform/Folders.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/Main.h"
 #include "gui/window/SourceListView.h"
 #include "support/WindowParts.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
 #include <QtTest>
@@ -311,6 +315,37 @@ private slots:
         QCOMPARE(window->size(), QSize(900, 400));
         QCOMPARE(list()->columnWidth(0), 123);
         QCOMPARE(list()->columnWidth(1), 77);
+    }
+
+    // At first start every column shows, the path taking what the others leave; once
+    // the user sizes a column, the widths are the user's and stay so.
+    void firstStartFitsTheColumns() {
+        QFile::remove(qs::settingsFile(qs::programName()));
+        window = std::make_unique<TFormMain>(prompts);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->AddSourceFile(env.writeFile("fit/" + QString(120, 'x') + ".pdf", "%PDF"));
+        const auto fits = [this] {
+            int sum = 0;
+            for (int column = 0; column < BookModel::ColumnCount; ++column)
+                sum += list()->columnWidth(column);
+            return sum == list()->viewport()->width() &&
+                   list()->horizontalScrollBar()->maximum() == 0;
+        };
+        for (const QSize size : {QSize(984, 306), QSize(700, 306), QSize(1400, 500)}) {
+            window->resize(size);
+            QTRY_VERIFY2(fits(), qPrintable(QString("%1 wide").arg(size.width())));
+            QVERIFY(list()->columnWidth(BookModel::PathColumn) >= list()->viewport()->width() / 3);
+        }
+        list()->header()->resizeSection(BookModel::TitleColumn, 321);
+        const int pages = list()->columnWidth(BookModel::PagesColumn);
+        window->resize(900, 306);
+        QTRY_COMPARE(window->width(), 900);
+        QCOMPARE(list()->columnWidth(BookModel::TitleColumn), 321);
+        QCOMPARE(list()->columnWidth(BookModel::PagesColumn), pages);
+        QVERIFY(window->close());
+        window = std::make_unique<TFormMain>(prompts);
+        QCOMPARE(list()->columnWidth(BookModel::TitleColumn), 321);
     }
 
     // An empty list asks for files; the commands that need rows wait for them.

@@ -47,6 +47,12 @@ private slots:
         QTest::newRow("unknown long option")
             << QStringList{"a.pdf", "--frobnicate"} << Action::Refuse << none << ""
             << "unknown option '--frobnicate'";
+        QTest::newRow("unknown option after --version")
+            << QStringList{"--version", "--bogus"} << Action::Refuse << none << ""
+            << "unknown option '--bogus'";
+        QTest::newRow("unknown option after --help")
+            << QStringList{"--help", "-x"} << Action::Refuse << none << ""
+            << "unknown option '-x'";
         QTest::newRow("unknown short option") << QStringList{"-x"} << Action::Refuse << none << ""
                                               << "unknown option '-x'";
         QTest::newRow("value missing") << QStringList{"-platform"} << Action::Refuse << none << ""

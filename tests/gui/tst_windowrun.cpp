@@ -280,9 +280,28 @@ private slots:
         QVERIFY(b.prompts.messages().isEmpty());
     }
 
-    // Closing the window during a Run asks first; stopping cleans up before it goes.
+    // Closing the window during a Run, or File > Quit, asks first; stopping cleans up
+    // before it goes.
+    void closingDuringARun_data() {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("the window closed") << false;
+        QTest::newRow("File > Quit") << true;
+    }
     void closingDuringARun() {
+        QFETCH(bool, quit);
         Bench b;
+        b.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.window.get()));
+        // True when the window went.
+        const auto close = [&] {
+            if (!quit)
+                return b.window->close();
+            QAction *item = b.window->findChild<QAction *>("MenuItemQuit");
+            if (!item->isEnabled())
+                return false;
+            item->trigger();
+            return !b.window->isVisible();
+        };
         b.meta.hangOn("export");
         const auto before = b.folders();
         pressRun(*b.window, false);
@@ -290,12 +309,12 @@ private slots:
         const QList<qint64> pids = b.meta.hangingPids("export");
 
         b.prompts.messageAnswers = {qs::MessageAnswer::No};
-        QVERIFY(!b.window->close());
+        QVERIFY(!close());
         QVERIFY(b.window->runInProgress());
         QVERIFY(!processGone(pids.first()));
 
         b.prompts.messageAnswers = {qs::MessageAnswer::Yes};
-        QVERIFY(b.window->close());
+        QVERIFY(close());
         QVERIFY(!b.window->runInProgress());
         QVERIFY(processesEndWithinASecond(pids));
         QCOMPARE(b.folders(), before);

@@ -91,7 +91,7 @@ Span addItems(Builder &b, const QList<Bookmark> &items, int parent, const QList<
 } // namespace
 
 QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline,
-                    const QList<Link> &links) {
+                    const QList<Link> &links, const QByteArray &pageLabels) {
     Builder b;
     const int catalog = b.reserve();
     const int pageTree = b.reserve();
@@ -122,6 +122,8 @@ QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline,
                             " /Count " + QByteArray::number(top.count) + " >>");
         catalogBody += " /Outlines " + ref(outlines);
     }
+    if (!pageLabels.isEmpty())
+        catalogBody += " /PageLabels << /Nums [" + pageLabels + "] >>";
     b.set(catalog, catalogBody + " >>");
     return b.file(catalog);
 }

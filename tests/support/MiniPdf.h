@@ -21,9 +21,10 @@ struct Link {
     int toPage = 1;
 };
 
-// A document whose page i (0-based) is widths[i] points wide.
+// A document whose page i (0-based) is widths[i] points wide, with page labels when
+// given: the entries of the /Nums array, as "0 << /S /D >> 3 << /S /r >>".
 QByteArray document(const QList<int> &widths, const QList<Bookmark> &outline = {},
-                    const QList<Link> &links = {});
+                    const QList<Link> &links = {}, const QByteArray &pageLabels = {});
 
 // Page trees that readers take apart differently, each page again as wide as given.
 // Every one claims /Count 3 unless told otherwise.

@@ -1,0 +1,240 @@
+#include "TestEnv.h"
+#include "cli/BindArguments.h"
+#include "core/book/BookJson.h"
+#include "core/platform/Error.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QtTest>
+
+// quiresmith-bind's arguments as it reads them: the forms getopt_long knows, the
+// refusals, and every option that describes the book stored in it and read back.
+class TestBindArguments : public QObject {
+    Q_OBJECT
+
+    TestEnv env;
+
+    // What a parse gives, side by side, for comparing two spellings of one command.
+    static QString summary(const BindArguments &a) {
+        const QJsonObject book = qs::bookToJson(a.book, "/");
+        return QString("%1|f%2 q%3 j%4 h%5 v%6|%7|%8|%9")
+            .arg(QString::fromUtf8(QJsonDocument(book).toJson(QJsonDocument::Compact)))
+            .arg(a.force)
+            .arg(a.quiet)
+            .arg(a.jobs)
+            .arg(a.help)
+            .arg(a.version)
+            .arg(a.project, a.saveProject,
+                 a.pdftkPath + "," + a.muPDFToolPath + "," + a.outlinePath);
+    }
+
+    static QString errorOf(const QStringList &args) {
+        try {
+            parseBindArguments(args);
+        } catch (const qs::Error &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    // The options that are no part of a book: how this run goes, not what it binds.
+    static QStringList runOnlyOptions() {
+        return {"-f",        "--force",        "-q",      "--quiet", "-j",        "--jobs",
+                "--project", "--save-project", "--pdftk", "--mupdf", "--outline", "-h",
+                "--help",    "--version"};
+    }
+
+    // The options --help lists.
+    static QStringList helpOptions() {
+        QStringList options;
+        static const QRegularExpression name("(?:^|[ ,])(--?[a-z][a-z-]*)");
+        for (const QString &line : bindUsage().split('\n')) {
+            if (!line.startsWith("  -"))
+                continue;
+            const QString column = line.mid(2).section("  ", 0, 0);
+            for (auto it = name.globalMatch(column); it.hasNext();)
+                options.append(it.next().captured(1));
+        }
+        options.removeDuplicates();
+        return options;
+    }
+
+    struct RoundTrip {
+        const char *name;
+        QStringList options;
+        bool perSource; // stands before a source, and is not given with --project
+    };
+    static QList<RoundTrip> roundTrips() {
+        return {
+            {"-o", {"-o", "/o/Other.PDF"}, false},
+            {"--output", {"--output", "/o/other.pdf"}, false},
+            {"--title", {"--title", "Erstes «Kapitel»"}, true},
+            {"--no-title", {"--no-title"}, true},
+            {"--pages", {"--pages", "3-, 1"}, true},
+            {"--heading and --level", {"--heading", "Part I", "--level", "2"}, true},
+            {"--depth", {"--depth", "1"}, true},
+            {"--assembler pdftk", {"--assembler", "pdftk"}, false},
+            {"--assembler mupdf", {"--assembler", "mupdf"}, false},
+            {"--page-mode outlines", {"--page-mode", "outlines"}, false},
+            {"--page-mode none", {"--page-mode", "none"}, false},
+            {"--odd-starts", {"--odd-starts"}, false},
+            {"--no-page-labels", {"--no-page-labels"}, false},
+            {"document properties",
+             {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
+              "k1, k2"},
+             false},
+            {"--contents", {"--contents"}, false},
+            {"--contents-after-first", {"--contents-after-first"}, false},
+            {"--contents-depth", {"--contents-depth", "4"}, false},
+            {"--contents-title", {"--contents-title", "Inhalt"}, false},
+            {"--contents-numbers labels", {"--contents-numbers", "labels"}, false},
+            {"--contents-numbers pages", {"--contents-numbers", "pages"}, false},
+            {"--contents-numbers auto", {"--contents-numbers", "auto"}, false},
+            {"--no-contents", {"--contents-depth", "3", "--no-contents"}, false},
+        };
+    }
+
+private slots:
+    // Each row is two spellings of the same command line.
+    void gnuForms_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("same");
+        const QStringList src{"/s/a.pdf"};
+        const auto row = [&](const char *name, const QStringList &a, const QStringList &b) {
+            QTest::newRow(name) << a + src << b + src;
+        };
+        row("--output=FILE", {"--output=/o/b.pdf"}, {"-o", "/o/b.pdf"});
+        row("-oFILE", {"-o/o/b.pdf"}, {"--output", "/o/b.pdf"});
+        row("bundled flags", {"-fq", "-o", "/o/b.pdf"}, {"-f", "-q", "-o", "/o/b.pdf"});
+        row("a value ends a bundle", {"-fqo", "/o/b.pdf"}, {"-f", "-q", "-o", "/o/b.pdf"});
+        row("a value joined to a bundle", {"-qo/o/b.pdf"}, {"-q", "-o", "/o/b.pdf"});
+        row("--pages=", {"-o", "/o/b.pdf", "--pages=1-3"}, {"-o", "/o/b.pdf", "--pages", "1-3"});
+        row("= inside the value", {"-o", "/o/b.pdf", "--title=a=b"},
+            {"-o", "/o/b.pdf", "--title", "a=b"});
+        row("an empty value", {"-o", "/o/b.pdf", "--title="}, {"-o", "/o/b.pdf", "--title", ""});
+        row("a value that starts with a dash", {"-o", "/o/b.pdf", "--title", "-x"},
+            {"-o", "/o/b.pdf", "--title=-x"});
+        row("-jN", {"-j2", "-o", "/o/b.pdf"}, {"--jobs=2", "-o", "/o/b.pdf"});
+        row("--contents-numbers=", {"--contents-numbers=pages", "-o", "/o/b.pdf"},
+            {"--contents", "--contents-numbers", "pages", "-o", "/o/b.pdf"});
+        QTest::newRow("options after the sources")
+            << QStringList{"/s/a.pdf", "-fo", "/o/b.pdf"}
+            << QStringList{"--force", "--output", "/o/b.pdf", "/s/a.pdf"};
+        QTest::newRow("-- ends the options")
+            << QStringList{"-o", "/o/b.pdf", "--", "-fq", "/s/a.pdf"}
+            << QStringList{"-o", "/o/b.pdf", QDir::currentPath() + "/-fq", "/s/a.pdf"};
+    }
+    void gnuForms() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, same);
+        QCOMPARE(summary(parseBindArguments(args)), summary(parseBindArguments(same)));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("complaint");
+        const QStringList job{"-o", "/o/b.pdf", "/s/a.pdf"};
+        QTest::newRow("unknown after --version")
+            << QStringList{"--version", "--bogus"} << "unknown option \"--bogus\"";
+        QTest::newRow("unknown before --help")
+            << QStringList{"--bogus", "--help"} << "unknown option \"--bogus\"";
+        QTest::newRow("unknown letter in a bundle")
+            << QStringList{"-fx"} + job << "unknown option \"-x\"";
+        QTest::newRow("unknown with =")
+            << QStringList{"--bogus=1"} + job << "unknown option \"--bogus\"";
+        QTest::newRow("a flag given a value")
+            << QStringList{"--force=yes"} + job << "--force takes no value";
+        QTest::newRow("no value at the end")
+            << QStringList{"/s/a.pdf", "--output"} << "--output needs a value";
+        QTest::newRow("no value after a bundle")
+            << QStringList{"/s/a.pdf", "-fo"} << "-o needs a value";
+        QTest::newRow("standard output") << QStringList{"-o", "-", "/s/a.pdf"}
+                                         << "-o -: the output cannot go to standard output";
+        QTest::newRow("standard output, long")
+            << QStringList{"--output=-", "/s/a.pdf"} << "--output -: the output cannot go";
+        QTest::newRow("a folder") << QStringList{"-o", "out/", "/s/a.pdf"}
+                                  << "-o \"out/\" names a folder";
+        QTest::newRow("an empty name")
+            << QStringList{"--output=", "/s/a.pdf"} << "--output needs a file name";
+        QTest::newRow("unknown contents numbers")
+            << QStringList{"--contents-numbers", "roman"} + job
+            << "unknown contents numbers \"roman\" (labels, pages or auto)";
+        QTest::newRow("no source")
+            << QStringList{"-o", "/o/b.pdf", "--contents"} << "no source file given";
+        QTest::newRow("only a heading")
+            << QStringList{"-o", "/o/b.pdf", "--heading", "H"} << "must come before a source";
+    }
+    void refusals() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, complaint);
+        const QString error = errorOf(args);
+        QVERIFY2(error.contains(complaint), qPrintable(error));
+    }
+
+    // The command line binds a single source; the output is the name given, exactly.
+    void oneSourceAndTheNameAsGiven() {
+        for (const QString name : {"/o/book.PDF", "/o/out.txt", "/o/no-extension"}) {
+            const BindArguments parsed =
+                parseBindArguments({"-o", name, "--pages", "5", "/s/a.pdf"});
+            QCOMPARE(parsed.book.options.output, name);
+            QCOMPARE(parsed.book.entries.size(), 1);
+            QCOMPARE(parsed.book.entries[0].pages, QString("5"));
+        }
+    }
+
+    // Every option that describes the book is stored by --save-project and read back by
+    // --project, and, given with --project, goes over the book's own.
+    void everyBookOptionRoundTrips_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("perSource");
+        for (const RoundTrip &row : roundTrips())
+            QTest::newRow(row.name) << row.options << row.perSource;
+    }
+    void everyBookOptionRoundTrips() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, perSource);
+        const QString a = env.work() + "/books/a.pdf", b = env.work() + "/b.pdf";
+        const QString out = env.work() + "/books/out.pdf";
+        QStringList args{"-o", out};
+        if (perSource)
+            args += options + QStringList{a, b};
+        else
+            args += QStringList{a, b} + options;
+        const BindArguments described = parseBindArguments(args);
+        // An option the book does not take would pass the round trip unseen.
+        QVERIFY(described.book != parseBindArguments({"-o", out, a, b}).book);
+
+        const QString file = env.work() + "/books/" + QTest::currentDataTag() + ".quire";
+        QDir().mkpath(env.work() + "/books");
+        qs::writeBookFile(parseBindArguments(QStringList{"--save-project", file} + args).book,
+                          file);
+        QCOMPARE(bookToBind(parseBindArguments({"--project", file})), described.book);
+
+        if (perSource)
+            return;
+        const QString plain = env.work() + "/books/plain.quire";
+        qs::writeBookFile(parseBindArguments({"--save-project", plain, "-o", out, a, b}).book,
+                          plain);
+        QCOMPARE(bookToBind(parseBindArguments(QStringList{"--project", plain} + options)),
+                 described.book);
+    }
+
+    // A new option is either in the round trip or named as no part of the book.
+    void everyOptionIsInTheRoundTrip() {
+        const QStringList help = helpOptions();
+        QVERIFY(help.size() > 30);
+        QStringList covered = runOnlyOptions();
+        for (const RoundTrip &row : roundTrips())
+            for (const QString &arg : row.options)
+                if (arg.startsWith('-'))
+                    covered.append(arg);
+        for (const QString &option : help)
+            QVERIFY2(covered.contains(option),
+                     qPrintable(option + " is neither in the round trip nor run-only"));
+        for (const QString &option : covered)
+            QVERIFY2(help.contains(option), qPrintable(option + " is not in --help"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBindArguments)
+#include "tst_bindarguments.moc"
