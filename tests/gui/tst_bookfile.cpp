@@ -240,17 +240,32 @@ private slots:
         QVERIFY(!window->runInProgress());
     }
 
+    // A book cut short, and one whose output holds a NUL (the system would cut the name
+    // there and the Run replace notes.txt): refused on opening, nothing changes.
+    void badBooksAreReportedAndChangeNothing_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("cut short") << QByteArray("{\"format\": \"quiresmith-book\",") << "";
+        QTest::newRow("NUL in the output")
+            << QByteArray("{\"format\":\"quiresmith-book\",\"version\":1,"
+                          "\"output\":\"notes.txt\\u0000.pdf\",\"sources\":[]}")
+            << "notes.txt\\0.pdf";
+    }
     void badBooksAreReportedAndChangeNothing() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, complaint);
         window->AddSourceFile(source("a.pdf"));
-        const QString bad = env.writeFile("book/bad.quire", "{\"format\": \"quiresmith-book\",");
+        const QString bad = env.writeFile("book/bad.quire", content);
         prompts.openAnswers = {{bad}};
         action("MenuItemOpen")->trigger();
         QCOMPARE(prompts.messages().size(), 1);
         QVERIFY2(prompts.messages().first().startsWith("Failed|") &&
-                     prompts.messages().first().contains(bad),
+                     prompts.messages().first().contains(bad) &&
+                     prompts.messages().first().contains(complaint),
                  qPrintable(prompts.messages().first()));
         QCOMPARE(rowCountOf(list()), 1);
         QCOMPARE(window->bookPath(), QString());
+        QCOMPARE(window->currentBook().options.output, QString());
     }
 
     // A book and PDFs dropped together: the book opens and the PDFs join it.
