@@ -121,6 +121,10 @@ private slots:
         press(QKeySequence(Qt::Key_F2));
         typeTitle("");
         QCOMPARE(cellText(list(), 1, BookModel::TitleColumn), QString("Part One"));
+        // So does one of zero-width spaces, which shows nothing either.
+        press(QKeySequence(Qt::Key_F2));
+        typeTitle(QString(QChar(0x200B)) + QChar(0xFEFF));
+        QCOMPARE(cellText(list(), 1, BookModel::TitleColumn), QString("Part One"));
 
         action("MenuItemUndo")->trigger();
         QCOMPARE(undoText(), QString("Undo Insert Heading"));
