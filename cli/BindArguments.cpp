@@ -372,7 +372,7 @@ BindArguments parseBindArguments(const QStringList &args) {
         } else if (name == "depth") {
             next.depth = wholeNumberFor(token.spelled, value, 0);
         } else if (name == "heading") {
-            if (value.trimmed().isEmpty())
+            if (qs::isBlankTitle(value))
                 throw qs::Error("--heading needs a title");
             if (next.givenForSource())
                 throw qs::Error("--title, --no-title, --pages and --depth must come before a "

@@ -1,5 +1,6 @@
 #include "core/book/BookJson.h"
 
+#include "core/book/Headings.h"
 #include "core/book/Levels.h"
 #include "core/book/PageRanges.h"
 #include "core/names/FileNames.h"
@@ -16,13 +17,42 @@ namespace qs {
 
 namespace {
 
-// The path as stored: relative when it lies in the base folder or below it.
-QString storedPath(const QString &path, const QString &baseDir) {
+// The path relative to the folder when it lies in it or below it, else empty.
+QString relativeBelow(const QString &path, const QString &baseDir) {
     const QString relative = QDir(baseDir).relativeFilePath(path);
     if (relative.isEmpty() || relative == ".." || relative.startsWith("../") ||
         relative.startsWith('/'))
-        return QDir::cleanPath(path);
+        return QString();
     return relative;
+}
+
+// The path as stored: relative when it lies in the base folder or below it. The base is
+// the book's real folder, so a path reached through a linked folder is tried again with
+// its own folder resolved (the file itself stays as named, link or not).
+QString storedPath(const QString &path, const QString &baseDir) {
+    if (QString relative = relativeBelow(path, baseDir); !relative.isEmpty())
+        return relative;
+    const QFileInfo info(path);
+    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        !folder.isEmpty())
+        if (QString relative = relativeBelow(folder + '/' + info.fileName(), baseDir);
+            !relative.isEmpty())
+            return relative;
+    return QDir::cleanPath(path);
+}
+
+// The folder a book really lies in. Written through a link, the bytes land in the link's
+// target (QSaveFile follows it), and a linked folder's ".." is its target's parent: paths
+// are stored and read relative to the real folder, or opening the real file would find
+// no sources.
+QString realFolderOf(const QString &bookPath) {
+    const QFileInfo info(bookPath);
+    QString real = info.canonicalFilePath();
+    if (real.isEmpty())
+        real = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QString folder = QFileInfo(real).absolutePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? folder : canonical;
 }
 
 // The system cuts a name at a NUL, so a stored name holding one would lead somewhere
@@ -181,7 +211,7 @@ BookEntry headingFromJson(const Reader &json) {
         if (json.has(key))
             throw Error(QString("%1: a heading has no %2").arg(json.path(key), key));
     const QString title = json.text("heading");
-    if (title.trimmed().isEmpty())
+    if (isBlankTitle(title))
         throw Error(QString("%1 is empty").arg(json.path("heading")));
     return headingEntry(title, json.wholeNumber("level", 1, 1));
 }
@@ -399,7 +429,7 @@ Book readBookFile(const QString &path) {
             QString("The book \"%1\" cannot be read: it is far too large to be a book.").arg(path));
     const QByteArray bytes = file.readAll();
     try {
-        return bookFromJson(bytes, info.absolutePath());
+        return bookFromJson(bytes, realFolderOf(path));
     } catch (const Error &e) {
         throw Error(QString("The book \"%1\" cannot be read: %2").arg(path, e.message()));
     }
@@ -423,7 +453,7 @@ void writeBookFile(const Book &book, const QString &path) {
         throw Error(QString("The book \"%1\" cannot be written: its output \"%2\" does not end "
                             "in .pdf, and a book's output must be a PDF file.")
                         .arg(path, book.options.output));
-    const QString baseDir = QFileInfo(path).absolutePath();
+    const QString baseDir = realFolderOf(path);
     const QByteArray bytes =
         QJsonDocument(bookToJson(book, baseDir)).toJson(QJsonDocument::Indented);
     QSaveFile file(path);

@@ -1,6 +1,15 @@
 #include "core/book/Headings.h"
 
+#include <QStringView>
+
 namespace qs {
+
+bool isBlankTitle(const QString &title) {
+    for (const char32_t c : QStringView(title).toUcs4())
+        if (!QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format)
+            return false;
+    return true;
+}
 
 QList<BookEntry> sourceEntries(const QList<BookEntry> &entries) {
     QList<BookEntry> sources;

@@ -10,6 +10,11 @@ namespace qs {
 // Headings are rows of the outline only: the Run's page counts, exports and
 // concatenation see the sources alone.
 
+// Whether a title shows nothing: empty, or only white space and invisible format
+// characters (zero-width spaces and joiners, word joiners, byte order marks). A heading
+// with such a title would be a bookmark no one can read.
+bool isBlankTitle(const QString &title);
+
 // The rows that are sources (not headings), in list order.
 QList<BookEntry> sourceEntries(const QList<BookEntry> &entries);
 

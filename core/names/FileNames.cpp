@@ -28,6 +28,9 @@ QString folderPart(const QString &path) {
 }
 
 QString absolutePathIn(const QString &folder, const QString &path) {
+    // No folder leaves a relative path relative, never read from the root.
+    if (folder.isEmpty())
+        return QDir::cleanPath(path);
     return QDir::cleanPath(path.startsWith('/') ? path : folder + '/' + path);
 }
 

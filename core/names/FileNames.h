@@ -20,6 +20,7 @@ QString folderPart(const QString &path);
 
 // The path read against a folder when it is relative, cleaned (no "." or ".."). Unlike
 // QDir's, a name that starts with ":" is an ordinary file name here, never a resource.
+// Without a folder a relative path stays relative ("../a.pdf", not "/../a.pdf").
 QString absolutePathIn(const QString &folder, const QString &path);
 
 // True when the name holds a NUL: the system would cut the name there, so such a name

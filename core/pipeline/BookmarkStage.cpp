@@ -148,6 +148,16 @@ void warnOfDeepBookmarks(RunContext &run, const QString &source, qsizetype deepe
                  .arg(OutlineText::kDeepestLevel));
 }
 
+// Headings nested past the bound stand at it as a source's bookmarks do; the warning
+// names them, since the source's own bookmarks may be shallow.
+void warnOfDeepHeadings(RunContext &run, const QString &source, qsizetype deepest) {
+    run.warn(QString("%1 headings above \"%2\" nest %3 levels deep or deeper and are "
+                     "placed %3 levels deep.")
+                 .arg(deepest)
+                 .arg(source)
+                 .arg(OutlineText::kDeepestLevel));
+}
+
 } // namespace
 
 QString exportFileName(const QString &source) {
@@ -245,8 +255,15 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             throw StageFailed();
         }
         // The headings above the source point at its first page.
-        for (const BookEntry &heading : headingsBefore.at(i))
-            outline.addTitle(heading.title(), pageOffset, outlinePlaceOf(heading).titleDepth);
+        qsizetype deepHeadings = 0;
+        for (const BookEntry &heading : headingsBefore.at(i)) {
+            const qsizetype depth = outlinePlaceOf(heading).titleDepth;
+            outline.addTitle(heading.title(), pageOffset, depth);
+            if (depth >= OutlineText::kDeepestLevel)
+                ++deepHeadings;
+        }
+        if (deepHeadings > 0)
+            warnOfDeepHeadings(run, row.path, deepHeadings);
         const OutlinePlace place = outlinePlaceOf(row);
         if (const QString title = row.title(); !title.isEmpty())
             outline.addTitle(title, pageOffset, place.titleDepth);

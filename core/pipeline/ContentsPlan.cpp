@@ -1,6 +1,7 @@
 #include "core/pipeline/ContentsPlan.h"
 
 #include "core/platform/Error.h"
+#include "core/platform/LineSplit.h"
 
 #include <QHash>
 
@@ -11,11 +12,8 @@ namespace qs {
 namespace {
 
 // Blanks in place of what would break a line of the request.
-QString oneLine(QString text) {
-    for (QChar &c : text)
-        if (c == '\t' || c == '\n' || c == '\r' || c == QChar(0))
-            c = ' ';
-    return text;
+QString oneLine(const QString &text) {
+    return singleLine(text);
 }
 
 [[noreturn]] void refuse(qsizetype line, const QString &why) {
@@ -46,9 +44,9 @@ bool labelsAreUnique(const DescribedPdf &pdf, const ContentsOptions &options) {
     QHash<QString, int> pagesLabelled;
     for (const QString &label : pdf.labels)
         ++pagesLabelled[oneLine(label)];
-    // The contents pages themselves count i, ii, ... (quiresmith-outline --contents);
+    // The contents pages themselves count C-1, C-2, ... (quiresmith-outline --contents);
     // the first is sure to be there.
-    ++pagesLabelled[QStringLiteral("i")];
+    ++pagesLabelled[QStringLiteral("C-1")];
     for (const DescribedPdf::Bookmark &bookmark : pdf.bookmarks) {
         if (bookmark.depth >= options.depth)
             continue;

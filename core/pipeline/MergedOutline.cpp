@@ -11,15 +11,6 @@ namespace qs {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A title is the rest of its line: a line break would start a line of its own, a tab
-// could be read as part of a depth, and a zero ends the file for its reader.
-QString singleLineTitle(QString title) {
-    for (QChar &c : title)
-        if (c == '\r' || c == '\n' || c == '\t' || c == QChar(0))
-            c = ' ';
-    return title;
-}
 } // namespace
 
 OutlineText::OutlineText() {
@@ -28,7 +19,7 @@ OutlineText::OutlineText() {
 
 void OutlineText::addTitle(const QString &title, qint64 pageOffset, qsizetype depth) {
     m_lines.append(QString(2 * std::clamp<qsizetype>(depth, 0, kDeepestLevel), '\t') + 'p' +
-                   QString::number(pageOffset + 1) + " x22 y0 >" + singleLineTitle(title) + kCrLf);
+                   QString::number(pageOffset + 1) + " x22 y0 >" + singleLine(title) + kCrLf);
 }
 
 qsizetype OutlineText::addExported(const QStringList &exportLines, qint64 pageOffset,

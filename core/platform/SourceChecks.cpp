@@ -88,8 +88,13 @@ QString missingSourcesMessage(const QStringList &missing) {
     QString text = missing.size() == 1
                        ? QString("This source does not exist:")
                        : QString("These %1 sources do not exist:").arg(missing.size());
-    for (const QString &path : missing)
-        text += "\r\n" + path;
+    for (const QString &path : missing) {
+        // A zero would cut the message short wherever it is shown.
+        text += "\r\n" + QString(path).replace(QChar(0), QLatin1String("\\0"));
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == ELOOP)
+            text += " (a link that leads round in a loop)";
+    }
     return text;
 }
 

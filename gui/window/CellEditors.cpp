@@ -1,6 +1,7 @@
 // The list's in-place editors of bookmark titles and page ranges.
 #include "gui/window/CellEditors.h"
 
+#include "core/book/Headings.h"
 #include "core/book/PageRanges.h"
 #include "core/platform/Prompts.h"
 #include "gui/window/BookDocument.h"
@@ -137,7 +138,7 @@ void CellEditors::followCell() {
 // for a heading, which is nothing but its title and keeps the one it had.
 void CellEditors::setTitle(int row, const QString &title) {
     if (row >= 0 && row < m_rows.rowCount() && m_document.model()->entry(row).isHeading()) {
-        if (!title.trimmed().isEmpty())
+        if (!qs::isBlankTitle(title))
             m_document.model()->setTitle(row, qs::TitleKind::Text, title);
         return;
     }

@@ -224,15 +224,20 @@ private slots:
             << fromOne << fromOne << QStringList{"--contents-numbers", "labels"}
             << QStringList{"1", "1", "3", "1", "2"};
         const QByteArray front = "0 << /S /r >> 1 << /S /D >>"; // i, 1, 2
+        // The contents page is labelled C-1, so a source's own i is no longer shared.
+        QTest::newRow("a source's roman front matter")
+            << front << QByteArray("0 << /S /D /St 3 >>") << QStringList()
+            << QStringList{"i", "i", "2", "3", "4"};
         QTest::newRow("labels unique")
             << QByteArray("0 << /P (A-) /S /D >>") << QByteArray("0 << /S /D /St 4 >>")
             << QStringList() << QStringList{"A-1", "A-1", "A-3", "4", "5"};
         QTest::newRow("labels unique, pages asked for")
             << QByteArray("0 << /P (A-) /S /D >>") << QByteArray("0 << /S /D /St 4 >>")
             << QStringList{"--contents-numbers=pages"} << numbers;
-        // The contents page is labelled i itself.
+        // The contents page is labelled C-1 itself.
         QTest::newRow("a label the contents page takes")
-            << front << QByteArray("0 << /S /D /St 3 >>") << QStringList() << numbers;
+            << QByteArray("0 << /P (C-) /S /D >> 1 << /S /D >>")
+            << QByteArray("0 << /S /D /St 3 >>") << QStringList() << numbers;
         // "2" is printed once but labels two pages: a reader could not tell which.
         QTest::newRow("a printed label shared with a page not listed")
             << QByteArray("0 << /S /D >>") << QByteArray("0 << /P (B-) /S /D >> 1 << /S /D >>")
@@ -258,13 +263,37 @@ private slots:
         for (qsizetype i = 0; i < titles.size(); ++i)
             expected += " " + titles.at(i) + " | " + printed.at(i);
         QCOMPARE(pageText(out, 1, 1), expected);
-        // The labels stay on the pages: the contents page counts i, the sources' follow.
+        // The labels stay on the pages: the contents page counts C-1, the sources' follow.
         QProcess describe;
         describe.start(QS_BIN_DIR "/quiresmith-outline", {out, "--describe", "-q"});
         QVERIFY(describe.waitForFinished(60000));
         const QString description = QString::fromUtf8(describe.readAllStandardOutput());
         const bool kept = !labelsA.isEmpty() && !options.contains("--no-page-labels");
-        QCOMPARE(description.contains("label\ti\n"), kept);
+        QCOMPARE(description.contains("label\tC-1\n"), kept);
+    }
+
+    // A title longer than a line wraps within the margins, and the entries start below it.
+    void aLongHeadingWraps() {
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf";
+        writeSource(a, {601, 602}, {{"A1", 2, {}}});
+        const QString out = env.work() + "/out.pdf";
+        const Result r = bind({"--contents", "--contents-title", longTitle(), "-o", out, a});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(pageText(out, 1, 1), longTitle() + " a | 2 A1 | 3");
+        QProcess mutool;
+        mutool.start("mutool", {"draw", "-F", "stext", "-o", "-", out, "1"});
+        QVERIFY(mutool.waitForFinished(120000));
+        const QString stext = QString::fromUtf8(mutool.readAllStandardOutput());
+        const QRegularExpression charAt("<char quad=\"([-0-9.]+) [-0-9.]+ ([-0-9.]+) ");
+        int chars = 0;
+        for (const QRegularExpressionMatch &m : charAt.globalMatch(stext)) {
+            ++chars;
+            // The page is 601 points wide with margins of about an inch.
+            QVERIFY2(m.captured(1).toDouble() >= 36 && m.captured(2).toDouble() <= 601 - 36,
+                     qPrintable(m.captured(0)));
+        }
+        QVERIFY(chars > 300);
     }
 
     void aBookKeepsTheContentsSettings() {

@@ -212,6 +212,23 @@ private slots:
              "101 bookmarks of \"%1\" nest 1000 levels deep or deeper", around(deep, 4),
              around(deep, 4));
 
+        // So do headings, and the warning speaks of them.
+        const auto nestedHeadings = [](const QString &dir) {
+            minipdf::write(dir + "/b.pdf", {201, 202}, {{"B1", 2, {}}});
+            QStringList args;
+            for (int i = 0; i < 1100; ++i)
+                args << "--level" << QString::number(i + 1) << "--heading" << QString("H%1").arg(i);
+            return args << dir + "/b.pdf";
+        };
+        QList<OutlineEntry> underHeadings;
+        for (int i = 0; i < 1100; ++i)
+            underHeadings.append({qMin(i, 1000), QString("H%1").arg(i), 3});
+        underHeadings.append({{0, "b", 3}, {1, "B1", 4}});
+        const QString deepHeadings = "100 headings above \"%1\" nest 1000 levels deep or deeper "
+                                     "and are placed 1000 levels deep.";
+        both("1,100 headings deep", nestedHeadings, 0, deepHeadings, deepHeadings,
+             around(underHeadings, 5), around(underHeadings, 5));
+
         // pdftk runs out of stack on a loop and on a very deep outline; MuPDF binds them.
         const QByteArray loop =
             updated(minipdf::document({201, 202}, {{"L", 2, {}}}),

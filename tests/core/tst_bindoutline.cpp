@@ -124,6 +124,9 @@ private slots:
             << QStringList{"--title", "T", "--heading", "H", "%a", "%b"} << "not before --heading";
         QTest::newRow("an empty heading")
             << QStringList{"--heading", "", "%a", "%b"} << "--heading needs a title";
+        QTest::newRow("a heading of zero-width spaces")
+            << QStringList{"--heading", QString(QChar(0x200B)) + QChar(0x2060), "%a", "%b"}
+            << "--heading needs a title";
         QTest::newRow("a level last")
             << QStringList{"%a", "%b", "--level", "2"} << "must come before a source";
         QTest::newRow("headings are no sources") << QStringList{"--heading", "H", "--heading", "I"}

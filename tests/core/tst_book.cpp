@@ -139,6 +139,46 @@ private slots:
         QCOMPARE(read, sample(to));
     }
 
+    // A book saved through a link lands in the real file; its paths are relative to the
+    // real file's folder, so the real file and the link both find the sources.
+    void aBookSavedThroughALinkFindsItsSources_data() {
+        QTest::addColumn<bool>("linkedFolder"); // else the book file itself is a link
+        QTest::newRow("a link to the book") << false;
+        QTest::newRow("a linked folder") << true;
+    }
+    void aBookSavedThroughALinkFindsItsSources() {
+        QFETCH(bool, linkedFolder);
+        const QString real = env.work() + "/real/books";
+        const QString linkDir = env.work() + "/desk";
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(QDir().mkpath(linkDir));
+        const QString a = env.writeFile("real/a.pdf", "%PDF");
+        const QString near = env.writeFile("desk/near.pdf", "%PDF");
+        QString through;
+        if (linkedFolder) {
+            QVERIFY(QFile::link(real, linkDir + "/books"));
+            through = linkDir + "/books/b.quire";
+        } else {
+            env.writeFile("real/books/b.quire", "{}");
+            QVERIFY(QFile::link(real + "/b.quire", linkDir + "/b.quire"));
+            through = linkDir + "/b.quire";
+        }
+        Book book;
+        book.entries = {qs::sourceEntry(a), qs::sourceEntry(near)};
+        qs::writeBookFile(book, through);
+        QVERIFY(QFileInfo(through).isSymLink() || QFileInfo(linkDir + "/books").isSymLink());
+        for (const QString &opened : {real + "/b.quire", through}) {
+            const Book read = qs::readBookFile(opened);
+            QCOMPARE(read.entries.size(), 2);
+            for (const qs::BookEntry &entry : read.entries)
+                QVERIFY2(QFileInfo::exists(entry.path), qPrintable(opened + ": " + entry.path));
+            QCOMPARE(QFileInfo(read.entries[0].path).canonicalFilePath(),
+                     QFileInfo(a).canonicalFilePath());
+            QCOMPARE(QFileInfo(read.entries[1].path).canonicalFilePath(),
+                     QFileInfo(near).canonicalFilePath());
+        }
+    }
+
     void writingReplacesTheWholeFile() {
         const QString file = env.work() + "/w/book.quire";
         QDir().mkpath(QFileInfo(file).path());
@@ -325,6 +365,14 @@ private slots:
                  QStringList({env.work() + "/m/gone.pdf", env.work() + "/m/dangling.pdf"}));
         const QString message = qs::missingSourcesMessage(missing);
         QVERIFY(message.contains("gone.pdf") && message.contains("2 sources"));
+        // A link loop says so, and a zero in a name is shown, not cut at.
+        QVERIFY(QFile::link(env.work() + "/m/loop.pdf", env.work() + "/m/loop.pdf"));
+        const QString nul = env.work() + "/m/a" + QChar(0) + "b.pdf";
+        QCOMPARE(qs::missingSources({env.work() + "/m/loop.pdf"}).size(), 1);
+        QCOMPARE(qs::missingSourcesMessage({env.work() + "/m/loop.pdf", nul}),
+                 "These 2 sources do not exist:\r\n" + env.work() +
+                     "/m/loop.pdf (a link that leads round in a loop)\r\n" + env.work() +
+                     "/m/a\\0b.pdf");
     }
 };
 

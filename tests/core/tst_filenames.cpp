@@ -28,6 +28,12 @@ private slots:
         QTest::newRow("root folder") << "/"
                                      << "a.pdf"
                                      << "/a.pdf";
+        QTest::newRow("no folder, up") << ""
+                                       << "../../etc/passwd"
+                                       << "../../etc/passwd";
+        QTest::newRow("no folder, absolute") << ""
+                                             << "/x/./a.pdf"
+                                             << "/x/a.pdf";
     }
     void absolutePathIn() {
         QFETCH(QString, folder);

@@ -50,6 +50,17 @@ private slots:
         QTest::newRow("line breaks and tabs")
             << "T\np1 >inj\r\n\t\tp2 >x\ty" << qint64(0) << "p1 x22 y0 >T p1 >inj    p2 >x y\r\n";
         QTest::newRow("zero") << QString("a") + QChar(0) + "b" << qint64(0) << "p1 x22 y0 >a b\r\n";
+        // Every control character and line separator, not only the line ends.
+        QTest::newRow("BEL, ESC and DEL")
+            << QString("a\ab\x1B[31mc\x7F") << qint64(0) << "p1 x22 y0 >a b [31mc \r\n";
+        QTest::newRow("C1 (NEL, CSI)")
+            << QString("a") + QChar(0x85) + "b" + QChar(0x9B) << qint64(0) << "p1 x22 y0 >a b \r\n";
+        QTest::newRow("line and paragraph separators")
+            << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) << qint64(0)
+            << "p1 x22 y0 >a b \r\n";
+        QTest::newRow("visible neighbours stay")
+            << QString("~") + QChar(0xA0) + QChar(0x2027) + QChar(0x202A) << qint64(0)
+            << QString("p1 x22 y0 >~") + QChar(0xA0) + QChar(0x2027) + QChar(0x202A) + "\r\n";
     }
     void titles() {
         QFETCH(QString, title);

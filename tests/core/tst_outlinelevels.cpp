@@ -167,6 +167,26 @@ private slots:
         QCOMPARE(sources.at(4).toObject(), (QJsonObject{{"path", "c.pdf"}}));
     }
 
+    void blankTitles_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks, tab, no-break space") << QString(" \t") + QChar(0xA0) << true;
+        QTest::newRow("zero-width space, joiners, word joiner, BOM")
+            << QString(" ") + QChar(0x200B) + QChar(0x200C) + QChar(0x200D) + QChar(0x2060) +
+                   QChar(0xFEFF)
+            << true;
+        QTest::newRow("a letter among them") << QString(QChar(0x200B)) + "a" << false;
+        QTest::newRow("a letter outside the BMP")
+            << QString(QChar(0x200B)) + QString::fromUtf8("\xF0\x9D\x84\x9E") << false;
+        QTest::newRow("a dot") << QString(".") << false;
+    }
+    void blankTitles() {
+        QFETCH(QString, title);
+        QFETCH(bool, blank);
+        QCOMPARE(qs::isBlankTitle(title), blank);
+    }
+
     void badOutlineKeysSayWhatIsWrong_data() {
         QTest::addColumn<QByteArray>("sources");
         QTest::addColumn<QString>("complaint");
@@ -186,6 +206,9 @@ private slots:
             << QByteArray(R"([{"path":"a","heading":"H"}])") << "a heading and a source at once";
         QTest::newRow("empty heading")
             << QByteArray(R"([{"heading":" "}])") << "sources[1].heading is empty";
+        QTest::newRow("heading of zero-width spaces")
+            << QByteArray(R"([{"heading":"\u200B\u200C\u200D\u2060\uFEFF"}])")
+            << "sources[1].heading is empty";
         QTest::newRow("heading a number")
             << QByteArray(R"([{"heading":3}])") << "sources[1].heading must be a text";
         QTest::newRow("heading with pages") << QByteArray(R"([{"heading":"H","pages":"1"}])")

@@ -121,6 +121,14 @@ private slots:
         press(QKeySequence(Qt::Key_F2));
         typeTitle("");
         QCOMPARE(cellText(list(), 1, BookModel::TitleColumn), QString("Part One"));
+        // So does one of zero-width spaces, which shows nothing either.
+        press(QKeySequence(Qt::Key_F2));
+        QTRY_VERIFY(editor()->isVisible());
+        // Typed as pasted: key clicks carry Latin-1 only.
+        editor()->lineEdit()->setText(QString(QChar(0x200B)) + QChar(0xFEFF));
+        QTest::keyClick(editor()->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!editor()->isVisible());
+        QCOMPARE(cellText(list(), 1, BookModel::TitleColumn), QString("Part One"));
 
         action("MenuItemUndo")->trigger();
         QCOMPARE(undoText(), QString("Undo Insert Heading"));

@@ -87,9 +87,10 @@ private slots:
                 {0, "Übersicht", 3}, {0, "Preface", 1}, {0, "Part", 5}, {1, "Chapter\tone", 6}}));
         QCOMPARE(minipdf::linkTargets(pdf).at(2), QList<int>{1});
         QCOMPARE(minipdf::linkTargets(pdf).at(3), QList<int>{6});
-        // The pages before and after keep their labels; the contents count i, ii.
+        // The pages before and after keep their labels; the contents count C-1, C-2, which
+        // no roman page before them shares.
         QCOMPARE(labelsOf(pdf),
-                 (std::vector<std::string>{"/r1", "/r2", "/r1", "/r2", "A-/D1", "A-/D2"}));
+                 (std::vector<std::string>{"/r1", "/r2", "C-/D1", "C-/D2", "A-/D1", "A-/D2"}));
     }
 
     void badLinksLeaveTheFileAsItWas_data() {

@@ -416,6 +416,34 @@ private slots:
         }
     }
 
+    // A page measured in units of ten points gives its unit to the blank after it, which
+    // would otherwise be a tenth of its size.
+    void blankPageKeepsTheUserUnit() {
+        const QString pdfPath = env.work() + "/unit.pdf";
+        {
+            PdfFixture f(2);
+            f.page(0).replaceKey("/UserUnit", QPDFObjectHandle::newReal(10.0, 1));
+            f.save(pdfPath.toStdString());
+        }
+        const QString plan =
+            env.writeFile("unit.plan", ("quiresmith-finish 1\nsource " + pdfPath +
+                                        "\npages 1\nblank\nsource " + pdfPath + "\npages 2\n")
+                                           .toUtf8());
+        const Ran ran = run(kOutlineTool, {pdfPath, "--finish", plan, "-q"});
+        QCOMPARE(ran.err, QString());
+        QCOMPARE(ran.status, 0);
+        QPDF pdf;
+        pdf.processFile(pdfPath.toUtf8().constData());
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        QCOMPARE(pages.size(), std::size_t(3));
+        QPDFObjectHandle blank = pages.at(1).getObjectHandle();
+        QPDFObjectHandle after = pages.at(2).getObjectHandle();
+        QPDFObjectHandle unit = blank.getKey("/UserUnit");
+        QVERIFY(unit.isNumber());
+        QCOMPARE(unit.getNumericValue(), 10.0);
+        QVERIFY(after.getKey("/UserUnit").isNull());
+    }
+
     // Plans the tool must refuse name the file and line, and leave the output as it was;
     // a plan with nothing to do leaves it as it was too.
     void badPlansChangeNothing_data() {

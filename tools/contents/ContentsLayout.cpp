@@ -13,11 +13,10 @@ namespace {
 constexpr int kMostRounds = 8;
 
 // Where the body of a page begins: below the heading on the first page.
-qreal bodyTop(const ContentsStyle &style, bool first, QPaintDevice *device) {
-    if (!first)
+qreal bodyTop(const ContentsStyle &style, const QTextLayout *heading) {
+    if (!heading)
         return style.margin;
-    const QFontMetricsF heading(style.heading, device);
-    return style.margin + heading.height() + style.lineHeight;
+    return style.margin + headingHeight(*heading) + style.lineHeight;
 }
 
 // The widest label, but never more than a third of the line: a label longer than that
@@ -61,6 +60,38 @@ std::shared_ptr<EntryText> shaped(const ContentsEntry &entry, const QString &lab
 
 } // namespace
 
+std::shared_ptr<QTextLayout> headingLayout(const QString &title, const ContentsStyle &style,
+                                           QPaintDevice *device, const QSizeF &pageSize) {
+    auto layout = std::make_shared<QTextLayout>(title, style.heading, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    const QFontMetricsF metrics(style.heading, device);
+    const qreal width = std::max(pageSize.width() - 2 * style.margin, qreal(1));
+    const qreal room = std::max((pageSize.height() - 2 * style.margin) / 2, metrics.height());
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += metrics.lineSpacing();
+        if (y + metrics.height() > room)
+            break;
+    }
+    layout->endLayout();
+    return layout;
+}
+
+qreal headingHeight(const QTextLayout &heading) {
+    if (heading.lineCount() == 0)
+        return QFontMetricsF(heading.font()).height();
+    const QTextLine last = heading.lineAt(heading.lineCount() - 1);
+    return last.y() + last.height();
+}
+
 ContentsStyle styleFor(const QSizeF &pageSize, QPaintDevice *device) {
     ContentsStyle style;
     const qreal shorter = std::min(pageSize.width(), pageSize.height());
@@ -103,8 +134,9 @@ std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsS
     const qreal column = labelColumn(labels, style.body, device, lineWidth);
 
     std::vector<ContentsPage> pages(1);
-    qreal y = bodyTop(style, true, device);
-    const qreal fullPage = bottom - bodyTop(style, false, device);
+    pages.front().heading = headingLayout(request.title, style, device, size);
+    qreal y = bodyTop(style, pages.front().heading.get());
+    const qreal fullPage = bottom - bodyTop(style, nullptr);
     const QFontMetricsF metrics(style.body, device);
 
     for (qsizetype i = 0; i < request.entries.size(); ++i) {
@@ -118,12 +150,12 @@ std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsS
         const qreal height = lineCount * style.lineHeight;
         if (y + height > bottom && height <= fullPage && !pages.back().lines.empty()) {
             pages.emplace_back();
-            y = bodyTop(style, false, device);
+            y = bodyTop(style, nullptr);
         }
         for (int l = 0; l < lineCount; ++l) {
             if (y + style.lineHeight > bottom && !pages.back().lines.empty()) {
                 pages.emplace_back();
-                y = bodyTop(style, false, device);
+                y = bodyTop(style, nullptr);
             }
             PlacedLine placed;
             placed.text = text;

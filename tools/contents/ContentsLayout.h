@@ -43,6 +43,7 @@ struct PlacedLine {
 };
 
 struct ContentsPage {
+    std::shared_ptr<const QTextLayout> heading; // the first page's, its origin the top margin
     std::vector<PlacedLine> lines;
     std::vector<LinkRow> links;
 };
@@ -61,6 +62,14 @@ struct ContentsStyle {
 
 // The style for a page of this size, measured on the device the pages are painted on.
 ContentsStyle styleFor(const QSizeF &pageSize, QPaintDevice *device);
+
+// The heading laid out in its font, wrapped within the margins, its lines from 0 down. A
+// heading so long that it would fill more than half the page stops there.
+std::shared_ptr<QTextLayout> headingLayout(const QString &title, const ContentsStyle &style,
+                                           QPaintDevice *device, const QSizeF &pageSize);
+
+// The height the heading's lines take.
+qreal headingHeight(const QTextLayout &heading);
 
 // The label an entry shows when the contents pages, contentsPages of them, stand after
 // the output's first `at` pages.

@@ -20,13 +20,9 @@ namespace {
     throw std::runtime_error(("cannot write \"" + path + "\": " + why).toStdString());
 }
 
-void paintPage(QPainter &painter, const ContentsPage &page, const ContentsStyle &style,
-               const QString &heading, bool first) {
-    if (first) {
-        painter.setFont(style.heading);
-        const QFontMetricsF metrics(style.heading, painter.device());
-        painter.drawText(QPointF(style.margin, style.margin + metrics.ascent()), heading);
-    }
+void paintPage(QPainter &painter, const ContentsPage &page, const ContentsStyle &style) {
+    if (page.heading)
+        page.heading->draw(&painter, QPointF(style.margin, style.margin));
     const QFontMetricsF leaderMetrics(style.leader, painter.device());
     for (const PlacedLine &placed : page.lines) {
         const QTextLine line = placed.text->layout.lineAt(placed.line);
@@ -88,7 +84,7 @@ int writeContents(const ContentsRequest &request, const QString &pdfPath,
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !writer.newPage())
             cannotWrite(pdfPath, "a new page could not be started");
-        paintPage(painter, pages[p], style, request.title, p == 0);
+        paintPage(painter, pages[p], style);
     }
     if (!painter.end())
         cannotWrite(pdfPath, "the PDF could not be finished");

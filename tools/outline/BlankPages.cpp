@@ -14,11 +14,12 @@ namespace qs::outline {
 
 namespace {
 
+// Its neighbour's size: the boxes, the turn, and the unit the boxes are measured in.
 QPDFObjectHandle blankLike(QPDFObjectHandle page) {
     QPDFPageObjectHelper helper(page);
     QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
     blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    for (const char *key : {"/MediaBox", "/CropBox", "/Rotate"}) {
+    for (const char *key : {"/MediaBox", "/CropBox", "/Rotate", "/UserUnit"}) {
         QPDFObjectHandle value = helper.getAttribute(key, false);
         if (!value.isNull())
             blank.replaceKey(key, value.isIndirect() ? value : value.shallowCopy());

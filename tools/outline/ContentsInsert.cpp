@@ -17,6 +17,9 @@ namespace qs::outline {
 
 namespace {
 
+// The contents pages' labels: C-1, C-2, ...
+const std::string kContentsLabelPrefix = "C-";
+
 struct LinkRow {
     std::size_t page = 0; // contents page, from 0
     QPDFObjectHandle::Rectangle rect;
@@ -166,8 +169,9 @@ void addContentsBookmark(QPDF &pdf, const std::string &title, QPDFObjectHandle f
     outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(shown + 1));
 }
 
-// The pages before the contents keep their labels, the contents pages count i, ii, ...,
-// and the pages after them keep theirs, now at their new places.
+// The pages before the contents keep their labels, the contents pages count C-1, C-2, ...
+// (a prefix of their own, so that no page of a source, often i, ii, ..., shares a label
+// with them), and the pages after them keep theirs, now at their new places.
 void spliceLabels(QPDF &pdf, long long at, long long contentsPages, long long pageCount) {
     QPDFPageLabelDocumentHelper labels(pdf);
     if (!labels.hasPageLabels())
@@ -175,10 +179,11 @@ void spliceLabels(QPDF &pdf, long long at, long long contentsPages, long long pa
     std::vector<QPDFObjectHandle> nums;
     if (at > 0)
         labels.getLabelsForPageRange(0, at - 1, 0, nums);
-    QPDFObjectHandle roman = QPDFObjectHandle::newDictionary();
-    roman.replaceKey("/S", QPDFObjectHandle::newName("/r"));
+    QPDFObjectHandle own = QPDFObjectHandle::newDictionary();
+    own.replaceKey("/S", QPDFObjectHandle::newName("/D"));
+    own.replaceKey("/P", QPDFObjectHandle::newUnicodeString(kContentsLabelPrefix));
     nums.push_back(QPDFObjectHandle::newInteger(at));
-    nums.push_back(roman);
+    nums.push_back(own);
     if (at < pageCount)
         labels.getLabelsForPageRange(at, pageCount - 1, at + contentsPages, nums);
     QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
