@@ -28,7 +28,7 @@ namespace {
 
 const QString kToolName = QStringLiteral("BeCyPDFMetaEdit");
 
-bool failed(RunContext &run, const QString &text, const QString &caption = "Failed") {
+bool bookmarksFailed(RunContext &run, const QString &text, const QString &caption = "Failed") {
     return run.fail({caption, text, QString()});
 }
 
@@ -213,7 +213,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     // Nothing is written into a work folder that someone else could tamper with.
     createPrivateFolder(request.tempDir);
     if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
-        return failed(run, problem);
+        return bookmarksFailed(run, problem);
     const QString outlinePath = mergedOutlinePath(request.tempDir);
     const RemovedOnExit outlineFileRemoval(outlinePath);
     QFile outlineFile(outlinePath);
@@ -251,7 +251,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         const BookEntry &row = rows.at(i);
         const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
         if (!selection.error.isEmpty()) {
-            failed(run, selection.error);
+            bookmarksFailed(run, selection.error);
             throw StageFailed();
         }
         // The headings above the source point at its first page.
@@ -274,7 +274,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (exportFile.open(QIODevice::ReadOnly))
             bytes = exportFile.readAll();
         if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError) {
-            failed(run, kReadFailureText);
+            bookmarksFailed(run, kReadFailureText);
             throw StageFailed();
         }
         exportFile.close();
@@ -391,7 +391,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     // A tool that ends well without touching the output would leave it without its
     // outline and the Run would claim success.
     if (fileIdentity(utf8ToSystem(outputName)) == before)
-        return failed(run, importFailureText(outputName));
+        return bookmarksFailed(run, importFailureText(outputName));
     return true;
 }
 

@@ -24,7 +24,7 @@ QString findOurs(const QString &name, const QString &programDir) {
     return beside.isEmpty() ? QStandardPaths::findExecutable(name) : beside;
 }
 
-bool failed(RunContext &run, const QString &text) {
+bool contentsFailed(RunContext &run, const QString &text) {
     return run.fail({"Failed", text, QString()});
 }
 
@@ -95,7 +95,7 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
     for (const auto &[path, name] :
          {std::pair{tools.outline, kOutlineToolName}, std::pair{tools.contents, kContentsToolName}})
         if (path.isEmpty())
-            return failed(run, QString("The contents page needs %1, which was found neither "
+            return contentsFailed(run, QString("The contents page needs %1, which was found neither "
                                        "beside the program nor on PATH.")
                                    .arg(name));
     run.report({RunStage::WritingContents, 0, int(request.book.entries.size()), QString()});
@@ -129,7 +129,7 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
     // A tool that ends well without touching the output would leave it without its
     // contents and the Run would claim success.
     if (fileIdentity(utf8ToSystem(outputName)) == before)
-        return failed(run, QString("%1 did not put the contents pages into \"%2\".")
+        return contentsFailed(run, QString("%1 did not put the contents pages into \"%2\".")
                                .arg(kOutlineToolName, outputName));
     return true;
 }

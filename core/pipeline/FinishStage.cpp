@@ -13,7 +13,7 @@ namespace qs {
 
 namespace {
 
-const QString kToolName = QStringLiteral("quiresmith-outline");
+const QString kFinishTool = QStringLiteral("quiresmith-outline");
 
 QByteArray escaped(const QString &text) {
     QByteArray bytes;
@@ -127,7 +127,7 @@ bool RunFinishing(const RunRequest &request, const QString &outputName, const QS
     const QString tool =
         request.finishToolPath.isEmpty() ? request.beCyPDFMetaEditPath : request.finishToolPath;
     return RunTool(
-        {finishCommand(tool, outputName, planPath), ToolMode::WaitForExit, kToolName, outputName},
+        {finishCommand(tool, outputName, planPath), ToolMode::WaitForExit, kFinishTool, outputName},
         run);
 }
 

@@ -46,7 +46,7 @@ std::string unescape(const std::string &value) {
     return text;
 }
 
-long long pageNumber(const std::string &text) {
+long long planPageNumber(const std::string &text) {
     if (text.empty() || text.size() > 12)
         throw BadLine{"\"" + text + "\" is no page number"};
     long long number = 0;
@@ -67,9 +67,9 @@ std::vector<long long> parsePages(const std::string &text) {
         const std::size_t comma = text.find(',', start);
         const std::string field = text.substr(start, comma - start);
         const std::size_t dash = field.find('-');
-        const long long first = pageNumber(field.substr(0, dash));
+        const long long first = planPageNumber(field.substr(0, dash));
         const long long last =
-            dash == std::string::npos ? first : pageNumber(field.substr(dash + 1));
+            dash == std::string::npos ? first : planPageNumber(field.substr(dash + 1));
         const long long step = last >= first ? 1 : -1;
         const long long count = (last - first) * step + 1;
         if (count > kMostPages - static_cast<long long>(pages.size()))
