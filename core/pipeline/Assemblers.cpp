@@ -30,11 +30,11 @@ struct AssemblerTool {
 };
 
 AssemblerTool pdftkTool(const RunRequest &request) {
-    return {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand};
+    return {toolFileName(request.pdftkPath, "pdftk"), request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand};
 }
 
 AssemblerTool muPDFTool(const RunRequest &request) {
-    AssemblerTool tool{"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand,
+    AssemblerTool tool{toolFileName(request.muPDFToolPath, "MuPDFTool"), request.muPDFToolPath, muPDFToolQueryCommand,
                        muPDFToolPageCount, muPDFToolCopyCommand};
     if (request.muPDFToolTakesMany)
         tool.queryMany = muPDFToolQueryCommand;
