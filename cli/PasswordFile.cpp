@@ -15,7 +15,8 @@ constexpr qint64 kMostBytes = 4096;
 QString readPasswordFile(const QString &path) {
     // A pipe or a device could hold the read for ever.
     if (!QFileInfo(path).isFile())
-        throw qs::Error(QString("--password-file: \"%1\" is not a file that can be read").arg(path));
+        throw qs::Error(
+            QString("--password-file: \"%1\" is not a file that can be read").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw qs::Error(
@@ -28,6 +29,7 @@ QString readPasswordFile(const QString &path) {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     if (line.isEmpty())
-        throw qs::Error(QString("--password-file: \"%1\" holds no password on its first line").arg(path));
+        throw qs::Error(
+            QString("--password-file: \"%1\" holds no password on its first line").arg(path));
     return QString::fromUtf8(line);
 }

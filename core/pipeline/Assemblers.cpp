@@ -30,12 +30,13 @@ struct AssemblerTool {
 };
 
 AssemblerTool pdftkTool(const RunRequest &request) {
-    return {toolFileName(request.pdftkPath, "pdftk"), request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand};
+    return {toolFileName(request.pdftkPath, "pdftk"), request.pdftkPath, pdftkQueryCommand,
+            pdftkPageCount, pdftkCatCommand};
 }
 
 AssemblerTool muPDFTool(const RunRequest &request) {
-    AssemblerTool tool{toolFileName(request.muPDFToolPath, "MuPDFTool"), request.muPDFToolPath, muPDFToolQueryCommand,
-                       muPDFToolPageCount, muPDFToolCopyCommand};
+    AssemblerTool tool{toolFileName(request.muPDFToolPath, "MuPDFTool"), request.muPDFToolPath,
+                       muPDFToolQueryCommand, muPDFToolPageCount, muPDFToolCopyCommand};
     if (request.muPDFToolTakesMany)
         tool.queryMany = muPDFToolQueryCommand;
     return tool;
@@ -46,12 +47,13 @@ void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
                         const QStringList &sources, QList<qint32> &pageCounts,
                         QList<bool> *labelled) {
     // Each file's answer opens with its first line; the lines after it ("Pages: N", and
-    // "PageLabels: yes" for a file with labels) belong to it.
+    // "PageLabels: yes" for a file with labels, "Signed: yes" for a signed one) belong to it.
     QStringList lines = answer.split("\r\n");
     lines.removeLast();
     QStringList answers;
     for (const QString &line : std::as_const(lines)) {
-        if (answers.isEmpty() || !(line.startsWith("Pages: ") || line.startsWith("PageLabel")))
+        if (answers.isEmpty() || !(line.startsWith("Pages: ") || line.startsWith("PageLabel") ||
+                                   line.startsWith("Signed: ")))
             answers.append(QString());
         answers.last() += line + "\r\n";
     }

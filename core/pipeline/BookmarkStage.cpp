@@ -242,7 +242,8 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             rowProblem = RunFailure{"Failed", slot->subject.problem(), QString()};
         else if (!slot->exportName.take())
             rowProblem =
-                RunFailure{"File conflicts", conflictText(slot->subject.path(), toolNameOf(request)), QString()};
+                RunFailure{"File conflicts",
+                           conflictText(slot->subject.path(), toolNameOf(request)), QString()};
         else
             exports.append(bookmarkRun(
                 bookmarkExportCommand(request.beCyPDFMetaEditPath, slot->subject.path())));

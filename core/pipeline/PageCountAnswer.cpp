@@ -1,5 +1,7 @@
 #include "core/pipeline/PageCountAnswer.h"
 
+#include <QRegularExpression>
+
 #include "core/pipeline/PdftkDumpData.h"
 
 #include <limits>
@@ -108,6 +110,12 @@ qint32 pdftkPageCount(const QString &answer, const QString &source) {
                         .arg(source));
     }
     return countOf("pdftk", source, value);
+}
+
+bool answerTellsOfSignature(const QString &answer) {
+    static const QRegularExpression signedLine(QStringLiteral("^Signed: yes\r?$"),
+                                               QRegularExpression::MultilineOption);
+    return answer.contains(signedLine);
 }
 
 qint32 muPDFToolPageCount(const QString &answer, const QString &source) {

@@ -32,6 +32,10 @@ qint32 toInt32(const QString &value);
 qint32 pdftkPageCount(const QString &answer, const QString &source);
 qint32 muPDFToolPageCount(const QString &answer, const QString &source);
 
+// Whether our MuPDF adapter's count answer tells of a signature that holds a value: a line
+// "Signed: yes". (pdftk's and mutool's answers never tell.)
+bool answerTellsOfSignature(const QString &answer);
+
 class AmbiguousPageCount : public Error {
 public:
     AmbiguousPageCount() : Error("the answer holds more than one page count") {}

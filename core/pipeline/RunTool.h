@@ -42,9 +42,9 @@ struct ToolResult {
 QString toolFileName(const QString &program, const QString &role);
 
 // Runs the tool to its end, without a time limit and without processing events, in
-// a process group of its own. Standard input is a pipe holding request.input; standard error is read
-// as it comes, keeping only its tail, so a talkative tool never stalls. When the
-// context's Run is cancelled, the tool's whole group is ended (status Cancelled).
+// a process group of its own. Standard input is a pipe holding request.input; standard error is
+// read as it comes, keeping only its tail, so a talkative tool never stalls. When the context's Run
+// is cancelled, the tool's whole group is ended (status Cancelled).
 ToolResult executeTool(const ToolRequest &request, const RunContext *run = nullptr);
 // The same, with the tool's group ended (status Cancelled) once ends() says so; it is
 // asked every few milliseconds while the tool runs.

@@ -60,8 +60,8 @@ bool answerSaysWrongPassword(const QString &errorTail) {
 // its own, under the source's own name, which the other stages show.
 // A source that opens without a password is opened so: the password the user gave is
 // for the others.
-bool decrypt(const RunRequest &request, const QString &tool, int row, bool locked,
-             RunContext &run, LookedSources &looked) {
+bool decrypt(const RunRequest &request, const QString &tool, int row, bool locked, RunContext &run,
+             LookedSources &looked) {
     BookEntry &entry = looked.entries[row];
     const QString folder = QString("%1decrypted-%2/").arg(request.tempDir).arg(row + 1);
     if (!QDir().mkpath(folder))

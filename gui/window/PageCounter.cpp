@@ -102,7 +102,10 @@ void PageCounter::finished(const Job &job, const CountTool &tool, bool succeeded
                         QString("\"%1\" cannot be read: %2").arg(job.path, reason)};
     if (succeeded) {
         try {
-            count = {qs::PageCount::State::Counted, tool.pageCount(output, job.path), {}};
+            count = {qs::PageCount::State::Counted,
+                     tool.pageCount(output, job.path),
+                     {},
+                     qs::answerTellsOfSignature(QString::fromUtf8(output))};
         } catch (const qs::Error &error) {
             count.reason = error.message();
         }

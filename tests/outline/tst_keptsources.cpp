@@ -21,10 +21,9 @@ QPDFObjectHandle dict(const std::map<std::string, QPDFObjectHandle> &keys) {
 }
 
 void attach(PdfFixture &f, const std::string &name, const std::string &data) {
-    QPDFEmbeddedFileDocumentHelper(f.pdf())
-        .replaceEmbeddedFile(name, QPDFFileSpecObjectHelper::createFileSpec(
-                                       f.pdf(), name,
-                                       QPDFEFStreamObjectHelper::createEFStream(f.pdf(), data)));
+    QPDFEmbeddedFileDocumentHelper(f.pdf()).replaceEmbeddedFile(
+        name, QPDFFileSpecObjectHelper::createFileSpec(
+                  f.pdf(), name, QPDFEFStreamObjectHelper::createEFStream(f.pdf(), data)));
 }
 
 // A file-attachment note on the page: it belongs to the page, not to the document.
@@ -172,8 +171,9 @@ private slots:
         QVERIFY2(bound.exitCode == 0, qPrintable(bound.err));
         QCOMPARE(attachmentsOf(outFor(assembler)),
                  (QStringList{"Chapter 3 - b.txt: from C", "a.txt: from A", "b.txt: from B"}));
-        QCOMPARE(shapeOf(outFor(assembler)),
-                 QString("pages %1, plain, bookmarks: Chapter 1|Chapter 2|Chapter 3").arg(pageCount));
+        QCOMPARE(
+            shapeOf(outFor(assembler)),
+            QString("pages %1, plain, bookmarks: Chapter 1|Chapter 2|Chapter 3").arg(pageCount));
         // The note is on A's page 2: the output's page 2 when all pages are bound, page 1
         // with the ranges.
         QPDF out;
@@ -219,7 +219,8 @@ private slots:
                    "the password to bind it. Give it on the first line of a file named with "
                    "--password-file FILE.";
             row("user password wrong")
-                << true << "guess" << "Wrong password: The password given does not open \"{locked}\".";
+                << true << "guess"
+                << "Wrong password: The password given does not open \"{locked}\".";
         }
     }
     void encrypted() {
@@ -228,10 +229,9 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, error);
         const QString plain = source("first.pdf", 2);
-        const QString locked =
-            source("locked.pdf", 3, {},
-                   userPassword ? PdfFixture::Encryption::UserPassword
-                                : PdfFixture::Encryption::OwnerPasswordOnly);
+        const QString locked = source("locked.pdf", 3, {},
+                                      userPassword ? PdfFixture::Encryption::UserPassword
+                                                   : PdfFixture::Encryption::OwnerPasswordOnly);
         QStringList rest;
         if (!password.isNull()) {
             const QString file = env.writeFile("password.txt", password.toUtf8());
@@ -259,13 +259,18 @@ private slots:
         QTest::addColumn<QString>("assembler");
         QTest::addColumn<QString>("failing"); // which tool fails: assembler or outline
         QTest::addColumn<QString>("named");
-        QTest::newRow("pdftk") << "pdftk" << "assembler" << "my-pdftk failed with exit status 1";
-        QTest::newRow("mupdf") << "mupdf" << "assembler"
+        QTest::newRow("pdftk") << "pdftk"
+                               << "assembler"
+                               << "my-pdftk failed with exit status 1";
+        QTest::newRow("mupdf") << "mupdf"
+                               << "assembler"
                                << "my-mupdf failed with exit status 1";
-        QTest::newRow("outline, pdftk")
-            << "pdftk" << "outline" << "my-outline failed with exit status 1";
-        QTest::newRow("outline, mupdf")
-            << "mupdf" << "outline" << "my-outline failed with exit status 1";
+        QTest::newRow("outline, pdftk") << "pdftk"
+                                        << "outline"
+                                        << "my-outline failed with exit status 1";
+        QTest::newRow("outline, mupdf") << "mupdf"
+                                        << "outline"
+                                        << "my-outline failed with exit status 1";
     }
     void messagesNameTheTool() {
         QFETCH(QString, assembler);
@@ -273,13 +278,13 @@ private slots:
         QFETCH(QString, named);
         const QString broken = "#!/bin/sh\necho broken >&2\nexit 1\n";
         const QString tools = env.work() + "/tools-" + QTest::currentDataTag();
-        QStringList given{"--pdftk", "/usr/bin/pdftk", "--mupdf", QS_BIN_DIR "/quiresmith-mupdf",
+        QStringList given{"--pdftk",   "/usr/bin/pdftk",
+                          "--mupdf",   QS_BIN_DIR "/quiresmith-mupdf",
                           "--outline", QS_BIN_DIR "/quiresmith-outline"};
         const QString option = failing == "outline" ? "--outline" : "--" + assembler;
         const QString name = failing == "outline" ? "my-outline" : "my-" + assembler;
-        given[given.indexOf(option) + 1] =
-            env.writeScript(QString("tools-%1/%2").arg(QTest::currentDataTag(), name),
-                            broken.toUtf8());
+        given[given.indexOf(option) + 1] = env.writeScript(
+            QString("tools-%1/%2").arg(QTest::currentDataTag(), name), broken.toUtf8());
         Q_UNUSED(tools);
         const Bound bound = bind(assembler, {source("one.pdf", 1)}, outFor(assembler), given);
         QCOMPARE(bound.exitCode, 1);

@@ -18,8 +18,8 @@ struct Command {
     std::string outlineFile; // the file an import reads
     std::string planFile;    // the finishing plan (see FinishPlan.h), also with an import
     PageMode pageMode = PageMode::Keep;
-    ContentsInsertion insertion; // the contents pages to put in
-    std::string copyFile;        // where a decrypted copy of pdf goes
+    ContentsInsertion insertion;  // the contents pages to put in
+    std::string copyFile;         // where a decrypted copy of pdf goes
     bool passwordOnStdin = false; // the password is the first line of standard input
     bool quiet = false;
 };

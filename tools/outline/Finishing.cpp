@@ -99,8 +99,8 @@ void checkWritten(const std::string &written, const std::string &pdfPath, std::s
 } // namespace
 
 Finishing::Finishing(const std::string &planPath, bool quiet)
-    : m_plan(parsePlan(readWholeFile(planPath), planPath)),
-      m_blanks(blankPlaces(m_plan, planPath)), m_attachments(m_plan, quiet) {
+    : m_plan(parsePlan(readWholeFile(planPath), planPath)), m_blanks(blankPlaces(m_plan, planPath)),
+      m_attachments(m_plan, quiet) {
     if (m_plan.labels == FinishPlan::Labels::Keep)
         m_labels = outputLabels(m_plan, quiet);
 }

@@ -13,10 +13,10 @@
 #include "SourceLook.h"
 
 #include <future>
+#include <iostream>
 #include <istream>
 #include <new>
 #include <optional>
-#include <iostream>
 #include <ostream>
 #include <stdexcept>
 

@@ -61,8 +61,8 @@ std::string lookAtSource(const std::string &path, bool quiet) {
     }
 }
 
-void decryptedCopy(const std::string &source, const std::string &copy,
-                   const std::string &password, bool quiet) {
+void decryptedCopy(const std::string &source, const std::string &copy, const std::string &password,
+                   bool quiet) {
     const std::string bytes = readWholeFile(source);
     try {
         const std::unique_ptr<QPDF> pdf = opened(source, bytes, password, quiet);

@@ -14,7 +14,7 @@ std::string lookAtSource(const std::string &path, bool quiet);
 // Writes an unencrypted copy of source to copy, opening source with password. Throws
 // ToolError naming source: "needs a password" when none was given, "the password does
 // not open it" when a wrong one was.
-void decryptedCopy(const std::string &source, const std::string &copy,
-                   const std::string &password, bool quiet);
+void decryptedCopy(const std::string &source, const std::string &copy, const std::string &password,
+                   bool quiet);
 
 } // namespace qs::outline
