@@ -22,7 +22,7 @@ struct AssemblerTool {
     QString toolName;
     QString path;
     ToolCommand (*query)(const QString &, const QString &);
-    qint32 (*pageCount)(const QString &answer, const QString &source);
+    qint32 (*pageCount)(const QString &answer, const QString &source, const QString &toolName);
     ToolCommand (*concatenate)(const QString &, const QStringList &, const QStringList &,
                                const QString &);
     // Counts the pages of several sources in one run; null for a tool that takes one.
@@ -63,7 +63,7 @@ void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
                         .arg(answers.size())
                         .arg(sources.size()));
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        pageCounts.append(tool.pageCount(answers.at(i), sources.at(i)));
+        pageCounts.append(tool.pageCount(answers.at(i), sources.at(i), tool.toolName));
         if (labelled)
             labelled->append(answerTellsOfLabels(answers.at(i)));
     }
@@ -119,7 +119,8 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
         [&](int i, ToolResult &answer) {
             const Chunk &chunk = chunks.at(i);
             if (chunk.size == 1) {
-                pageCounts.append(tool.pageCount(answer.output, rows.at(chunk.first).path));
+                pageCounts.append(
+                    tool.pageCount(answer.output, rows.at(chunk.first).path, tool.toolName));
                 if (labelled)
                     labelled->append(answerTellsOfLabels(answer.output));
             } else {

@@ -40,8 +40,9 @@ qs::ToolCommand CountTool::command(const QString &source) const {
 
 qint32 CountTool::pageCount(const QByteArray &answer, const QString &source) const {
     const QString text = qs::withCrLfLineEnds(answer);
-    return kind == Kind::Pdftk ? qs::pdftkPageCount(text, source)
-                               : qs::muPDFToolPageCount(text, source);
+    return kind == Kind::Pdftk
+               ? qs::pdftkPageCount(text, source, qs::toolFileName(program, "pdftk"))
+               : qs::muPDFToolPageCount(text, source, qs::toolFileName(program, "MuPDFTool"));
 }
 
 PageCounter::PageCounter(ToolChoice chooseTool, QObject *parent)

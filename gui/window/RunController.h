@@ -10,6 +10,7 @@ class RunProgressPanel;
 
 namespace qs {
 class BindJob;
+struct RunResult;
 class Prompts;
 } // namespace qs
 
