@@ -21,13 +21,14 @@ QString readPasswordFile(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         throw qs::Error(
             QString("--password-file: cannot read \"%1\": %2").arg(path, file.errorString()));
-    QByteArray line = file.readLine(kMostBytes + 1);
+    // readLine stops one byte short of its limit: one past the most tells a longer line.
+    QByteArray line = file.readLine(kMostBytes + 2);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
     if (line.size() > kMostBytes)
         throw qs::Error(QString("--password-file: the first line of \"%1\" is too long for a "
                                 "password")
                             .arg(path));
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
     if (line.isEmpty())
         throw qs::Error(
             QString("--password-file: \"%1\" holds no password on its first line").arg(path));

@@ -12,6 +12,7 @@
 #include "core/pipeline/SourceLookStage.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/platform/CodePage.h"
+#include "core/platform/Error.h"
 #include "core/platform/Folders.h"
 #include "core/platform/SourceChecks.h"
 
@@ -216,6 +217,9 @@ RunResult bindSources(const RunRequest &request, const QString &outputName, RunC
         }
     } catch (const RunCancelled &) {
         result.outcome = RunOutcome::Cancelled;
+    } catch (const Error &e) {
+        result.outcome = RunOutcome::Failed;
+        result.error = std::make_exception_ptr(Error(naming(e.message(), looked.copies)));
     } catch (...) {
         result.outcome = RunOutcome::Failed;
         result.error = std::current_exception();

@@ -9,19 +9,34 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <fstream>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace qs::outline {
 
 namespace {
 
+// A regular file whose first kilobyte holds a PDF header. Only that much is read: qpdf
+// then reads from the file what the look needs, not the whole of a large source.
+bool looksLikePdf(const std::string &path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find("%PDF-") != std::string::npos;
+}
+
 // The file opened with password; null when the password does not open it.
-std::unique_ptr<QPDF> opened(const std::string &path, const std::string &bytes,
-                             const std::string &password, bool quiet) {
+std::unique_ptr<QPDF> opened(const std::string &path, const std::string &password, bool quiet) {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(quiet);
     try {
-        pdf->processMemoryFile(path.c_str(), bytes.data(), bytes.size(), password.c_str());
+        pdf->processFile(path.c_str(), password.c_str());
     } catch (const QPDFExc &e) {
         if (e.getErrorCode() == qpdf_e_password)
             return nullptr;
@@ -51,10 +66,9 @@ std::string describe(QPDF &pdf) {
 
 std::string lookAtSource(const std::string &path, bool quiet) {
     try {
-        const std::string bytes = readWholeFile(path);
-        if (bytes.substr(0, 1024).find("%PDF-") == std::string::npos)
+        if (!looksLikePdf(path))
             return "unreadable";
-        const std::unique_ptr<QPDF> pdf = opened(path, bytes, std::string(), quiet);
+        const std::unique_ptr<QPDF> pdf = opened(path, std::string(), quiet);
         return pdf ? describe(*pdf) : "locked";
     } catch (const std::exception &) {
         return "unreadable";
@@ -63,9 +77,10 @@ std::string lookAtSource(const std::string &path, bool quiet) {
 
 void decryptedCopy(const std::string &source, const std::string &copy, const std::string &password,
                    bool quiet) {
-    const std::string bytes = readWholeFile(source);
+    if (!looksLikePdf(source))
+        throw ToolError(source, "not a PDF");
     try {
-        const std::unique_ptr<QPDF> pdf = opened(source, bytes, password, quiet);
+        const std::unique_ptr<QPDF> pdf = opened(source, password, quiet);
         if (!pdf)
             throw ToolError(source, password.empty() ? "needs a password"
                                                      : "the password does not open it");
