@@ -27,8 +27,9 @@ QString withCrLfLineEnds(const QByteArray &bytes) {
 }
 
 QString toolFileName(const QString &program, const QString &role) {
-    const QString name = QFileInfo(program).fileName();
-    return name.isEmpty() ? role : name;
+    const QFileInfo file(program);
+    // What cannot run is named by its role, as the executors' settings name it.
+    return file.isFile() && file.isExecutable() ? file.fileName() : role;
 }
 
 ToolResult executeTool(const ToolRequest &request, const RunContext *run) {

@@ -38,7 +38,8 @@ struct ToolResult {
 };
 
 // The name a message gives a tool: the file name of the program that runs, so the user
-// knows which file to look at; role (the tool's part in the Run) when none is set.
+// knows which file to look at; role (the tool's part in the Run, as the executors'
+// settings name it) when the program is no file that can run.
 QString toolFileName(const QString &program, const QString &role);
 
 // Runs the tool to its end, without a time limit and without processing events, in
