@@ -90,7 +90,8 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<bool>("bound");
-        QTest::newRow("right") << QStringList{kPassword} << QStringList{} << true;
+        QTest::newRow("right") << QStringList{kPassword}
+                               << QStringList{"Completed|Succeed!\r\nView the result?"} << true;
         QTest::newRow("wrong") << QStringList{"guess"}
                                << QStringList{"Wrong password|The password given does not open "
                                               "\"{locked}\"."}
@@ -145,7 +146,7 @@ private slots:
         pressRun();
         QCOMPARE(minipdf::qpdfPageCount(output), 2);
         const QStringList messages = prompts.messages();
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.size(), 2); // the warning, then the offer to open the result
         QVERIFY2(messages.first().startsWith("Warning|\"" + signedOne + "\" is signed."),
                  qPrintable(messages.first()));
     }
