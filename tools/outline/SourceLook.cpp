@@ -9,34 +9,25 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <fstream>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace qs::outline {
 
 namespace {
 
-// A regular file whose first kilobyte holds a PDF header. Only that much is read: qpdf
-// then reads from the file what the look needs, not the whole of a large source.
-bool looksLikePdf(const std::string &path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string head(1024, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head.find("%PDF-") != std::string::npos;
+// Readers take a header anywhere in the first kilobyte.
+bool isPdfHeader(const std::string &bytes) {
+    return bytes.substr(0, 1024).find("%PDF-") != std::string::npos;
 }
 
 // The file opened with password; null when the password does not open it.
-std::unique_ptr<QPDF> opened(const std::string &path, const std::string &password, bool quiet) {
+// Read from memory, as PdfFile does: qpdf reads a file on disk a few bytes at a time.
+std::unique_ptr<QPDF> opened(const std::string &path, const std::string &bytes,
+                             const std::string &password, bool quiet) {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(quiet);
     try {
-        pdf->processFile(path.c_str(), password.c_str());
+        pdf->processMemoryFile(path.c_str(), bytes.data(), bytes.size(), password.c_str());
     } catch (const QPDFExc &e) {
         if (e.getErrorCode() == qpdf_e_password)
             return nullptr;
@@ -45,7 +36,10 @@ std::unique_ptr<QPDF> opened(const std::string &path, const std::string &passwor
     return pdf;
 }
 
+// The helpers below read every page's annotations: only asked where there is a form.
 bool holdsSignature(QPDF &pdf) {
+    if (!pdf.getRoot().getKey("/AcroForm").isDictionary())
+        return false;
     QPDFAcroFormDocumentHelper form(pdf);
     for (QPDFFormFieldObjectHelper &field : form.getFormFields())
         if (field.getFieldType() == "/Sig" && field.getValue().isDictionary())
@@ -57,8 +51,10 @@ std::string describe(QPDF &pdf) {
     std::string line = pdf.isEncrypted() ? "encrypted" : "plain";
     if (holdsSignature(pdf))
         line += " signed";
-    if (const std::size_t files = QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles().size())
-        line += " attachments " + std::to_string(files);
+    QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
+    if (names.isDictionary() && names.hasKey("/EmbeddedFiles"))
+        if (const std::size_t files = QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles().size())
+            line += " attachments " + std::to_string(files);
     return line;
 }
 
@@ -66,9 +62,10 @@ std::string describe(QPDF &pdf) {
 
 std::string lookAtSource(const std::string &path, bool quiet) {
     try {
-        if (!looksLikePdf(path))
+        const std::string bytes = readWholeFile(path);
+        if (!isPdfHeader(bytes))
             return "unreadable";
-        const std::unique_ptr<QPDF> pdf = opened(path, std::string(), quiet);
+        const std::unique_ptr<QPDF> pdf = opened(path, bytes, std::string(), quiet);
         return pdf ? describe(*pdf) : "locked";
     } catch (const std::exception &) {
         return "unreadable";
@@ -77,10 +74,11 @@ std::string lookAtSource(const std::string &path, bool quiet) {
 
 void decryptedCopy(const std::string &source, const std::string &copy, const std::string &password,
                    bool quiet) {
-    if (!looksLikePdf(source))
+    const std::string bytes = readWholeFile(source);
+    if (!isPdfHeader(bytes))
         throw ToolError(source, "not a PDF");
     try {
-        const std::unique_ptr<QPDF> pdf = opened(source, password, quiet);
+        const std::unique_ptr<QPDF> pdf = opened(source, bytes, password, quiet);
         if (!pdf)
             throw ToolError(source, password.empty() ? "needs a password"
                                                      : "the password does not open it");
