@@ -51,6 +51,7 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "pdftk", true},
         {{}, "mupdf", true},
         {{}, "outline", true},
+        {{}, "password-file", true},
     };
     return specs;
 }
@@ -332,6 +333,8 @@ QString bindUsage() {
            "  --pdftk PATH, --mupdf PATH, --outline PATH\n"
            "                         the executors (default: the window's settings, else\n"
            "                         /usr/bin/pdftk and the tools beside this program)\n"
+           "  --password-file FILE   the password for sources that need one: the first line\n"
+           "                         of FILE (never stored in a book)\n"
            "  -h, --help             this text\n"
            "  --version              the version\n"
            "\n"
@@ -412,6 +415,10 @@ BindArguments parseBindArguments(const QStringList &args) {
         } else if (name == "contents-numbers") {
             parsed.contents.enabled = true;
             parsed.contents.numbers = contentsNumbersNamed(value);
+        } else if (name == "password-file") {
+            if (value.isEmpty())
+                throw qs::Error(QString("%1 needs a file name").arg(token.spelled));
+            parsed.passwordFile = absolute(value);
         } else if (name == "jobs") {
             parsed.jobs = jobsNamed(value);
         } else if (name == "project") {

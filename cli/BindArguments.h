@@ -34,6 +34,9 @@ struct BindArguments {
     // --jobs: how many tool runs at once; 0 for one per core.
     int jobs = 0;
     QString pdftkPath, muPDFToolPath, outlinePath;
+    // --password-file: where this Run's password is; the password itself is read only
+    // when the Run starts, and the book never holds either.
+    QString passwordFile;
     bool help = false;
     bool version = false;
 };

@@ -1,5 +1,6 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
 #include "cli/BindArguments.h"
+#include "cli/PasswordFile.h"
 #include "cli/PeakMemory.h"
 #include "cli/StderrProgress.h"
 #include "core/book/BookJson.h"
@@ -134,6 +135,8 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
     request.jobs = args.jobs;
     request.muPDFToolTakesMany = qs::isOurTool(request.muPDFToolPath, "quiresmith-mupdf");
     request.outlineToolTakesMany = qs::isOurTool(request.beCyPDFMetaEditPath, "quiresmith-outline");
+    if (!args.passwordFile.isEmpty())
+        request.password = readPasswordFile(args.passwordFile);
     return request;
 }
 
@@ -232,6 +235,8 @@ int main(int argc, char **argv) {
         if (const auto &failure = ended.result.failure) {
             QString message = failure->message();
             message.replace("\r\n", "\n");
+            if (!ended.result.needPassword.isEmpty())
+                message += " Give it on the first line of a file named with --password-file FILE.";
             return fail(failure->caption + ": " + message, 1);
         }
         return fail("no assembler chosen", 1);

@@ -11,8 +11,9 @@ namespace qs {
 struct PageCount {
     enum class State { Counting, Counted, Unreadable };
     State state = State::Counting;
-    qint32 pages = 0; // when Counted
-    QString reason;   // when Unreadable: why, for the user
+    qint32 pages = 0;      // when Counted
+    QString reason;        // when Unreadable: why, for the user
+    bool isSigned = false; // when Counted: the counter saw a signature that holds a value
 
     bool operator==(const PageCount &) const = default;
 };

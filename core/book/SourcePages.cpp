@@ -36,12 +36,18 @@ PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, cons
     if (count->state == PageCount::State::Unreadable)
         return {"unreadable", count->reason};
     const QString total = locale.toString(count->pages);
+    const QString note = count->isSigned ? signedSourceNote() : QString();
     if (entry.pages.isEmpty())
-        return {total, {}};
+        return {total, note};
     const ResolvedPages selection = sourceSelection(entry, count->pages);
     if (!selection.error.isEmpty())
         return {QString("past the end of %1").arg(total), selection.error};
-    return {QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total), {}};
+    return {QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total), note};
+}
+
+QString signedSourceNote() {
+    return QStringLiteral("This file is signed. Its signature is copied into the bound file "
+                          "but cannot stay valid there: viewers will show it as broken.");
 }
 
 qint64 firstSelectedPage(const BookEntry &entry, const PageCount *count, QString *error) {

@@ -16,8 +16,12 @@ namespace qs {
 
 struct PageCountCell {
     QString text;    // "12", "5 of 12", "counting...", "unreadable", "past the end"
-    QString toolTip; // why a source is unreadable or its pages cannot be bound; else empty
+    QString toolTip; // why a source is unreadable or its pages cannot be bound, or that it
+                     // is signed; else empty
 };
+
+// The note on a row whose source the page counter saw signed.
+QString signedSourceNote();
 
 // The pages a source gives to the output, resolved against its page count. The error,
 // when a range goes past the last page, names the file, the ranges and the count.

@@ -22,7 +22,7 @@ struct AssemblerTool {
     QString toolName;
     QString path;
     ToolCommand (*query)(const QString &, const QString &);
-    qint32 (*pageCount)(const QString &answer, const QString &source);
+    qint32 (*pageCount)(const QString &answer, const QString &source, const QString &toolName);
     ToolCommand (*concatenate)(const QString &, const QStringList &, const QStringList &,
                                const QString &);
     // Counts the pages of several sources in one run; null for a tool that takes one.
@@ -30,12 +30,13 @@ struct AssemblerTool {
 };
 
 AssemblerTool pdftkTool(const RunRequest &request) {
-    return {"pdftk", request.pdftkPath, pdftkQueryCommand, pdftkPageCount, pdftkCatCommand};
+    return {toolFileName(request.pdftkPath, "pdftk"), request.pdftkPath, pdftkQueryCommand,
+            pdftkPageCount, pdftkCatCommand};
 }
 
 AssemblerTool muPDFTool(const RunRequest &request) {
-    AssemblerTool tool{"MuPDFTool", request.muPDFToolPath, muPDFToolQueryCommand,
-                       muPDFToolPageCount, muPDFToolCopyCommand};
+    AssemblerTool tool{toolFileName(request.muPDFToolPath, "MuPDFTool"), request.muPDFToolPath,
+                       muPDFToolQueryCommand, muPDFToolPageCount, muPDFToolCopyCommand};
     if (request.muPDFToolTakesMany)
         tool.queryMany = muPDFToolQueryCommand;
     return tool;
@@ -46,12 +47,13 @@ void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
                         const QStringList &sources, QList<qint32> &pageCounts,
                         QList<bool> *labelled) {
     // Each file's answer opens with its first line; the lines after it ("Pages: N", and
-    // "PageLabels: yes" for a file with labels) belong to it.
+    // "PageLabels: yes" for a file with labels, "Signed: yes" for a signed one) belong to it.
     QStringList lines = answer.split("\r\n");
     lines.removeLast();
     QStringList answers;
     for (const QString &line : std::as_const(lines)) {
-        if (answers.isEmpty() || !(line.startsWith("Pages: ") || line.startsWith("PageLabel")))
+        if (answers.isEmpty() || !(line.startsWith("Pages: ") || line.startsWith("PageLabel") ||
+                                   line.startsWith("Signed: ")))
             answers.append(QString());
         answers.last() += line + "\r\n";
     }
@@ -61,7 +63,7 @@ void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
                         .arg(answers.size())
                         .arg(sources.size()));
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        pageCounts.append(tool.pageCount(answers.at(i), sources.at(i)));
+        pageCounts.append(tool.pageCount(answers.at(i), sources.at(i), tool.toolName));
         if (labelled)
             labelled->append(answerTellsOfLabels(answers.at(i)));
     }
@@ -117,7 +119,8 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
         [&](int i, ToolResult &answer) {
             const Chunk &chunk = chunks.at(i);
             if (chunk.size == 1) {
-                pageCounts.append(tool.pageCount(answer.output, rows.at(chunk.first).path));
+                pageCounts.append(
+                    tool.pageCount(answer.output, rows.at(chunk.first).path, tool.toolName));
                 if (labelled)
                     labelled->append(answerTellsOfLabels(answer.output));
             } else {

@@ -9,8 +9,10 @@
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
+#include "core/pipeline/SourceLookStage.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/platform/CodePage.h"
+#include "core/platform/Error.h"
 #include "core/platform/Folders.h"
 #include "core/platform/SourceChecks.h"
 
@@ -98,8 +100,25 @@ RunFailure naming(RunFailure failure, const QString &temporary, const QString &o
     return failure;
 }
 
-bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &pageCounts,
-          RunContext &run) {
+// The stages see a decrypted copy in place of an encrypted source; the user knows the
+// source.
+QString naming(QString text, const QList<std::pair<QString, QString>> &copies) {
+    for (const auto &[copy, source] : copies)
+        text.replace(copy, source);
+    return text;
+}
+
+// Each source row's path in rows made that of the looked-at source in its place.
+void useLooked(QList<BookEntry> &rows, const LookedSources &looked) {
+    qsizetype source = 0;
+    for (BookEntry &row : rows)
+        if (!row.isHeading())
+            row.path = looked.entries.at(source++).path;
+}
+
+bool bind(const RunRequest &request, const QString &outputName, RunResult &result,
+          LookedSources &looked, RunContext &run) {
+    QList<qint32> &pageCounts = result.pageCounts;
     // A book whose files were moved or deleted stops before any tool runs, naming them all.
     const QStringList paths = sourcePaths(request.book);
     if (const QStringList missing = missingSources(paths); !missing.isEmpty())
@@ -131,6 +150,15 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
         return failed(run, folder.error());
     RunRequest inFolder = request;
     inFolder.tempDir = folder.path();
+    // Before any assembler reads them: which sources need a password, hold a signature or
+    // carry attachments; encrypted ones are bound from unencrypted copies in the folder.
+    RunRequest toLook = inFolder;
+    toLook.book.entries = sourceEntries(request.book.entries);
+    if (!lookAtSources(toLook, run, looked)) {
+        result.needPassword = looked.needPassword;
+        return false;
+    }
+    useLooked(inFolder.book.entries, looked);
 
     PendingOutput output(outputName);
     if (!output.error().isEmpty())
@@ -138,14 +166,15 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     folder.recordPendingOutput(output.path());
     // The assembler sees the sources alone: headings have no pages.
     RunRequest sourcesOnly = inFolder;
-    sourcesOnly.book.entries = sourceEntries(request.book.entries);
+    sourcesOnly.book.entries = sourceEntries(inFolder.book.entries);
     QList<bool> labelled;
     // Blank pages, labels and properties: our own bookmark tool carries them out in the
     // import's write; after another tool's import, our tool runs once more for them.
     std::optional<FinishPlanFile> finishing;
     const bool finishInImport = inFolder.outlineToolTakesMany;
     const auto finishPlan = [&]() -> QString {
-        const FinishNeeds needs = finishNeeds(sourcesOnly, labelled);
+        FinishNeeds needs = finishNeeds(sourcesOnly, labelled);
+        needs.attachments = looked.attachments;
         if (!needs.any())
             return QString();
         finishing.emplace(sourcesOnly, pageCounts, needs);
@@ -177,17 +206,26 @@ QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outp
 
 RunResult bindSources(const RunRequest &request, const QString &outputName, RunContext &run) {
     RunResult result;
+    LookedSources looked;
     try {
-        result.outcome = bind(request, outputName, result.pageCounts, run) ? RunOutcome::Succeeded
-                                                                           : RunOutcome::Failed;
+        result.outcome = bind(request, outputName, result, looked, run) ? RunOutcome::Succeeded
+                                                                        : RunOutcome::Failed;
         result.failure = run.failure();
+        if (result.failure) {
+            result.failure->text = naming(result.failure->text, looked.copies);
+            result.failure->errorTail = naming(result.failure->errorTail, looked.copies);
+        }
     } catch (const RunCancelled &) {
         result.outcome = RunOutcome::Cancelled;
+    } catch (const Error &e) {
+        result.outcome = RunOutcome::Failed;
+        result.error = std::make_exception_ptr(Error(naming(e.message(), looked.copies)));
     } catch (...) {
         result.outcome = RunOutcome::Failed;
         result.error = std::current_exception();
     }
-    result.warnings = run.warnings();
+    for (const QString &warning : run.warnings())
+        result.warnings.append(naming(warning, looked.copies));
     return result;
 }
 

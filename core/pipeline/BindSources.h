@@ -26,6 +26,8 @@ struct RunResult {
     // One per source (headings have none), as the assembler read them, also when the Run
     // stopped early.
     QList<qint32> pageCounts;
+    // The sources that could not be opened without a password, where none was given.
+    QStringList needPassword;
 };
 
 // The source that the output would overwrite (the same file, however either path is

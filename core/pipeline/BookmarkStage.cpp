@@ -26,25 +26,29 @@ namespace qs {
 
 namespace {
 
-const QString kToolName = QStringLiteral("BeCyPDFMetaEdit");
+// The bookmark tool as the user is told of it: by the file that runs.
+QString toolNameOf(const RunRequest &request) {
+    return toolFileName(request.beCyPDFMetaEditPath, QStringLiteral("BeCyPDFMetaEdit"));
+}
 
 bool bookmarksFailed(RunContext &run, const QString &text, const QString &caption = "Failed") {
     return run.fail({caption, text, QString()});
 }
 
-QString conflictText(const QString &source) {
-    return "A file \"" + source + ".ini\" already exists, and " + kToolName +
+QString conflictText(const QString &source, const QString &toolName) {
+    return "A file \"" + source + ".ini\" already exists, and " + toolName +
            " must use the same filename (and path) for a temporary file.\r\n"
            "The conflict can not be solved currently, and the current job will be stoped.";
 }
 
-const QString kReadFailureText =
-    QStringLiteral("Failed in running BeCyPDFMetaEdit.\r\n"
-                   "This was maybe caused by invalid bookmarks in the source documents.");
+QString readFailureText(const QString &toolName) {
+    return "Failed in running " + toolName +
+           ".\r\nThis was maybe caused by invalid bookmarks in the source documents.";
+}
 
 // The import ended well but left the output as it was.
-QString importFailureText(const QString &output) {
-    return "Failed in running " + kToolName + ".\r\nIt did not write the bookmarks into \"" +
+QString importFailureText(const QString &output, const QString &toolName) {
+    return "Failed in running " + toolName + ".\r\nIt did not write the bookmarks into \"" +
            output + "\".";
 }
 
@@ -127,7 +131,7 @@ private:
 // The tool inherits our environment: the compatibility entry that one Windows version
 // needs has no meaning here.
 ToolRequest bookmarkRun(const ToolCommand &command) {
-    return {command, ToolMode::WaitForExit, kToolName};
+    return {command, ToolMode::WaitForExit, toolFileName(command.program, "BeCyPDFMetaEdit")};
 }
 
 // The tool only ever sees the link to a source; the user knows the source.
@@ -238,7 +242,8 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             rowProblem = RunFailure{"Failed", slot->subject.problem(), QString()};
         else if (!slot->exportName.take())
             rowProblem =
-                RunFailure{"File conflicts", conflictText(slot->subject.path()), QString()};
+                RunFailure{"File conflicts",
+                           conflictText(slot->subject.path(), toolNameOf(request)), QString()};
         else
             exports.append(bookmarkRun(
                 bookmarkExportCommand(request.beCyPDFMetaEditPath, slot->subject.path())));
@@ -274,7 +279,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (exportFile.open(QIODevice::ReadOnly))
             bytes = exportFile.readAll();
         if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError) {
-            bookmarksFailed(run, kReadFailureText);
+            bookmarksFailed(run, readFailureText(toolNameOf(request)));
             throw StageFailed();
         }
         exportFile.close();
@@ -292,7 +297,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
             deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
         } catch (const Error &e) {
             throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
-                            .arg(e.message(), kToolName, row.path));
+                            .arg(e.message(), toolNameOf(request), row.path));
         }
         if (deepest > 0)
             warnOfDeepBookmarks(run, row.path, deepest);
@@ -307,7 +312,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (alone.firstFailure < 0)
             return true;
         const int i = first + alone.firstFailure;
-        run.fail(toolFailure(alone.results.at(alone.firstFailure), kToolName));
+        run.fail(toolFailure(alone.results.at(alone.firstFailure), toolNameOf(request)));
         return namingSource(run, links.at(i)->subject.path(), rows.at(i).path);
     };
 
@@ -360,13 +365,13 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         if (const int c = outcome.firstFailure; c >= 0) {
             const Chunk &chunk = chunks.at(c);
             if (chunk.size == 1) {
-                run.fail(toolFailure(outcome.results.at(c), kToolName));
+                run.fail(toolFailure(outcome.results.at(c), toolNameOf(request)));
                 return namingSource(run, links.at(chunk.first)->subject.path(),
                                     rows.at(chunk.first).path);
             }
             if (!exportAlone(chunk.first, chunk.first + chunk.size))
                 return false;
-            return run.fail(toolFailure(outcome.results.at(c), kToolName));
+            return run.fail(toolFailure(outcome.results.at(c), toolNameOf(request)));
         }
     } catch (const StageFailed &) {
         return false;
@@ -391,7 +396,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     // A tool that ends well without touching the output would leave it without its
     // outline and the Run would claim success.
     if (fileIdentity(utf8ToSystem(outputName)) == before)
-        return bookmarksFailed(run, importFailureText(outputName));
+        return bookmarksFailed(run, importFailureText(outputName, toolNameOf(request)));
     return true;
 }
 

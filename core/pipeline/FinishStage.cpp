@@ -1,5 +1,6 @@
 #include "core/pipeline/FinishStage.h"
 
+#include "core/names/FileNames.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
@@ -73,6 +74,11 @@ QByteArray finishPlanText(const RunRequest &request, const QList<qint32> &pageCo
             throw Error(selection.error);
         plan += line("source", systemToUtf8(utf8ToSystem(rows.at(i).path)));
         plan += line("pages", rangesText(selection.ranges));
+        // Named after its row where another source's attachment took the name.
+        if (needs.attachments.value(i))
+            plan += line("attachments", rows.at(i).title().isEmpty()
+                                            ? withoutExtension(rows.at(i).fileName())
+                                            : rows.at(i).title());
         if (needs.oddStarts && i + 1 < rows.size() && selectedCount(selection.ranges) % 2 == 1)
             plan += line("blank");
     }

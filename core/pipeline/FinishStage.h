@@ -20,7 +20,8 @@ struct FinishNeeds {
     bool labels = false;     // keep the sources' labels (some source seems to have them)
     bool oddStarts = false;  // blank pages after sources of an odd page count
     bool properties = false; // document information
-    bool any() const { return labels || oddStarts || properties; }
+    QList<bool> attachments; // per source: its embedded files go into the output
+    bool any() const { return labels || oddStarts || properties || attachments.contains(true); }
 };
 
 // labelled: per source, whether its page-count answer told of labels.

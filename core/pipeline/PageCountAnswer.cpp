@@ -1,5 +1,7 @@
 #include "core/pipeline/PageCountAnswer.h"
 
+#include <QRegularExpression>
+
 #include "core/pipeline/PdftkDumpData.h"
 
 #include <limits>
@@ -96,22 +98,28 @@ qint32 toInt32(const QString &value) {
     return qint32(negative ? -magnitude : magnitude);
 }
 
-qint32 pdftkPageCount(const QString &answer, const QString &source) {
+qint32 pdftkPageCount(const QString &answer, const QString &source, const QString &toolName) {
     QString value;
     try {
         value = pdftkPageCountValue(answer);
     } catch (const AmbiguousPageCount &) {
-        throw Error(QString("pdftk's answer for \"%1\" holds more than one page count: the "
+        throw Error(QString("%2's answer for \"%1\" holds more than one page count: the "
                             "document's information, bookmarks or page labels hold a line "
                             "like pdftk's \"NumberOfPages: \", so the pages of the sources after "
                             "it cannot be placed. The MuPDF assembler can bind it.")
-                        .arg(source));
+                        .arg(source, toolName));
     }
-    return countOf("pdftk", source, value);
+    return countOf(toolName, source, value);
 }
 
-qint32 muPDFToolPageCount(const QString &answer, const QString &source) {
-    return countOf("MuPDFTool", source, muPDFToolPageCountValue(answer, source));
+bool answerTellsOfSignature(const QString &answer) {
+    static const QRegularExpression signedLine(QStringLiteral("^Signed: yes\r?$"),
+                                               QRegularExpression::MultilineOption);
+    return answer.contains(signedLine);
+}
+
+qint32 muPDFToolPageCount(const QString &answer, const QString &source, const QString &toolName) {
+    return countOf(toolName, source, muPDFToolPageCountValue(answer, source));
 }
 
 } // namespace qs

@@ -28,9 +28,16 @@ QString muPDFToolPageCountValue(const QString &answer, const QString &source = Q
 qint32 toInt32(const QString &value);
 
 // The page count of source in a tool's answer, as the assembler stages read it: the
-// value above as an integer. A qs::Error names the tool and the source.
-qint32 pdftkPageCount(const QString &answer, const QString &source);
-qint32 muPDFToolPageCount(const QString &answer, const QString &source);
+// value above as an integer. A qs::Error names the tool (toolName: the file that ran,
+// where known) and the source.
+qint32 pdftkPageCount(const QString &answer, const QString &source,
+                      const QString &toolName = QStringLiteral("pdftk"));
+qint32 muPDFToolPageCount(const QString &answer, const QString &source,
+                          const QString &toolName = QStringLiteral("MuPDFTool"));
+
+// Whether our MuPDF adapter's count answer tells of a signature that holds a value: a line
+// "Signed: yes". (pdftk's and mutool's answers never tell.)
+bool answerTellsOfSignature(const QString &answer);
 
 class AmbiguousPageCount : public Error {
 public:

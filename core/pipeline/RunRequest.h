@@ -32,6 +32,9 @@ struct RunRequest {
     // Our own bookmark tool, which finishes the output (blank pages, page labels,
     // document information) whichever tool imports the bookmarks; empty: the one above.
     QString finishToolPath;
+    // The password for the sources that need one, as the user gave it for this Run: held
+    // in memory only, handed to our tool on its input, never written anywhere.
+    QString password;
 };
 
 } // namespace qs

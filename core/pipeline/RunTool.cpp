@@ -5,6 +5,7 @@
 #include "core/platform/LineSplit.h"
 #include "core/platform/ProcessGroup.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 namespace qs {
@@ -23,6 +24,12 @@ QString withCrLfLineEnds(const QByteArray &bytes) {
     for (const QString &line : splitAtLineEnds(text))
         result += line + QLatin1String("\r\n");
     return result;
+}
+
+QString toolFileName(const QString &program, const QString &role) {
+    const QFileInfo file(program);
+    // What cannot run is named by its role, as the executors' settings name it.
+    return file.isFile() && file.isExecutable() ? file.fileName() : role;
 }
 
 ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
@@ -44,7 +51,9 @@ ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &
     }
     // A Run killed outright takes the tool and its children with it.
     const GroupGuard guard(process.processId());
-    // Nothing is ever written: a tool that reads its input meets its end at once.
+    // Only the input is written: a tool that reads more meets its end at once.
+    if (!request.input.isEmpty())
+        process.write(request.input);
     process.closeWriteChannel();
 
     QByteArray output;
@@ -107,7 +116,8 @@ bool RunTool(const ToolRequest &request, RunContext &run, QString *output) {
     if (result.status == ToolResult::Status::Cancelled)
         throw RunCancelled();
     if (result.status != ToolResult::Status::Succeeded)
-        return run.fail(toolFailure(result, request.toolName, request.subject));
+        return run.fail(toolFailure(result, toolFileName(request.command.program, request.toolName),
+                                    request.subject));
     // What the tool read may be another version than the one the others read.
     if (const QString changed = run.changedSource(); !changed.isEmpty())
         return run.fail(

@@ -22,6 +22,9 @@ struct ToolRequest {
     QString toolName;
     // The file the run is about, named in a failure message; empty when it is many.
     QString subject = QString();
+    // What the tool reads on standard input (a password: never an argument, which any
+    // user could see); empty: nothing.
+    QByteArray input = QByteArray();
 };
 
 struct ToolResult {
@@ -34,10 +37,15 @@ struct ToolResult {
     QString errorTail;
 };
 
+// The name a message gives a tool: the file name of the program that runs, so the user
+// knows which file to look at; role (the tool's part in the Run, as the executors'
+// settings name it) when the program is no file that can run.
+QString toolFileName(const QString &program, const QString &role);
+
 // Runs the tool to its end, without a time limit and without processing events, in
-// a process group of its own. Standard input is an empty pipe; standard error is read
-// as it comes, keeping only its tail, so a talkative tool never stalls. When the
-// context's Run is cancelled, the tool's whole group is ended (status Cancelled).
+// a process group of its own. Standard input is a pipe holding request.input; standard error is
+// read as it comes, keeping only its tail, so a talkative tool never stalls. When the context's Run
+// is cancelled, the tool's whole group is ended (status Cancelled).
 ToolResult executeTool(const ToolRequest &request, const RunContext *run = nullptr);
 // The same, with the tool's group ended (status Cancelled) once ends() says so; it is
 // asked every few milliseconds while the tool runs.

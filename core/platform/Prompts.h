@@ -29,6 +29,13 @@ public:
                                   MessageButtons buttons) = 0;
     // Hands a file or address to the desktop's default handler; the outcome is not checked.
     virtual void openExternally(const QString &pathOrUrl) = 0;
+    // Asks for a password, shown as dots and kept nowhere. Empty means the user cancelled;
+    // where no one can be asked, nobody answers.
+    virtual QString password(const QString &text, const QString &caption) {
+        Q_UNUSED(text);
+        Q_UNUSED(caption);
+        return QString();
+    }
 };
 
 } // namespace qs

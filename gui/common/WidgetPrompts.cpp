@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -118,4 +120,11 @@ qs::MessageAnswer WidgetPrompts::message(const QString &text, const QString &cap
 void WidgetPrompts::openExternally(const QString &pathOrUrl) {
     const QUrl url = QUrl::fromUserInput(pathOrUrl, QString(), QUrl::AssumeLocalFile);
     QDesktopServices::openUrl(url);
+}
+
+QString WidgetPrompts::password(const QString &text, const QString &caption) {
+    bool given = false;
+    const QString answer =
+        QInputDialog::getText(owner(), caption, text, QLineEdit::Password, QString(), &given);
+    return given ? answer : QString();
 }

@@ -18,6 +18,7 @@ public:
     qs::MessageAnswer message(const QString &text, const QString &caption, qs::MessageIcon icon,
                               qs::MessageButtons buttons) override;
     void openExternally(const QString &pathOrUrl) override;
+    QString password(const QString &text, const QString &caption) override;
 
 private:
     QWidget *owner() const;

@@ -189,6 +189,12 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
             return pageCountCell(entry).toolTip;
         if (index.column() == TitleColumn)
             return outlineTip(entry);
+        // The page count's note on a signed file shows on its name too.
+        if (index.column() == FileNameColumn && !entry.isHeading()) {
+            if (const qs::PageCount *count = m_pageCounts->find(entry.path);
+                count && count->isSigned)
+                return qs::signedSourceNote();
+        }
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == PageCountColumn)

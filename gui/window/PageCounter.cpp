@@ -40,8 +40,9 @@ qs::ToolCommand CountTool::command(const QString &source) const {
 
 qint32 CountTool::pageCount(const QByteArray &answer, const QString &source) const {
     const QString text = qs::withCrLfLineEnds(answer);
-    return kind == Kind::Pdftk ? qs::pdftkPageCount(text, source)
-                               : qs::muPDFToolPageCount(text, source);
+    return kind == Kind::Pdftk
+               ? qs::pdftkPageCount(text, source, qs::toolFileName(program, "pdftk"))
+               : qs::muPDFToolPageCount(text, source, qs::toolFileName(program, "MuPDFTool"));
 }
 
 PageCounter::PageCounter(ToolChoice chooseTool, QObject *parent)
@@ -102,7 +103,10 @@ void PageCounter::finished(const Job &job, const CountTool &tool, bool succeeded
                         QString("\"%1\" cannot be read: %2").arg(job.path, reason)};
     if (succeeded) {
         try {
-            count = {qs::PageCount::State::Counted, tool.pageCount(output, job.path), {}};
+            count = {qs::PageCount::State::Counted,
+                     tool.pageCount(output, job.path),
+                     {},
+                     qs::answerTellsOfSignature(QString::fromUtf8(output))};
         } catch (const qs::Error &error) {
             count.reason = error.message();
         }

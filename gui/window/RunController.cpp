@@ -36,6 +36,10 @@ void RunController::run(const qs::RunRequest &request) {
     if (output.isEmpty())
         return;
     m_document.setOutput(output);
+    start(request, output);
+}
+
+void RunController::start(const qs::RunRequest &request, const QString &output) {
     FPageCounts.clear();
     m_run = new qs::BindJob(request, output, this);
     connect(m_run, &qs::BindJob::progressed, PanelRunProgress, &RunProgressPanel::showProgress);
@@ -62,7 +66,23 @@ void RunController::finished() {
     FPageCounts = result.pageCounts;
     emit runningChanged(false);
     PanelRunProgress->end(result.outcome == qs::RunOutcome::Cancelled);
+    if (runAgainWithPassword(result, *job))
+        return;
     qs::presentOutcome(result, job->request(), job->outputName(), m_prompts);
+}
+
+bool RunController::runAgainWithPassword(const qs::RunResult &result, const qs::BindJob &job) {
+    if (result.needPassword.isEmpty() || !result.failure)
+        return false;
+    // The password lives in this Run's request alone: no setting or book keeps it.
+    const QString password =
+        m_prompts.password(result.failure->text + "\n\nPassword:", result.failure->caption);
+    if (password.isEmpty())
+        return true;
+    qs::RunRequest request = job.request();
+    request.password = password;
+    start(request, job.outputName());
+    return true;
 }
 
 void RunController::stopNow() {

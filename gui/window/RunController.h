@@ -10,6 +10,7 @@ class RunProgressPanel;
 
 namespace qs {
 class BindJob;
+struct RunResult;
 class Prompts;
 } // namespace qs
 
@@ -40,7 +41,10 @@ signals:
     void runningChanged(bool running);
 
 private:
+    void start(const qs::RunRequest &request, const QString &output);
     void finished();
+    // A Run that stopped for a password asks for it and, given one, runs again with it.
+    bool runAgainWithPassword(const qs::RunResult &result, const qs::BindJob &job);
 
     BookDocument &m_document;
     qs::Prompts &m_prompts;

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "cli/BindArguments.h"
+#include "cli/PasswordFile.h"
 #include "core/book/BookJson.h"
 #include "core/platform/Error.h"
 
@@ -39,9 +40,11 @@ class TestBindArguments : public QObject {
 
     // The options that are no part of a book: how this run goes, not what it binds.
     static QStringList runOnlyOptions() {
-        return {"-f",        "--force",        "-q",      "--quiet", "-j",        "--jobs",
-                "--project", "--save-project", "--pdftk", "--mupdf", "--outline", "-h",
-                "--help",    "--version"};
+        return QStringList{"-f",      "--force",  "-q",        "--quiet",
+                           "-j",      "--jobs",   "--project", "--save-project",
+                           "--pdftk", "--mupdf",  "--outline", "-h",
+                           "--help",  "--version"} +
+               QStringList{"--password-file"};
     }
 
     // The options --help lists.
@@ -217,6 +220,50 @@ private slots:
                           plain);
         QCOMPARE(bookToBind(parseBindArguments(QStringList{"--project", plain} + options)),
                  described.book);
+    }
+
+    // The password file is this Run's input: the book saved beside it holds neither the
+    // file's name nor what it says.
+    void passwordFileStaysOutOfTheBook() {
+        const QString secret = env.writeFile("secret.txt", "s3cret\n");
+        const QString file = env.work() + "/with-password.quire";
+        const BindArguments parsed = parseBindArguments(
+            {"--save-project", file, "--password-file", secret, "-o", "/o/b.pdf", "/s/a.pdf"});
+        QCOMPARE(parsed.passwordFile, secret);
+        qs::writeBookFile(parsed.book, file);
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(!bytes.contains("secret") && !bytes.contains("s3cret"));
+    }
+
+    // The first line is the password, whatever ends it; a file that cannot hold one is
+    // named in the refusal.
+    void passwordFiles_data() {
+        QTest::addColumn<QByteArray>("content"); // null: the path is a folder
+        QTest::addColumn<QString>("password");   // empty: refused
+        QTest::newRow("a line") << QByteArray("pass word\nsecond") << "pass word";
+        QTest::newRow("CR LF") << QByteArray("päss\r\n") << "päss";
+        QTest::newRow("no line end") << QByteArray("p") << "p";
+        QTest::newRow("empty first line") << QByteArray("\nlater") << QString();
+        QTest::newRow("empty file") << QByteArray("") << QString();
+        QTest::newRow("a long line") << QByteArray(5000, 'x') << QString();
+        QTest::newRow("a folder") << QByteArray() << QString();
+    }
+    void passwordFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, password);
+        const QString path =
+            content.isNull()
+                ? env.work()
+                : env.writeFile(QString("pw-%1").arg(QTest::currentDataTag()), content);
+        try {
+            QCOMPARE(readPasswordFile(path), password);
+        } catch (const qs::Error &e) {
+            QVERIFY2(password.isEmpty() && e.message().contains("--password-file") &&
+                         e.message().contains(path),
+                     qPrintable(e.message()));
+        }
     }
 
     // A new option is either in the round trip or named as no part of the book.

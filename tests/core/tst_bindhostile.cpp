@@ -262,14 +262,15 @@ private slots:
             << around(bAt3, 6);
         QTest::addRow("page with kids, mupdf")
             << "mupdf" << Make(custom(minipdf::oddTree(OddTree::PageWithKids))) << 1
-            << "MuPDFTool failed with exit status 1 on \"%1\". It reported:\n\nquiresmith-mupdf: "
+            << "quiresmith-mupdf failed with exit status 1 on \"%1\". It "
+               "reported:\n\nquiresmith-mupdf: "
                "cannot read the PDF file %1: object 4 is a page with pages of its own (/Kids)"
             << QList<OutlineEntry>{};
 
         // A file no tool can read: the message names it.
         both("damaged", custom("%PDF-1.4\ngarbage\n"), 1,
              "pdftk failed with exit status 1 on \"%1\"",
-             "MuPDFTool failed with exit status 1 on \"%1\"", {}, {});
+             "quiresmith-mupdf failed with exit status 1 on \"%1\"", {}, {});
 
         // What is not a regular file would block a tool (a FIFO) or feed it for ever
         // (/dev/zero): refused before any tool runs, naming it.

@@ -136,8 +136,8 @@ private slots:
             const qs::RunResult result = qs::bindSources(request, output, run);
             QCOMPARE(result.outcome, qs::RunOutcome::Failed);
             QVERIFY(result.failure);
-            QVERIFY2(result.failure->text.startsWith("MuPDFTool failed with exit status 1 on \"" +
-                                                     bad + "\"."),
+            QVERIFY2(result.failure->text.startsWith(
+                         "quiresmith-mupdf failed with exit status 1 on \"" + bad + "\"."),
                      qPrintable(result.failure->message()));
             QVERIFY(QDir(env.work() + "/out")
                         .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -146,7 +146,7 @@ private slots:
         minipdf::write(output, {1});
         QVERIFY(!qs::ApplyBookmarks(request, output, counts, run));
         QVERIFY(run.failure());
-        QCOMPARE(run.failure()->text, QString("BeCyPDFMetaEdit failed with exit status 1."));
+        QCOMPARE(run.failure()->text, QString("quiresmith-outline failed with exit status 1."));
         QVERIFY2(run.failure()->errorTail.startsWith("quiresmith-outline: " + bad + ": "),
                  qPrintable(run.failure()->errorTail));
         QCOMPARE(QDir(env.work() + "/src").entryList(QDir::Files).size(), 12);

@@ -177,7 +177,8 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(QString, text);
         ScriptedPrompts prompts;
-        QVERIFY(!runTool(request(env.writeScript("bad", script)), prompts));
+        // The stand-in is named pdftk: a failure names the file that ran.
+        QVERIFY(!runTool(request(env.writeScript("bad/pdftk", script)), prompts));
         QCOMPARE(prompts.messages(), QStringList{"Failed|" + text});
         QCOMPARE(prompts.asked.first().icon, qs::MessageIcon::Stop);
     }

@@ -31,6 +31,11 @@ void ScriptedPrompts::openExternally(const QString &pathOrUrl) {
     asked.append({"openExternally", QString(), pathOrUrl, QString()});
 }
 
+QString ScriptedPrompts::password(const QString &text, const QString &caption) {
+    asked.append({"password", caption, text, QString()});
+    return passwordAnswers.isEmpty() ? QString() : passwordAnswers.takeFirst();
+}
+
 QList<ScriptedPrompts::Asked> ScriptedPrompts::of(const QString &kind) const {
     QList<Asked> result;
     for (const Asked &a : asked)

@@ -9,7 +9,7 @@
 class ScriptedPrompts : public qs::Prompts {
 public:
     struct Asked {
-        QString kind; // "openFiles", "saveFile", "message" or "openExternally"
+        QString kind; // "openFiles", "saveFile", "message", "openExternally" or "password"
         QString caption;
         QString text; // message text, filter of a file dialog, or the opened path
         QString folder;
@@ -22,6 +22,8 @@ public:
     QList<QStringList> openAnswers;
     QStringList saveAnswers;
     QList<qs::MessageAnswer> messageAnswers;
+    // A password question answers empty (cancelled) when this runs dry.
+    QStringList passwordAnswers;
 
     QList<Asked> asked;
 
@@ -32,6 +34,7 @@ public:
     qs::MessageAnswer message(const QString &text, const QString &caption, qs::MessageIcon icon,
                               qs::MessageButtons buttons) override;
     void openExternally(const QString &pathOrUrl) override;
+    QString password(const QString &text, const QString &caption) override;
 
     // The recorded questions of one kind, in order.
     QList<Asked> of(const QString &kind) const;

@@ -1,6 +1,7 @@
 // The work behind quiresmith-mupdf, run by MuPDF's JavaScript (mutool run, MuPDF 1.21):
 //   count FILE [FILE...]    prints for each FILE a first line, then "Pages: N", then
-//                           "PageLabels: yes" when the document has page labels
+//                           "PageLabels: yes" when the document has page labels and
+//                           "Signed: yes" when a signature field holds a value
 //   copy OUT FILE RANGES [FILE RANGES...]
 //                           writes the selected pages of the sources, in order, to OUT;
 //                           RANGES is "1-" (every page) or "3-1,5,7-9" (B-A: reversed)
@@ -163,11 +164,45 @@ function pageCount(name) {
         var root = doc.getTrailer().get("Root");
         return {
             pages: claimed !== undefined ? claimed : leafPages(doc).length,
-            labelled: root !== undefined && root.isDictionary() && root.get("PageLabels") !== undefined
+            labelled: root !== undefined && root.isDictionary() && root.get("PageLabels") !== undefined,
+            signed: root !== undefined && root.isDictionary() && holdsSignature(root)
         };
     } catch (error) {
         fail("cannot read the PDF file " + name + ": " + reason(error));
     }
+}
+
+// Whether a signature field of the form holds a value: the document is signed. Field types
+// pass down to the kids; every field is visited once, however the tree loops.
+function holdsSignature(root) {
+    var acroForm = root.get("AcroForm");
+    var fields = acroForm === undefined || !acroForm.isDictionary() ? undefined : acroForm.get("Fields");
+    var stack = [];
+    if (fields !== undefined && fields.isArray())
+        for (var i = 0; i < fields.length; ++i)
+            stack.push({field: fields.get(i), type: undefined});
+    var seen = {};
+    while (stack.length > 0) {
+        var item = stack.pop();
+        var field = item.field;
+        if (field === undefined || !field.isDictionary())
+            continue;
+        if (field.isIndirect()) {
+            if (seen[field.asIndirect()])
+                continue;
+            seen[field.asIndirect()] = true;
+        }
+        var kind = field.get("FT");
+        var type = kind !== undefined && kind.isName() ? kind.asName() : item.type;
+        var value = field.get("V");
+        if (type === "Sig" && value !== undefined && value.isDictionary())
+            return true;
+        var kids = field.get("Kids");
+        if (kids !== undefined && kids.isArray())
+            for (var k = 0; k < kids.length; ++k)
+                stack.push({field: kids.get(k), type: type});
+    }
+    return false;
 }
 
 // A source with its pages walked. Its count must be the one pageCount gave: a tree
@@ -497,6 +532,8 @@ function count(names) {
         print("Pages: " + counted.pages);
         if (counted.labelled)
             print("PageLabels: yes");
+        if (counted.signed)
+            print("Signed: yes");
         gc();
     }
 }

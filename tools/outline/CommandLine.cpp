@@ -82,6 +82,38 @@ Command contentsCommand(const std::vector<std::string> &args) {
     return command;
 }
 
+Command lookCommand(const std::vector<std::string> &args) {
+    Scanned scanned = scan(args, {}, {"--look"});
+    Command command;
+    command.kind = Command::Kind::Look;
+    command.quiet = scanned.quiet;
+    command.sources = std::move(scanned.files);
+    if (command.sources.empty() ||
+        std::any_of(command.sources.begin(), command.sources.end(),
+                    [](const std::string &file) { return file.empty(); }))
+        throw std::invalid_argument("no PDF file named");
+    return command;
+}
+
+Command decryptCommand(const std::vector<std::string> &args) {
+    Scanned scanned = scan(args, {"--decrypt"}, {"--password-stdin"});
+    Command command;
+    command.kind = Command::Kind::Decrypt;
+    command.quiet = scanned.quiet;
+    command.passwordOnStdin = scanned.flags.count("--password-stdin") > 0;
+    if (scanned.files.size() != 1 || scanned.files[0].empty())
+        throw std::invalid_argument("--decrypt takes one PDF file");
+    command.pdf = scanned.files[0];
+    command.copyFile = scanned.values["--decrypt"];
+    if (command.copyFile.empty())
+        throw std::invalid_argument("--decrypt needs the copy's file name");
+    return command;
+}
+
+bool given(const std::vector<std::string> &args, const char *option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+}
+
 } // namespace
 
 Command parseCommandLine(const std::vector<std::string> &args) {
@@ -92,6 +124,10 @@ Command parseCommandLine(const std::vector<std::string> &args) {
         command.kind = Command::Kind::Version;
         return command;
     }
+    if (given(args, "--look"))
+        return lookCommand(args);
+    if (given(args, "--decrypt"))
+        return decryptCommand(args);
     if (std::any_of(args.begin(), args.end(), [](const std::string &arg) {
             return arg == "--describe" || arg == "--contents";
         }))
@@ -169,6 +205,13 @@ std::string usageText() {
            "  quiresmith-outline OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]\n"
            "      puts the contents pages PAGES.pdf into OUT after its first N pages, makes\n"
            "      the rows in FILE links, and adds the bookmark TEXT for them at the top\n"
+           "  quiresmith-outline --look SRC... [-q]\n"
+           "      prints one line per SRC: plain, encrypted, locked (needs a password) or\n"
+           "      unreadable, then \"signed\" when a signature field holds a value and\n"
+           "      \"attachments N\" when it carries N embedded files\n"
+           "  quiresmith-outline SRC --decrypt COPY [--password-stdin] [-q]\n"
+           "      writes an unencrypted copy of SRC to COPY; with --password-stdin the\n"
+           "      password is the first line of standard input (never an argument)\n"
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"

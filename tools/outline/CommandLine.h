@@ -10,7 +10,7 @@ namespace qs::outline {
 
 // What one run of the tool is asked to do.
 struct Command {
-    enum class Kind { Help, Version, Export, Import, Finish, Describe, Contents };
+    enum class Kind { Help, Version, Export, Import, Finish, Describe, Contents, Look, Decrypt };
     Kind kind = Kind::Help;
     std::string pdf; // SRC for an export, OUT for an import
     // An export's sources in the order given, pdf first: one process exports many.
@@ -18,7 +18,9 @@ struct Command {
     std::string outlineFile; // the file an import reads
     std::string planFile;    // the finishing plan (see FinishPlan.h), also with an import
     PageMode pageMode = PageMode::Keep;
-    ContentsInsertion insertion; // the contents pages to put in
+    ContentsInsertion insertion;  // the contents pages to put in
+    std::string copyFile;         // where a decrypted copy of pdf goes
+    bool passwordOnStdin = false; // the password is the first line of standard input
     bool quiet = false;
 };
 
@@ -31,6 +33,8 @@ struct Command {
 //                                                  (ContentsDescribe.h)
 //   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]
 //                                                  put contents pages in (ContentsInsert.h)
+//   --look SRC... [-q]                             one line per SRC (SourceLook.h)
+//   SRC --decrypt COPY [--password-stdin] [-q]     an unencrypted copy of SRC
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.
 Command parseCommandLine(const std::vector<std::string> &args);

@@ -98,16 +98,22 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
     if (keyword == "source") {
         if (value.empty())
             throw BadLine{"a source without a path"};
-        plan.parts.push_back({PlanPart::Kind::Source, unescape(value), {}});
+        plan.parts.push_back({PlanPart::Kind::Source, unescape(value), {}, false, {}});
     } else if (keyword == "pages") {
         if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
             !plan.parts.back().pages.empty())
             throw BadLine{"pages must follow a source, once"};
         plan.parts.back().pages = parsePages(value);
+    } else if (keyword == "attachments") {
+        if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
+            plan.parts.back().attachments)
+            throw BadLine{"attachments must follow a source, once"};
+        plan.parts.back().attachments = true;
+        plan.parts.back().title = unescape(value);
     } else if (keyword == "blank") {
         if (!value.empty())
             throw BadLine{"blank takes no value"};
-        plan.parts.push_back({PlanPart::Kind::Blank, {}, {}});
+        plan.parts.push_back({PlanPart::Kind::Blank, {}, {}, false, {}});
     } else if (keyword == "labels") {
         if (value == "keep")
             plan.labels = FinishPlan::Labels::Keep;

@@ -14,6 +14,8 @@ namespace qs::outline {
 //   source PATH             the next source in the output
 //   pages 3-1,5             that source's pages in the output, 1-based, in order
 //                           (B-A reversed)
+//   attachments TITLE       the source's embedded files go into the output; a name
+//                           another source took first becomes "TITLE - name"
 //   blank                   a blank page here, of the size and rotation of the one before
 //   labels keep|drop        write every page's label from its source / remove the labels
 //   info KEY TEXT           a document information entry (Title, Author, ...)
@@ -25,6 +27,8 @@ struct PlanPart {
     Kind kind = Kind::Source;
     std::string path;
     std::vector<long long> pages; // source pages, 0-based, in output order
+    bool attachments = false;     // its embedded files are carried over
+    std::string title;            // what its attachments' names say where a name clashes
 };
 
 struct FinishPlan {

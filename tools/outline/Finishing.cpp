@@ -99,8 +99,8 @@ void checkWritten(const std::string &written, const std::string &pdfPath, std::s
 } // namespace
 
 Finishing::Finishing(const std::string &planPath, bool quiet)
-    : m_plan(parsePlan(readWholeFile(planPath), planPath)),
-      m_blanks(blankPlaces(m_plan, planPath)) {
+    : m_plan(parsePlan(readWholeFile(planPath), planPath)), m_blanks(blankPlaces(m_plan, planPath)),
+      m_attachments(m_plan, quiet) {
     if (m_plan.labels == FinishPlan::Labels::Keep)
         m_labels = outputLabels(m_plan, quiet);
 }
@@ -138,6 +138,10 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
         }
         if (plan.labels == FinishPlan::Labels::Drop)
             changed = removePageLabels(pdf) || changed;
+        if (m_attachments.any()) {
+            add(m_attachments.apply(pdf));
+            changed = true;
+        }
         if (!plan.info.empty() || plan.displayDocTitle) {
             add(setDocumentInfo(pdf, plan.info, plan.displayDocTitle, made));
             changed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Attachments.h"
 #include "FinishPlan.h"
 #include "PageLabels.h"
 #include "ToolError.h"
@@ -13,9 +14,9 @@
 namespace qs::outline {
 
 // The finishing a plan file asks for (see FinishPlan.h): blank pages, page labels from
-// the sources, document information. Everything it needs from the sources is read when
-// it is made, so applying it touches only the output. Throws ToolError naming the file
-// at fault.
+// the sources, their attachments, document information. Everything it needs from the sources is
+// read when it is made, so applying it touches only the output. Throws ToolError naming the file at
+// fault.
 class Finishing {
 public:
     Finishing(const std::string &planPath, bool quiet);
@@ -32,6 +33,7 @@ private:
     FinishPlan m_plan;
     std::vector<long long> m_blanks; // after which pages of the bound output
     std::optional<std::vector<PageLabel>> m_labels;
+    SourceAttachments m_attachments;
 };
 
 // Carries out the plan file's finishing on a bound output. The output is replaced only

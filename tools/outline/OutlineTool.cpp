@@ -10,8 +10,11 @@
 #include "OutlineText.h"
 #include "PdfFile.h"
 #include "ReadBack.h"
+#include "SourceLook.h"
 
 #include <future>
+#include <iostream>
+#include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -120,7 +123,9 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
             }
         });
     });
-    if (const std::optional<Finishing> finishing = reading.get()) {
+    // Kept to the write: the sources' attachments are copied from it as it is written.
+    const std::optional<Finishing> finishing = reading.get();
+    if (finishing) {
         for (const QPDFObjectHandle &object : finishing->apply(pdf->qpdf(), pdfPath))
             changed.push_back(object);
         // Blank pages move the bookmarks' pages; the pages themselves are the finished ones.
@@ -134,7 +139,25 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
     });
 }
 
+namespace {
+
+// The first line of in, its line end left out.
+std::string firstLine(std::istream &in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
 int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    return runTool(args, std::cin, out, err);
+}
+
+int runTool(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+            std::ostream &err) {
     Command command;
     try {
         command = parseCommandLine(args);
@@ -174,6 +197,14 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
             return 0;
         case Command::Kind::Contents:
             insertContents(command.pdf, command.insertion, command.quiet, warn);
+            return 0;
+        case Command::Kind::Look:
+            for (const std::string &source : command.sources)
+                out << lookAtSource(source, command.quiet) << "\n";
+            return 0;
+        case Command::Kind::Decrypt:
+            decryptedCopy(command.pdf, command.copyFile,
+                          command.passwordOnStdin ? firstLine(in) : std::string(), command.quiet);
             return 0;
         }
     } catch (const std::bad_alloc &) {

@@ -27,5 +27,8 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
 // The whole tool: arguments after the program name in, exit status out
 // (0 done, 1 nothing written, 2 wrong usage). Help and version go to out, the rest to err.
 int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+// The same, with in as standard input (where --password-stdin reads the password).
+int runTool(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+            std::ostream &err);
 
 } // namespace qs::outline

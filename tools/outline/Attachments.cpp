@@ -1,0 +1,78 @@
+#include "Attachments.h"
+
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+
+#include <algorithm>
+
+namespace qs::outline {
+
+namespace {
+
+bool isTaken(const std::vector<std::string> &taken, const std::string &name) {
+    return std::find(taken.begin(), taken.end(), name) != taken.end();
+}
+
+// The streams of a file specification's /EF, which make the output be written anew.
+void addStreams(QPDFObjectHandle spec, std::vector<QPDFObjectHandle> &objects) {
+    QPDFObjectHandle files = spec.getKey("/EF");
+    if (!files.isDictionary())
+        return;
+    for (const std::string &key : files.getKeys())
+        if (files.getKey(key).isStream())
+            objects.push_back(files.getKey(key));
+}
+
+} // namespace
+
+std::string freeAttachmentName(const std::string &name, const std::string &title,
+                               std::vector<std::string> &taken) {
+    std::string free = name;
+    if (isTaken(taken, free)) {
+        const std::string renamed = title + " - " + name;
+        free = renamed;
+        for (int n = 2; isTaken(taken, free); ++n)
+            free = renamed + " (" + std::to_string(n) + ")";
+    }
+    taken.push_back(free);
+    return free;
+}
+
+SourceAttachments::SourceAttachments(const FinishPlan &plan, bool quiet) {
+    for (const PlanPart &part : plan.parts)
+        if (part.kind == PlanPart::Kind::Source && part.attachments)
+            m_sources.push_back({part.title, std::make_shared<PdfFile>(part.path, quiet)});
+}
+
+std::vector<QPDFObjectHandle> SourceAttachments::apply(QPDF &pdf) const {
+    std::vector<QPDFObjectHandle> objects;
+    // Built anew: an assembler that kept some source's files would have them twice.
+    QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
+    if (names.isDictionary())
+        names.removeKey("/EmbeddedFiles");
+    QPDFEmbeddedFileDocumentHelper output(pdf);
+    std::vector<std::string> taken;
+    for (const Source &source : m_sources) {
+        QPDF &from = source.file->qpdf();
+        for (const auto &[name, spec] : QPDFEmbeddedFileDocumentHelper(from).getEmbeddedFiles()) {
+            QPDFObjectHandle object = spec->getObjectHandle();
+            if (!object.isIndirect())
+                object = from.makeIndirectObject(object);
+            QPDFObjectHandle copy = pdf.copyForeignObject(object);
+            const std::string shown = freeAttachmentName(name, source.title, taken);
+            if (shown != name) {
+                copy.replaceKey("/F", QPDFObjectHandle::newUnicodeString(shown));
+                copy.replaceKey("/UF", QPDFObjectHandle::newUnicodeString(shown));
+            }
+            output.replaceEmbeddedFile(shown, QPDFFileSpecObjectHelper(copy));
+            objects.push_back(copy);
+            addStreams(copy, objects);
+        }
+    }
+    objects.push_back(pdf.getRoot());
+    if (pdf.getRoot().getKey("/Names").isIndirect())
+        objects.push_back(pdf.getRoot().getKey("/Names"));
+    return objects;
+}
+
+} // namespace qs::outline

@@ -1,0 +1,102 @@
+#include "SourceLook.h"
+
+#include "CheckedFile.h"
+#include "PdfFile.h"
+#include "ToolError.h"
+
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+
+namespace qs::outline {
+
+namespace {
+
+// Readers take a header anywhere in the first kilobyte.
+bool isPdfHeader(const std::string &bytes) {
+    return bytes.substr(0, 1024).find("%PDF-") != std::string::npos;
+}
+
+// The file opened with password; null when the password does not open it.
+// Read from memory, as PdfFile does: qpdf reads a file on disk a few bytes at a time.
+std::unique_ptr<QPDF> opened(const std::string &path, const std::string &bytes,
+                             const std::string &password, bool quiet) {
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(quiet);
+    try {
+        pdf->processMemoryFile(path.c_str(), bytes.data(), bytes.size(), password.c_str());
+    } catch (const QPDFExc &e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            return nullptr;
+        throw;
+    }
+    return pdf;
+}
+
+// The helpers below read every page's annotations: only asked where there is a form.
+bool holdsSignature(QPDF &pdf) {
+    if (!pdf.getRoot().getKey("/AcroForm").isDictionary())
+        return false;
+    QPDFAcroFormDocumentHelper form(pdf);
+    for (QPDFFormFieldObjectHelper &field : form.getFormFields())
+        if (field.getFieldType() == "/Sig" && field.getValue().isDictionary())
+            return true;
+    return false;
+}
+
+std::string describe(QPDF &pdf) {
+    std::string line = pdf.isEncrypted() ? "encrypted" : "plain";
+    if (holdsSignature(pdf))
+        line += " signed";
+    QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
+    if (names.isDictionary() && names.hasKey("/EmbeddedFiles"))
+        if (const std::size_t files = QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles().size())
+            line += " attachments " + std::to_string(files);
+    return line;
+}
+
+} // namespace
+
+std::string lookAtSource(const std::string &path, bool quiet) {
+    try {
+        const std::string bytes = readWholeFile(path);
+        if (!isPdfHeader(bytes))
+            return "unreadable";
+        const std::unique_ptr<QPDF> pdf = opened(path, bytes, std::string(), quiet);
+        return pdf ? describe(*pdf) : "locked";
+    } catch (const std::exception &) {
+        return "unreadable";
+    }
+}
+
+void decryptedCopy(const std::string &source, const std::string &copy, const std::string &password,
+                   bool quiet) {
+    const std::string bytes = readWholeFile(source);
+    if (!isPdfHeader(bytes))
+        throw ToolError(source, "not a PDF");
+    try {
+        const std::unique_ptr<QPDF> pdf = opened(source, bytes, password, quiet);
+        if (!pdf)
+            throw ToolError(source, password.empty() ? "needs a password"
+                                                     : "the password does not open it");
+        replaceFile(copy, false, [&](Pipeline &out) {
+            QPDFWriter writer(*pdf);
+            writer.setOutputPipeline(&out);
+            writer.setPreserveEncryption(false);
+            writer.setObjectStreamMode(qpdf_o_preserve);
+            writer.setStreamDataMode(qpdf_s_preserve);
+            writer.write();
+        });
+    } catch (const ToolError &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw ToolError(source, "not enough memory");
+    } catch (const std::exception &e) {
+        throw ToolError(source, damagedReason(e));
+    }
+}
+
+} // namespace qs::outline
