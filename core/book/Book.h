@@ -143,7 +143,7 @@ QStringList sourcePaths(const Book &book);
 enum class SortKey { FileName, Title, Path };
 
 // The order that sorts the entries by the key (letter case ignored, by the user's
-// locale, equal keys keeping their order), ascending or descending: order[i] is the
+// locale, runs of digits compared as numbers, equal keys keeping their order), ascending or descending: order[i] is the
 // index of the entry that goes to place i.
 QList<int> sortOrder(const QList<BookEntry> &entries, SortKey key, bool descending);
 
