@@ -63,6 +63,25 @@ bool namesPdf(const QString &path) {
     return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
+namespace {
+const QStringList kImageExtensions{"jpg",  "jpeg", "jpe", "png", "tif",
+                                   "tiff", "gif",  "bmp", "jp2", "jpx"};
+} // namespace
+
+bool namesImage(const QString &path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || path.indexOf('/', dot) >= 0)
+        return false;
+    return kImageExtensions.contains(path.mid(dot + 1).toLower());
+}
+
+QStringList imageNamePatterns() {
+    QStringList patterns;
+    for (const QString &extension : kImageExtensions)
+        patterns.append("*." + extension);
+    return patterns;
+}
+
 QStringList sourcePaths(const Book &book) {
     QStringList paths;
     for (const BookEntry &entry : book.entries)

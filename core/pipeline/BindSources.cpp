@@ -6,12 +6,14 @@
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/ContentsStage.h"
 #include "core/pipeline/FinishStage.h"
+#include "core/pipeline/ImageStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Folders.h"
+#include "core/platform/ImageChecks.h"
 #include "core/platform/SourceChecks.h"
 
 #include <QFile>
@@ -87,6 +89,14 @@ bool assembleWithBookmarks(const RunRequest &request, const RunRequest &sources,
     return bookmarksBesideJoin(request, outputName, pageCounts, run, *join, finishing);
 }
 
+QStringList imagePaths(const QStringList &paths) {
+    QStringList images;
+    for (const QString &path : paths)
+        if (namesImage(path))
+            images.append(path);
+    return images;
+}
+
 bool failed(RunContext &run, const QString &text) {
     return run.fail({"Failed", text, QString()});
 }
@@ -107,6 +117,10 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     // A FIFO or a device would hold a tool for ever; a name the program could not keep
     // would send it after a file that does not exist.
     if (const QString problem = sourcesProblem(paths); !problem.isEmpty())
+        return failed(run, problem);
+    // A broken or oversized image is named before the converter embeds it as it is or
+    // takes all memory.
+    if (const QString problem = imagesProblem(imagePaths(paths)); !problem.isEmpty())
         return failed(run, problem);
     // A heading's bookmark points at the source below it; without one it points nowhere.
     if (const int row = headingWithoutSource(request.book.entries); row >= 0)
@@ -136,9 +150,12 @@ bool bind(const RunRequest &request, const QString &outputName, QList<qint32> &p
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
+    // From here on an image source is the PDF made of it.
+    if (!convertImages(inFolder, run))
+        return false;
     // The assembler sees the sources alone: headings have no pages.
     RunRequest sourcesOnly = inFolder;
-    sourcesOnly.book.entries = sourceEntries(request.book.entries);
+    sourcesOnly.book.entries = sourceEntries(inFolder.book.entries);
     QList<bool> labelled;
     // Blank pages, labels and properties: our own bookmark tool carries them out in the
     // import's write; after another tool's import, our tool runs once more for them.
