@@ -85,6 +85,11 @@ private slots:
             labels.options.pageLabels = keep;
             QTest::addRow("page labels %s", keep ? "kept" : "dropped") << labels << base;
         }
+        for (const qs::ImagePage page : {qs::ImagePage::A4, qs::ImagePage::Letter}) {
+            Book images = defaults;
+            images.options.imagePage = page;
+            QTest::addRow("image page %d", int(page)) << images << base;
+        }
         Book upper = defaults;
         upper.options.output = base + "/Out.PDF";
         QTest::newRow("output in capitals") << upper << base;
@@ -302,6 +307,10 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"pageLabels":"no"}})")
             << "options.pageLabels must be true or false";
+        QTest::newRow("unknown image page")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"imagePage":"A3"}})")
+            << "options.imagePage: \"A3\" is not one of image, a4, letter";
         QTest::newRow("unknown contents numbers")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"contents":{"numbers":"roman"}}})")
