@@ -36,6 +36,7 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "page-mode", true},
         {{}, "odd-starts", false},
         {{}, "no-page-labels", false},
+        {{}, "image-page", true},
         {{}, "doc-title", true},
         {{}, "doc-author", true},
         {{}, "doc-subject", true},
@@ -52,6 +53,7 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "mupdf", true},
         {{}, "outline", true},
         {{}, "password-file", true},
+        {{}, "img2pdf", true},
     };
     return specs;
 }
@@ -147,6 +149,16 @@ qs::PageMode pageModeNamed(const QString &mode) {
     if (mode == "none")
         return qs::PageMode::None;
     throw qs::Error(QString("unknown page mode \"%1\" (outlines or none)").arg(mode));
+}
+
+qs::ImagePage imagePageNamed(const QString &page) {
+    if (page == "image")
+        return qs::ImagePage::Image;
+    if (page == "a4")
+        return qs::ImagePage::A4;
+    if (page == "letter")
+        return qs::ImagePage::Letter;
+    throw qs::Error(QString("unknown image page \"%1\" (a4, letter or image)").arg(page));
 }
 
 // The ranges as typed, once they parse: the book keeps the user's own text.
@@ -308,6 +320,9 @@ QString bindUsage() {
            "                         each source of an odd page count but the last\n"
            "  --no-page-labels       no page labels in the output (by default every page\n"
            "                         keeps the label it has in its source)\n"
+           "  --image-page PAPER     the pages of image sources: image (the default: the\n"
+           "                         image's own size at its resolution, 96 dpi when it\n"
+           "                         has none), a4 or letter (the image fitted and centred)\n"
            "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
            "                         the output's document properties\n"
            "  --contents             a contents page at the front: the outline down to a\n"
@@ -330,9 +345,10 @@ QString bindUsage() {
            "  --save-project BOOK.quire\n"
            "                         write the book that the other arguments describe and\n"
            "                         bind nothing\n"
-           "  --pdftk PATH, --mupdf PATH, --outline PATH\n"
+           "  --pdftk PATH, --mupdf PATH, --outline PATH, --img2pdf PATH\n"
            "                         the executors (default: the window's settings, else\n"
-           "                         /usr/bin/pdftk and the tools beside this program)\n"
+           "                         pdftk and img2pdf on PATH and the tools beside this\n"
+           "                         program)\n"
            "  --password-file FILE   the password for sources that need one: the first line\n"
            "                         of FILE (never stored in a book)\n"
            "  -h, --help             this text\n"
@@ -391,6 +407,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.oddStarts = true;
         } else if (name == "no-page-labels") {
             options.pageLabels = false;
+        } else if (name == "image-page") {
+            parsed.imagePage = options.imagePage = imagePageNamed(value);
         } else if (name == "doc-title") {
             options.properties.title = value;
         } else if (name == "doc-author") {
@@ -431,6 +449,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             parsed.muPDFToolPath = absolute(value);
         } else if (name == "outline") {
             parsed.outlinePath = absolute(value);
+        } else if (name == "img2pdf") {
+            parsed.img2pdfPath = absolute(value);
         } else {
             // The table names an option that has no meaning here: a slip of ours.
             throw qs::Error(QString("unknown option \"%1\"").arg(token.spelled));
@@ -461,6 +481,7 @@ qs::Book bookToBind(const BindArguments &args) {
     book.options.oddStarts = book.options.oddStarts || given.oddStarts;
     if (given.pageLabels.has_value())
         book.options.pageLabels = given.pageLabels;
+    book.options.imagePage = args.imagePage.value_or(book.options.imagePage);
     qs::DocumentProperties &properties = book.options.properties;
     for (auto [field, value] : {std::pair{&properties.title, given.properties.title},
                                 {&properties.author, given.properties.author},

@@ -33,7 +33,9 @@ struct BindArguments {
     bool quiet = false;
     // --jobs: how many tool runs at once; 0 for one per core.
     int jobs = 0;
-    QString pdftkPath, muPDFToolPath, outlinePath;
+    // --image-page, when given, so that it goes over a book's own.
+    std::optional<qs::ImagePage> imagePage;
+    QString pdftkPath, muPDFToolPath, outlinePath, img2pdfPath;
     // --password-file: where this Run's password is; the password itself is read only
     // when the Run starts, and the book never holds either.
     QString passwordFile;

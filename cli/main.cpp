@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,7 @@ bool isTextValue(const QByteArray &argument, const QByteArray &previous) {
                                                "--contents-depth",
                                                "--contents-title",
                                                "--contents-numbers",
+                                               "--image-page",
                                                "-j",
                                                "--jobs"};
     if (textOptions.contains(previous))
@@ -104,7 +107,8 @@ QString pick(const QString &given, const QString &stored, const QString &fallbac
 void requireTool(const QString &path, const QString &tool, const QString &option) {
     if (!path.isEmpty())
         return;
-    const QString where = tool == "pdftk" ? "on PATH" : "beside quiresmith-bind or on PATH";
+    const QString where =
+        tool == "pdftk" || tool == "img2pdf" ? "on PATH" : "beside quiresmith-bind or on PATH";
     throw qs::Error(
         QString("%1 was not found %2; give its path with %3 PATH").arg(tool, where, option));
 }
@@ -125,6 +129,10 @@ qs::RunRequest requestFor(const qs::Book &book, const BindArguments &args) {
     else
         requireTool(request.muPDFToolPath, "quiresmith-mupdf", "--mupdf");
     requireTool(request.beCyPDFMetaEditPath, "quiresmith-outline", "--outline");
+    request.img2pdfPath = pick(args.img2pdfPath, settings.paths.img2pdf, found.img2pdf);
+    if (std::any_of(book.entries.cbegin(), book.entries.cend(),
+                    [](const qs::BookEntry &entry) { return qs::namesImage(entry.path); }))
+        requireTool(request.img2pdfPath, "img2pdf", "--img2pdf");
     request.pageModeCode = settledPageModeCode(book.options.pageMode, settings);
     // The book's word on page labels goes over the machine's setting.
     request.keepPageLabels = book.options.pageLabels.value_or(settings.keepPageLabels);

@@ -20,7 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quiresmith.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The assemblers are outside programs, so no binary names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "pdftk-java, mupdf-tools")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "pdftk-java, mupdf-tools, img2pdf")
 # Opening the finished file goes through the desktop's default viewer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 

@@ -3,6 +3,7 @@
 #include "core/names/FileNames.h"
 
 #include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -62,6 +63,25 @@ bool namesPdf(const QString &path) {
     return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
+namespace {
+const QStringList kImageExtensions{"jpg",  "jpeg", "jpe", "png", "tif",
+                                   "tiff", "gif",  "bmp", "jp2", "jpx"};
+} // namespace
+
+bool namesImage(const QString &path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || path.indexOf('/', dot) >= 0)
+        return false;
+    return kImageExtensions.contains(path.mid(dot + 1).toLower());
+}
+
+QStringList imageNamePatterns() {
+    QStringList patterns;
+    for (const QString &extension : kImageExtensions)
+        patterns.append("*." + extension);
+    return patterns;
+}
+
 QStringList sourcePaths(const Book &book) {
     QStringList paths;
     for (const BookEntry &entry : book.entries)
@@ -85,8 +105,15 @@ QString sortText(const BookEntry &entry, SortKey key) {
 } // namespace
 
 QList<int> sortOrder(const QList<BookEntry> &entries, SortKey key, bool descending) {
-    QCollator collator;
+    // The C locale's collation compares code points only, ignoring case folding and
+    // numbers; without a locale of their own, users get the common (root) order.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // "Scan 2" before "Scan 10", as file managers list them.
+    collator.setNumericMode(true);
     // Each entry's collation key is made once, not once per comparison.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(entries.size());

@@ -86,6 +86,10 @@ struct ContentsOptions {
     bool operator==(const ContentsOptions &) const = default;
 };
 
+// The paper an image source's pages take: the image's own size at its resolution, or a
+// paper size with the image fitted and centred, so scans of mixed sizes print alike.
+enum class ImagePage { Image, A4, Letter };
+
 // The Run's options that belong to the book rather than to the machine.
 struct BookOptions {
     Assembler assembler = Assembler::None; // None: the binder's own setting
@@ -99,6 +103,7 @@ struct BookOptions {
     // Whether the output keeps the page labels its sources have; unset: the setting of
     // whoever binds the book.
     std::optional<bool> pageLabels;
+    ImagePage imagePage = ImagePage::Image;
 
     bool operator==(const BookOptions &) const = default;
 };
@@ -136,6 +141,13 @@ bool hasAnySource(const Book &book);
 // output must, so that no book aims a Run at another kind of file.
 bool namesPdf(const QString &path);
 
+// Whether the path names an image the binder converts to pages (JPEG, PNG, TIFF, GIF,
+// BMP, JPEG 2000) by its extension, in any letter case.
+bool namesImage(const QString &path);
+
+// The extensions namesImage takes, each as "*.ext", for file dialogs.
+QStringList imageNamePatterns();
+
 // The sources' paths, in list order; headings have none.
 QStringList sourcePaths(const Book &book);
 
@@ -143,8 +155,8 @@ QStringList sourcePaths(const Book &book);
 enum class SortKey { FileName, Title, Path };
 
 // The order that sorts the entries by the key (letter case ignored, by the user's
-// locale, equal keys keeping their order), ascending or descending: order[i] is the
-// index of the entry that goes to place i.
+// locale, runs of digits compared as numbers, equal keys keeping their order), ascending or
+// descending: order[i] is the index of the entry that goes to place i.
 QList<int> sortOrder(const QList<BookEntry> &entries, SortKey key, bool descending);
 
 // The order that moves each run of marked entries one place up (step -1) or down (+1):

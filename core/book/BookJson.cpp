@@ -318,6 +318,18 @@ ContentsOptions contentsFromJson(const Reader &json) {
     return contents;
 }
 
+QString imagePageName(ImagePage page) {
+    switch (page) {
+    case ImagePage::A4:
+        return QStringLiteral("a4");
+    case ImagePage::Letter:
+        return QStringLiteral("letter");
+    case ImagePage::Image:
+        break;
+    }
+    return QString();
+}
+
 int lineOf(const QByteArray &bytes, int offset) {
     return int(bytes.left(offset).count('\n')) + 1;
 }
@@ -337,6 +349,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["oddStarts"] = true;
     if (book.options.pageLabels.has_value())
         options["pageLabels"] = *book.options.pageLabels;
+    if (const QString name = imagePageName(book.options.imagePage); !name.isEmpty())
+        options["imagePage"] = name;
     if (!book.options.properties.isEmpty())
         options["properties"] = propertiesToJson(book.options.properties);
     if (const QJsonObject contents = contentsToJson(book.options.contents); !contents.isEmpty())
@@ -377,6 +391,10 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
         book.options.oddStarts = options.flag("oddStarts");
         if (options.has("pageLabels"))
             book.options.pageLabels = options.optionalBool("pageLabels", true);
+        const QString imagePage = options.choice("imagePage", {"image", "a4", "letter"});
+        book.options.imagePage = imagePage == "a4"       ? ImagePage::A4
+                                 : imagePage == "letter" ? ImagePage::Letter
+                                                         : ImagePage::Image;
         if (options.has("properties"))
             book.options.properties = propertiesFromJson(
                 Reader(objectAt(options.value("properties"), options.path("properties")),

@@ -6,6 +6,7 @@
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/ContentsStage.h"
 #include "core/pipeline/FinishStage.h"
+#include "core/pipeline/ImageStage.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
@@ -14,6 +15,7 @@
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
 #include "core/platform/Folders.h"
+#include "core/platform/ImageChecks.h"
 #include "core/platform/SourceChecks.h"
 
 #include <QFile>
@@ -89,6 +91,14 @@ bool assembleWithBookmarks(const RunRequest &request, const RunRequest &sources,
     return bookmarksBesideJoin(request, outputName, pageCounts, run, *join, finishing);
 }
 
+QStringList imagePaths(const QStringList &paths) {
+    QStringList images;
+    for (const QString &path : paths)
+        if (namesImage(path))
+            images.append(path);
+    return images;
+}
+
 bool failed(RunContext &run, const QString &text) {
     return run.fail({"Failed", text, QString()});
 }
@@ -127,6 +137,10 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     // would send it after a file that does not exist.
     if (const QString problem = sourcesProblem(paths); !problem.isEmpty())
         return failed(run, problem);
+    // A broken or oversized image is named before the converter embeds it as it is or
+    // takes all memory.
+    if (const QString problem = imagesProblem(imagePaths(paths)); !problem.isEmpty())
+        return failed(run, problem);
     // A heading's bookmark points at the source below it; without one it points nowhere.
     if (const int row = headingWithoutSource(request.book.entries); row >= 0)
         return failed(run, headingWithoutSourceMessage(request.book.entries.at(row)));
@@ -164,6 +178,9 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     if (!output.error().isEmpty())
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
+    // From here on an image source is the PDF made of it.
+    if (!convertImages(inFolder, run))
+        return false;
     // The assembler sees the sources alone: headings have no pages.
     RunRequest sourcesOnly = inFolder;
     sourcesOnly.book.entries = sourceEntries(inFolder.book.entries);

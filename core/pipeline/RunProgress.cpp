@@ -4,6 +4,8 @@ namespace qs {
 
 QString stageText(RunStage stage) {
     switch (stage) {
+    case RunStage::ConvertingImages:
+        return QStringLiteral("Converting images");
     case RunStage::CountingPages:
         return QStringLiteral("Counting pages");
     case RunStage::Joining:
@@ -36,6 +38,8 @@ int progressSteps(int sources) {
 int progressStep(const RunProgress &progress) {
     const int n = progress.sources;
     switch (progress.stage) {
+    case RunStage::ConvertingImages:
+        return 0;
     case RunStage::CountingPages:
         return progress.source - 1;
     case RunStage::Joining:

@@ -5,7 +5,14 @@
 namespace qs {
 
 // The steps of a Run, in the order they come.
-enum class RunStage { CountingPages, Joining, ReadingBookmarks, WritingBookmarks, WritingContents };
+enum class RunStage {
+    ConvertingImages,
+    CountingPages,
+    Joining,
+    ReadingBookmarks,
+    WritingBookmarks,
+    WritingContents
+};
 
 // How far a Run is: the stage and, for a stage that works source by source, which
 // source (1-based) of how many.

@@ -29,7 +29,7 @@ QString unlessFound(const QString &confirmed, const QString &found) {
 ToolPaths foundTools(const QString &programDir) {
     const QString dir = programDir.isEmpty() ? appDir() : programDir;
     return {QStandardPaths::findExecutable("pdftk"), findOurs("quiresmith-mupdf", dir),
-            findOurs("quiresmith-outline", dir)};
+            findOurs("quiresmith-outline", dir), QStandardPaths::findExecutable("img2pdf")};
 }
 
 bool isOurTool(const QString &path, const QString &name, const QString &programDir) {
@@ -42,13 +42,14 @@ bool isOurTool(const QString &path, const QString &name, const QString &programD
 
 ToolPaths toolsInUse(const ToolPaths &set, const ToolPaths &found) {
     return {setOr(set.pdftk, found.pdftk), setOr(set.muPdfTool, found.muPdfTool),
-            setOr(set.beCyPdfMetaEdit, found.beCyPdfMetaEdit)};
+            setOr(set.beCyPdfMetaEdit, found.beCyPdfMetaEdit), setOr(set.img2pdf, found.img2pdf)};
 }
 
 ToolPaths toolsToStore(const ToolPaths &confirmed, const ToolPaths &found) {
     return {unlessFound(confirmed.pdftk, found.pdftk),
             unlessFound(confirmed.muPdfTool, found.muPdfTool),
-            unlessFound(confirmed.beCyPdfMetaEdit, found.beCyPdfMetaEdit)};
+            unlessFound(confirmed.beCyPdfMetaEdit, found.beCyPdfMetaEdit),
+            unlessFound(confirmed.img2pdf, found.img2pdf)};
 }
 
 } // namespace qs

@@ -6,7 +6,7 @@
 
 namespace qs {
 
-// The executors found on this machine: pdftk on PATH; our own quiresmith-mupdf and
+// The executors found on this machine: pdftk and img2pdf on PATH; our own quiresmith-mupdf and
 // quiresmith-outline in `programDir` (the running program's folder by default), else
 // on PATH. A tool found nowhere has an empty path. Only executable files count.
 ToolPaths foundTools(const QString &programDir = QString());

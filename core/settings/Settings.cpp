@@ -82,6 +82,7 @@ Settings readSettings(const IniDocument &doc) {
     settings.paths.pdftk = doc.value(kPaths, "pdftk");
     settings.paths.muPdfTool = doc.value(kPaths, "MuPDFTool");
     settings.paths.beCyPdfMetaEdit = doc.value(kPaths, "BeCyPDFMetaEdit");
+    settings.paths.img2pdf = doc.value(kPaths, "img2pdf");
     for (int i = 0; i < kRecentBookCount; ++i)
         if (const QString book = doc.value(kBooks, recentKey(i)); !book.isEmpty())
             settings.recentBooks.append(book);
@@ -105,6 +106,7 @@ void writeSettings(const Settings &settings, IniDocument &doc) {
     doc.setValue(kPaths, "pdftk", settings.paths.pdftk);
     doc.setValue(kPaths, "MuPDFTool", settings.paths.muPdfTool);
     doc.setValue(kPaths, "BeCyPDFMetaEdit", settings.paths.beCyPdfMetaEdit);
+    doc.setValue(kPaths, "img2pdf", settings.paths.img2pdf);
     // A name with a line break cannot stand in the file; such a book is not remembered.
     QStringList books;
     for (const QString &book : settings.recentBooks)

@@ -8,11 +8,12 @@ namespace qs {
 
 class IniDocument;
 
-// The three executor paths, in the system's code page; empty means not set.
+// The executor paths, in the system's code page; empty means not set.
 struct ToolPaths {
     QString pdftk;
     QString muPdfTool;
     QString beCyPdfMetaEdit;
+    QString img2pdf; // the converter of image sources
 
     bool operator==(const ToolPaths &) const = default;
 };

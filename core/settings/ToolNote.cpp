@@ -12,7 +12,7 @@ QString missingLine(const QString &executable) {
 }
 } // namespace
 
-ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool) {
+ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool, bool imagesListed) {
     const bool haveBeCy = namesExistingFile(paths.beCyPdfMetaEdit);
     const bool havePdftk = namesExistingFile(paths.pdftk);
     const bool haveMuPdf = namesExistingFile(paths.muPdfTool);
@@ -33,6 +33,8 @@ ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool) {
         require(havePdftk, "pdftk.exe");
     if (useMuPdfTool)
         require(haveMuPdf, "MuPDFTool.exe");
+    if (imagesListed)
+        require(namesExistingFile(paths.img2pdf), "img2pdf (the converter of images)");
     if (note.toolsReady)
         note.text.clear();
     return note;

@@ -15,8 +15,10 @@ struct ToolNote {
 };
 
 // Every executor the chosen options need must name an existing file: the bookmark
-// tool always, and the assembler whose flag is set.
-ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool);
+// tool always, the assembler whose flag is set, and the image converter when an image
+// is listed.
+ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool,
+                  bool imagesListed = false);
 
 // Which Options menu items may be clicked: each follows the executor it relies on.
 struct OptionsEnabled {

@@ -64,6 +64,8 @@ void TDialogToolsSettings::buildControls() {
         named(new QLabel("Path of BeCyPDFMetaEdit.exe:", this), "LabelPathBeCyPDFMetaEdit");
     FileNameEditBeCyPDFMetaEdit =
         named(new FileNameEdit(m_prompts, this), "FileNameEditBeCyPDFMetaEdit");
+    LabelPathImg2pdf = named(new QLabel("Path of img2pdf (for images):", this), "LabelPathImg2pdf");
+    FileNameEditImg2pdf = named(new FileNameEdit(m_prompts, this), "FileNameEditImg2pdf");
     ButtonFindTools = named(new QPushButton("Find Tools", this), "ButtonFindTools");
     ButtonOk = named(new QPushButton("OK", this), "ButtonOk");
     Button1 = named(new QPushButton("Cancel", this), "Button1");
@@ -72,6 +74,7 @@ void TDialogToolsSettings::buildControls() {
     LabelPathPdftk->setBuddy(FileNameEditPdftk);
     LabelPathMuPDFTool->setBuddy(FileNameEditMuPDFTool);
     LabelPathBeCyPDFMetaEdit->setBuddy(FileNameEditBeCyPDFMetaEdit);
+    LabelPathImg2pdf->setBuddy(FileNameEditImg2pdf);
     ButtonOk->setDefault(true);
     ButtonFindTools->setAutoDefault(false);
 
@@ -86,9 +89,12 @@ void TDialogToolsSettings::buildControls() {
     group->addWidget(LabelPathMuPDFTool, 3, 1);
     group->addWidget(FileNameEditMuPDFTool, 3, 2);
 
-    auto *beCy = new QHBoxLayout;
-    beCy->addWidget(LabelPathBeCyPDFMetaEdit);
-    beCy->addWidget(FileNameEditBeCyPDFMetaEdit, 1);
+    auto *beCy = new QGridLayout;
+    beCy->setColumnStretch(1, 1);
+    beCy->addWidget(LabelPathBeCyPDFMetaEdit, 0, 0);
+    beCy->addWidget(FileNameEditBeCyPDFMetaEdit, 0, 1);
+    beCy->addWidget(LabelPathImg2pdf, 1, 0);
+    beCy->addWidget(FileNameEditImg2pdf, 1, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ButtonFindTools);
@@ -141,6 +147,7 @@ void TDialogToolsSettings::ButtonFindToolsClick() {
     fill(FileNameEditPdftk, found.pdftk);
     fill(FileNameEditMuPDFTool, found.muPdfTool);
     fill(FileNameEditBeCyPDFMetaEdit, found.beCyPdfMetaEdit);
+    fill(FileNameEditImg2pdf, found.img2pdf);
 }
 
 // Only the executors in use must exist; the other assembler's path is kept as typed.
@@ -154,6 +161,8 @@ void TDialogToolsSettings::ButtonOkClick() {
         return refuse("The path of MuPDFTool.exe is invalid.", FileNameEditMuPDFTool);
     if (invalid(FileNameEditBeCyPDFMetaEdit))
         return refuse("The path of BeCyPDFMetaEdit.exe is invalid.", FileNameEditBeCyPDFMetaEdit);
+    if (!FileNameEditImg2pdf->text().isEmpty() && invalid(FileNameEditImg2pdf))
+        return refuse("The path of img2pdf is invalid.", FileNameEditImg2pdf);
     accept();
 }
 
@@ -200,4 +209,12 @@ void TDialogToolsSettings::setMuPdfToolPath(const QString &path) {
 
 void TDialogToolsSettings::setBeCyPdfMetaEditPath(const QString &path) {
     FileNameEditBeCyPDFMetaEdit->setText(path);
+}
+
+QString TDialogToolsSettings::img2pdfPath() const {
+    return FileNameEditImg2pdf->text();
+}
+
+void TDialogToolsSettings::setImg2pdfPath(const QString &path) {
+    FileNameEditImg2pdf->setText(path);
 }

@@ -12,10 +12,11 @@ namespace qs {
 class Prompts;
 }
 
-// The Executors Settings dialog: the assembler choice and the paths of the three
-// executors. The caller fills it, shows it modally and reads it back only after OK,
-// which it gives only when every path it needs names an existing file. "Find Tools"
-// puts the tools found on this machine into the fields. Texts are UTF-8.
+// The Executors Settings dialog: the assembler choice and the paths of the executors
+// (the image converter's may stay empty: only image sources need it). The caller fills it, shows it
+// modally and reads it back only after OK, which it gives only when every path it needs names an
+// existing file. "Find Tools" puts the tools found on this machine into the fields. Texts are
+// UTF-8.
 class TDialogToolsSettings : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     void setPdftkPath(const QString &path);
     void setMuPdfToolPath(const QString &path);
     void setBeCyPdfMetaEditPath(const QString &path);
+    QString img2pdfPath() const;
+    void setImg2pdfPath(const QString &path);
 
 private:
     void buildControls();
@@ -54,6 +57,8 @@ private:
     FileNameEdit *FileNameEditMuPDFTool;
     QLabel *LabelPathBeCyPDFMetaEdit;
     FileNameEdit *FileNameEditBeCyPDFMetaEdit;
+    QLabel *LabelPathImg2pdf;
+    FileNameEdit *FileNameEditImg2pdf;
     QPushButton *ButtonFindTools;
     QPushButton *ButtonOk;
     QPushButton *Button1;

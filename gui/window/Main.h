@@ -142,6 +142,7 @@ private:
     void UpdateNote();
     void setStayOnTop(bool onTop);
     void connectOptionsMenu();
+    void connectImagePagesMenu();
     void TopMenuItemOptionsClick();
     void MenuItemStayOnTopClick();
     // The book's options with a change made, as one step of the undo stack.
@@ -219,6 +220,7 @@ private:
     QAction *MenuItemPageModeBookmark = nullptr;
     QAction *MenuItemOddStarts = nullptr;
     QAction *MenuItemKeepPageLabels = nullptr;
+    QActionGroup *MenuImagePages = nullptr; // the Image Pages submenu's choices
     QMenu *MenuContents = nullptr;
     QAction *MenuItemContentsPage = nullptr;
     QAction *MenuItemContentsAfterFirst = nullptr;

@@ -21,6 +21,7 @@ qs::RunRequest TFormMain::runRequest() const {
     request.pdftkPath = tools.pdftk;
     request.muPDFToolPath = tools.muPdfTool;
     request.beCyPDFMetaEditPath = tools.beCyPdfMetaEdit;
+    request.img2pdfPath = tools.img2pdf;
     request.muPDFToolTakesMany = qs::isOurTool(tools.muPdfTool, "quiresmith-mupdf");
     request.outlineToolTakesMany = qs::isOurTool(tools.beCyPdfMetaEdit, "quiresmith-outline");
     request.pageModeCode = FPageModeCode.isEmpty() ? QChar('0') : FPageModeCode.front();

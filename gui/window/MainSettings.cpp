@@ -14,9 +14,12 @@
 #include "gui/window/SourceListView.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 // The assembler the settings choose: as the two marks read after being set in turn, the
@@ -82,6 +85,8 @@ void TFormMain::showBookOptions() {
     MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
     MenuItemOddStarts->setChecked(options.oddStarts);
     MenuItemKeepPageLabels->setChecked(options.pageLabels.value_or(m_settings.keepPageLabels));
+    for (QAction *item : MenuImagePages->actions())
+        item->setChecked(item->data().toInt() == int(options.imagePage));
     showContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
@@ -93,8 +98,11 @@ void TFormMain::UpdatePageModeCode() {
 
 void TFormMain::UpdateNote() {
     const qs::Assembler assembler = m_document->options().assembler;
+    const QList<qs::BookEntry> &entries = m_document->book().entries;
+    const bool images = std::any_of(entries.cbegin(), entries.cend(),
+                                    [](const qs::BookEntry &e) { return qs::namesImage(e.path); });
     const qs::ToolNote note = qs::toolNote(toolPaths(), assembler == qs::Assembler::Pdftk,
-                                           assembler == qs::Assembler::MuPDFTool);
+                                           assembler == qs::Assembler::MuPDFTool, images);
     FToolsReady = note.toolsReady;
     if (!FToolsReady) {
         LabelPanelInfo->setText(note.text);
@@ -144,13 +152,14 @@ void TFormMain::MenuItemExecutorSettingsClick() {
     dialog.setPdftkPath(qs::systemToUtf8(shown.pdftk));
     dialog.setMuPdfToolPath(qs::systemToUtf8(shown.muPdfTool));
     dialog.setBeCyPdfMetaEditPath(qs::systemToUtf8(shown.beCyPdfMetaEdit));
+    dialog.setImg2pdfPath(qs::systemToUtf8(shown.img2pdf));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A field left at the found tool keeps that executor unset, so it stays found.
-    m_settings.paths = qs::toolsToStore({qs::utf8ToSystem(dialog.pdftkPath()),
-                                         qs::utf8ToSystem(dialog.muPdfToolPath()),
-                                         qs::utf8ToSystem(dialog.beCyPdfMetaEditPath())},
-                                        found);
+    m_settings.paths = qs::toolsToStore(
+        {qs::utf8ToSystem(dialog.pdftkPath()), qs::utf8ToSystem(dialog.muPdfToolPath()),
+         qs::utf8ToSystem(dialog.beCyPdfMetaEditPath()), qs::utf8ToSystem(dialog.img2pdfPath())},
+        found);
     const qs::Assembler chosen = dialog.useMuPdfTool() ? qs::Assembler::MuPDFTool
                                  : dialog.usePdftk()   ? qs::Assembler::Pdftk
                                                        : qs::Assembler::None;
@@ -158,6 +167,38 @@ void TFormMain::MenuItemExecutorSettingsClick() {
     ReadWriteSettings(false);
     // New tool paths are no change of the book: Run follows them here.
     UpdateButtons();
+}
+
+// A submenu after Keep Page Labels: the paper of image sources, a book's option.
+void TFormMain::connectImagePagesMenu() {
+    const QList<QAction *> items = TopMenuItemOptions->actions();
+    QAction *before = items.value(items.indexOf(MenuItemKeepPageLabels) + 1);
+    auto *menu = new QMenu("Image Pages", TopMenuItemOptions);
+    menu->setObjectName("MenuItemImagePages");
+    TopMenuItemOptions->insertMenu(before, menu);
+    MenuImagePages = new QActionGroup(menu);
+    const struct {
+        qs::ImagePage page;
+        const char *caption;
+        const char *name;
+    } choices[] = {{qs::ImagePage::Image, "Each Image's Own Size", "MenuItemImagePageImage"},
+                   {qs::ImagePage::A4, "A4, Image Fitted", "MenuItemImagePageA4"},
+                   {qs::ImagePage::Letter, "Letter, Image Fitted", "MenuItemImagePageLetter"}};
+    for (const auto &choice : choices) {
+        QAction *item = menu->addAction(choice.caption);
+        item->setObjectName(choice.name);
+        item->setCheckable(true);
+        item->setChecked(choice.page == qs::ImagePage::Image);
+        item->setData(int(choice.page));
+        MenuImagePages->addAction(item);
+        const qs::ImagePage page = choice.page;
+        connect(item, &QAction::triggered, this, [this, page] {
+            qs::guarded(m_prompts, [&] {
+                changeOptions("Image Pages",
+                              [&](qs::BookOptions &options) { options.imagePage = page; });
+            });
+        });
+    }
 }
 
 void TFormMain::connectOptionsMenu() {
@@ -196,6 +237,7 @@ void TFormMain::connectOptionsMenu() {
         else
             m_settings.keepPageLabels = checked;
     });
+    connectImagePagesMenu();
     handle(MenuItemExecutorSettings, [this](bool) { MenuItemExecutorSettingsClick(); });
     handle(MenuItemStayOnTop, [this](bool) { MenuItemStayOnTopClick(); });
 }

@@ -37,6 +37,8 @@ void TFormMain::addSourceFiles(const QStringList &paths) {
 }
 
 void TFormMain::UpdateButtons() {
+    // An image listed needs the converter: the note says so as soon as one is.
+    UpdateNote();
     const int rows = m_rows->rowCount();
     const bool selected = m_rows->hasSelectedRows();
     ButtonRemoveAll->setEnabled(rows >= 1);
@@ -49,7 +51,10 @@ void TFormMain::UpdateButtons() {
 }
 
 void TFormMain::ButtonAddClick() {
-    const QStringList chosen = m_prompts.openFiles("Add PDF File(s)", FLastDir, "PDF (*.pdf)");
+    const QString images = qs::imageNamePatterns().join(' ');
+    const QStringList chosen = m_prompts.openFiles(
+        "Add PDF File(s)", FLastDir,
+        QString("PDF and images (*.pdf %1);;PDF (*.pdf);;Images (%1)").arg(images));
     if (chosen.isEmpty())
         return;
     addSourceFiles(chosen);

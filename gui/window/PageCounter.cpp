@@ -1,11 +1,15 @@
 #include "gui/window/PageCounter.h"
 
+#include "core/book/Book.h"
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/PageCountAnswer.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
+#include "core/platform/ImageChecks.h"
 #include "gui/window/BackgroundTool.h"
+
+#include <QFile>
 
 #include <utility>
 
@@ -78,6 +82,10 @@ void PageCounter::startNext() {
     m_running.removeAll(nullptr);
     while (m_active < kAtOnce && !m_queue.isEmpty()) {
         const Job job = m_queue.takeFirst();
+        if (qs::namesImage(job.path)) {
+            countImage(job);
+            continue;
+        }
         const CountTool tool = m_chooseTool();
         if (tool.kind == CountTool::Kind::None) {
             finished(job, tool, false, {},
@@ -113,6 +121,24 @@ void PageCounter::finished(const Job &job, const CountTool &tool, bool succeeded
         if (count.state == qs::PageCount::State::Counted && count.pages < 1)
             count = {qs::PageCount::State::Unreadable, 0,
                      QString("\"%1\" has no pages.").arg(job.path)};
+    }
+    m_counts.store(job.path, job.version, count);
+    changed();
+}
+
+// An image is read here rather than by a tool: its pages are a TIFF's directories, else
+// one, and what the Run would refuse in it is the reason it cannot be counted.
+void PageCounter::countImage(const Job &job) {
+    QFile file(job.path);
+    qs::PageCount count{qs::PageCount::State::Unreadable, 0, QString()};
+    if (!file.open(QIODevice::ReadOnly)) {
+        count.reason = QString("\"%1\" cannot be read: %2").arg(job.path, file.errorString());
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (const QString problem = qs::imageBytesProblem(bytes); !problem.isEmpty())
+            count.reason = QString("The image \"%1\" %2").arg(job.path, problem);
+        else
+            count = {qs::PageCount::State::Counted, qs::imagePageCount(bytes), {}};
     }
     m_counts.store(job.path, job.version, count);
     changed();

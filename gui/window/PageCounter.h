@@ -30,7 +30,8 @@ struct CountTool {
     qint32 pageCount(const QByteArray &answer, const QString &source) const;
 };
 
-// Counts the sources' pages in the background for the window: a file is looked at when it
+// Counts the sources' pages in the background for the window (an image's pages are read
+// at once, without a tool): a file is looked at when it
 // is listed and again when asked (the window coming back to the front), counted once per
 // version of the file, a few tools at a time, never blocking the window. Tools still at
 // work when the counter goes are ended with everything they started.
@@ -62,6 +63,7 @@ private:
         qs::FileIdentity version;
     };
     void startNext();
+    void countImage(const Job &job);
     void finished(const Job &job, const CountTool &tool, bool succeeded, const QByteArray &output,
                   const QString &reason);
     void changed();

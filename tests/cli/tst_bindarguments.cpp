@@ -40,17 +40,15 @@ class TestBindArguments : public QObject {
 
     // The options that are no part of a book: how this run goes, not what it binds.
     static QStringList runOnlyOptions() {
-        return QStringList{"-f",      "--force",  "-q",        "--quiet",
-                           "-j",      "--jobs",   "--project", "--save-project",
-                           "--pdftk", "--mupdf",  "--outline", "-h",
-                           "--help",  "--version"} +
-               QStringList{"--password-file"};
+        return {"-f",        "--force",        "-q",      "--quiet", "-j",        "--jobs",
+                "--project", "--save-project", "--pdftk", "--mupdf", "--outline", "--img2pdf", "-h",
+                "--help",    "--version", "--password-file"};
     }
 
     // The options --help lists.
     static QStringList helpOptions() {
         QStringList options;
-        static const QRegularExpression name("(?:^|[ ,])(--?[a-z][a-z-]*)");
+        static const QRegularExpression name("(?:^|[ ,])(--?[a-z][a-z0-9-]*)");
         for (const QString &line : bindUsage().split('\n')) {
             if (!line.startsWith("  -"))
                 continue;
@@ -82,6 +80,8 @@ class TestBindArguments : public QObject {
             {"--page-mode none", {"--page-mode", "none"}, false},
             {"--odd-starts", {"--odd-starts"}, false},
             {"--no-page-labels", {"--no-page-labels"}, false},
+            {"--image-page a4", {"--image-page", "a4"}, false},
+            {"--image-page letter", {"--image-page", "letter"}, false},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
               "k1, k2"},

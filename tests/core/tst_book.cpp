@@ -85,6 +85,11 @@ private slots:
             labels.options.pageLabels = keep;
             QTest::addRow("page labels %s", keep ? "kept" : "dropped") << labels << base;
         }
+        for (const qs::ImagePage page : {qs::ImagePage::A4, qs::ImagePage::Letter}) {
+            Book images = defaults;
+            images.options.imagePage = page;
+            QTest::addRow("image page %d", int(page)) << images << base;
+        }
         Book upper = defaults;
         upper.options.output = base + "/Out.PDF";
         QTest::newRow("output in capitals") << upper << base;
@@ -302,6 +307,10 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"pageLabels":"no"}})")
             << "options.pageLabels must be true or false";
+        QTest::newRow("unknown image page")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"imagePage":"A3"}})")
+            << "options.imagePage: \"A3\" is not one of image, a4, letter";
         QTest::newRow("unknown contents numbers")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"contents":{"numbers":"roman"}}})")
@@ -329,6 +338,57 @@ private slots:
                 QVERIFY2(e.message().contains(path), qPrintable(e.message()));
             }
         }
+    }
+
+    // Each row: two file names, and whether the first sorts before the second (else they
+    // are equal and keep their order).
+    void sortIsNatural_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("numbers") << "2.pdf"
+                                 << "10.pdf" << true;
+        QTest::newRow("numbers inside") << "a2b.pdf"
+                                        << "a10b.pdf" << true;
+        QTest::newRow("after a space") << "Scan 9.pdf"
+                                       << "Scan 10.pdf" << true;
+        QTest::newRow("letters before digits decide") << "a10.pdf"
+                                                      << "b2.pdf" << true;
+        QTest::newRow("letter case") << "apple.pdf"
+                                     << "Banana.pdf" << true;
+        QTest::newRow("letter case alone") << "Report.pdf"
+                                           << "report.pdf" << false;
+        QTest::newRow("accent after its letter") << "ecole.pdf"
+                                                 << "\u00e9cole.pdf" << true;
+        QTest::newRow("accent before the next letter") << "\u00e9cole.pdf"
+                                                       << "ezra.pdf" << true;
+    }
+
+    void sortIsNatural() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, before);
+        const QList<BookEntry> entries = {qs::sourceEntry("/d/" + second),
+                                          qs::sourceEntry("/d/" + first)};
+        // Reversing is the same comparison the other way; equal keys stay put both ways.
+        const QList<int> up = before ? QList<int>({1, 0}) : QList<int>({0, 1});
+        const QList<int> down = before ? QList<int>({0, 1}) : up;
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::FileName, false), up);
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::FileName, true), down);
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::Title, false), up);
+    }
+
+    void sortFollowsTheLocale() {
+        const QList<BookEntry> entries = {qs::sourceEntry("/d/\u00f6l.pdf"),
+                                          qs::sourceEntry("/d/zebra.pdf"),
+                                          qs::sourceEntry("/d/ost.pdf")};
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German));
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::FileName, false), QList<int>({0, 2, 1}));
+        // Swedish puts its letter after z.
+        QLocale::setDefault(QLocale(QLocale::Swedish));
+        QCOMPARE(qs::sortOrder(entries, qs::SortKey::FileName, false), QList<int>({2, 1, 0}));
+        QLocale::setDefault(before);
     }
 
     void ordersForSortAndMoves() {

@@ -73,12 +73,12 @@ private slots:
     // Set paths win (even one that names nothing); confirmed paths equal to the found
     // ones are not stored.
     void setAndStoredPaths() {
-        const qs::ToolPaths found{"/f/pdftk", "/f/mupdf", ""};
-        const qs::ToolPaths set{"", "/gone/mupdf", "/s/outline"};
+        const qs::ToolPaths found{"/f/pdftk", "/f/mupdf", "", "/f/img2pdf"};
+        const qs::ToolPaths set{"", "/gone/mupdf", "/s/outline", ""};
         QCOMPARE(qs::toolsInUse(set, found),
-                 (qs::ToolPaths{"/f/pdftk", "/gone/mupdf", "/s/outline"}));
-        QCOMPARE(qs::toolsToStore({"/f/pdftk", "/mine/mupdf", "/s/outline"}, found),
-                 (qs::ToolPaths{"", "/mine/mupdf", "/s/outline"}));
+                 (qs::ToolPaths{"/f/pdftk", "/gone/mupdf", "/s/outline", "/f/img2pdf"}));
+        QCOMPARE(qs::toolsToStore({"/f/pdftk", "/mine/mupdf", "/s/outline", "/f/img2pdf"}, found),
+                 (qs::ToolPaths{"", "/mine/mupdf", "/s/outline", ""}));
     }
 };
 

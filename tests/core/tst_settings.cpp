@@ -175,17 +175,18 @@ private slots:
     void writtenSettingsReadBackTheSame_data() {
         QTest::addColumn<Settings>("settings");
         QTest::newRow("defaults") << Settings();
-        Settings flipped{false,          false, false, true, false, true, {"/a", "/b", "/c"},
+        Settings flipped{false,          false, false, true, false, true, {"/a", "/b", "/c", "/d"},
                          {"/r/x.quire"}, {},    {}};
         QTest::newRow("everything flipped") << flipped;
         Settings neither;
         neither.usePdftk = false;
         QTest::newRow("no assembler") << neither;
         Settings awkward;
-        awkward.paths = {" /lead", "/trail\t", "'/quoted'"};
+        awkward.paths = {" /lead", "/trail\t", "'/quoted'", "/img 2pdf"};
         QTest::newRow("awkward paths") << awkward;
         Settings unicode;
-        unicode.paths = {"/h\u00fcbsch/pdftk", "/\u65e5\u672c/mutool", "/x=y;z/[a]"};
+        unicode.paths = {"/h\u00fcbsch/pdftk", "/\u65e5\u672c/mutool", "/x=y;z/[a]",
+                         "/i\u00e4/img2pdf"};
         QTest::newRow("unicode and INI characters") << unicode;
         Settings window;
         window.windowGeometry = "AdnQywADAAAAAAAA+/=";
@@ -331,6 +332,18 @@ private slots:
         QCOMPARE(note.text, text);
     }
 
+    // The converter is needed only once an image is listed; then the note names it.
+    void noteNamesTheImageConverter() {
+        TestEnv env;
+        qs::ToolPaths paths = toolPaths(env, "file", "file", "");
+        QVERIFY(qs::toolNote(paths, true, false, false).toolsReady);
+        const qs::ToolNote missing = qs::toolNote(paths, true, false, true);
+        QVERIFY(!missing.toolsReady);
+        QVERIFY2(missing.text.contains("img2pdf"), qPrintable(missing.text));
+        paths.img2pdf = toolPath(env, "file", "img2pdf");
+        QVERIFY(qs::toolNote(paths, true, false, true).toolsReady);
+    }
+
     void optionsEnabled_data() {
         QTest::addColumn<QString>("beCy");
         QTest::addColumn<QString>("pdftk");
@@ -373,7 +386,7 @@ private:
     static qs::ToolPaths toolPaths(const TestEnv &env, const QString &beCy, const QString &pdftk,
                                    const QString &muPdf) {
         return {toolPath(env, pdftk, "pdftk"), toolPath(env, muPdf, "mutool"),
-                toolPath(env, beCy, "becy")};
+                toolPath(env, beCy, "becy"), QString()};
     }
 };
 

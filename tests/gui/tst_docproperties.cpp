@@ -86,6 +86,11 @@ private slots:
         action("MenuItemOddStarts")->trigger();
         QVERIFY(window->currentBook().options.oddStarts);
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Options"));
+        // The paper of image sources: one choice of three, kept by the book.
+        QVERIFY(action("MenuItemImagePageImage")->isChecked());
+        action("MenuItemImagePageA4")->trigger();
+        QCOMPARE(window->currentBook().options.imagePage, qs::ImagePage::A4);
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Image Pages"));
         action("MenuItemSave")->trigger();
         QVERIFY(!window->isBookModified());
 
@@ -96,6 +101,8 @@ private slots:
         QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
         QVERIFY(window->currentBook().options.oddStarts);
         QVERIFY(action("MenuItemOddStarts")->isChecked());
+        QVERIFY(action("MenuItemImagePageA4")->isChecked());
+        QVERIFY(!action("MenuItemImagePageImage")->isChecked());
     }
 
     // Keep Page Labels is the machine's: on by default, no part of the book.

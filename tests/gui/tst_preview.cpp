@@ -1,5 +1,6 @@
 #include "Hanging.h"
 #include "ListRows.h"
+#include "MiniImages.h"
 #include "MiniPdf.h"
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSplitter>
 #include <QUrl>
 #include <QtTest>
@@ -137,6 +139,39 @@ private slots:
         QTRY_VERIFY(pane()->message().contains("damaged.pdf"));
         previewItem()->trigger();
         QVERIFY(!pane()->isVisible());
+    }
+
+    // Images are taken by the Add dialog and by drops: a TIFF counts its pages, another
+    // image one, a damaged one says why; the preview shows an image's page.
+    void imagesAreCountedAndShown() {
+        const QString tiff =
+            env.writeFile("work/scan.tiff", miniimages::tiff({{40, 50}, {40, 50}, {40, 50}}, 72));
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        const QString jpeg = env.work() + "/photo.jpg";
+        QVERIFY(photo.save(jpeg, "JPEG"));
+        QByteArray damaged = miniimages::png(20, 20, true);
+        damaged[damaged.indexOf("IDAT") + 6] ^= 1;
+        const QString bad = env.writeFile("work/bad.png", damaged);
+        prompts.openAnswers = {{tiff, jpeg}};
+        window->findChild<QPushButton *>("ButtonAdd")->click();
+        QVERIFY2(prompts.of("openFiles").value(0).text.contains("*.tiff"),
+                 qPrintable(prompts.of("openFiles").value(0).text));
+        drop({bad});
+        QCOMPARE(rowCountOf(list()), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(countCell(0), QString("3"), kWait);
+        QCOMPARE(countCell(1), QString("1"));
+        QCOMPARE(countCell(2), QString("unreadable"));
+        QVERIFY2(countTip(2).contains(bad) && countTip(2).contains("checksum"),
+                 qPrintable(countTip(2)));
+        previewItem()->trigger();
+        qobject_cast<BookModel *>(list()->model())->setPages(0, "3");
+        setCurrentRow(list(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTRY_VERIFY_WITH_TIMEOUT(pane()->showsPicture(), kWait);
+        setCurrentRow(list(), 1, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTRY_VERIFY_WITH_TIMEOUT(pane()->showsPicture(), kWait);
+        setCurrentRow(list(), 2, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTRY_VERIFY(pane()->message().contains("bad.png"));
     }
 
     // The preview comes back as it was left: shown, and as wide.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/pipeline/RunContext.h"
+#include "core/pipeline/RunRequest.h"
+#include "core/pipeline/ToolCommand.h"
+
+namespace qs {
+
+// The converter's run that makes a PDF of the image's pages: each page the image's own
+// size at its resolution (96 dpi when it has none), or the paper with the image fitted
+// and centred and the paper turned to the image's orientation; EXIF orientation is
+// followed, a broken orientation tag ignored.
+ToolCommand img2pdfCommand(const QString &img2pdfPath, const QString &image, const QString &output,
+                           ImagePage page);
+
+// Turns each image source of request.book into a PDF in the request's work folder
+// (request.tempDir, this Run's own) and points its entry there; the title it would have
+// had stays. Runs up to request.jobs converters at once. False (the failure recorded in
+// the context, naming the image) when a converter fails; throws RunCancelled when the
+// Run is cancelled.
+bool convertImages(RunRequest &request, RunContext &run);
+
+} // namespace qs
