@@ -20,7 +20,9 @@ struct FinishNeeds {
     bool labels = false;     // keep the sources' labels (some source seems to have them)
     bool oddStarts = false;  // blank pages after sources of an odd page count
     bool properties = false; // document information
-    bool any() const { return labels || oddStarts || properties; }
+    // hold the output's pages against the sources' counts (counts from pdftk's listing)
+    bool pageCheck = false;
+    bool any() const { return labels || oddStarts || properties || pageCheck; }
 };
 
 // labelled: per source, whether its page-count answer told of labels.
