@@ -128,9 +128,14 @@ std::optional<QList<qint32>> ListedJoin::countsFromListing() {
             counts.append(*own);
             continue;
         }
-        // A source without a line in the listing is one the listing has missed.
+        // pdftk numbers the pages it adds from a source 1, 2, 3, ... (its own count, also
+        // where it drops a page of an odd page tree); a source without a line is one the
+        // listing has missed.
         if (added.isEmpty() || added.size() > std::numeric_limits<qint32>::max())
             return std::nullopt;
+        for (qsizetype page = 0; page < added.size(); ++page)
+            if (added.at(page) != page + 1)
+                return std::nullopt;
         counts.append(qint32(added.size()));
     }
     return counts;

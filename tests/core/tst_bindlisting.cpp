@@ -132,9 +132,14 @@ private slots:
         // c's only line is missing.
         QTest::newRow("a listing cut short")
             << QByteArray("sed '$d'") << abc << 0 << kABC << before << "";
-        // a's first page twice: the listing counts a page more than the output holds.
-        QTest::newRow("a listing off by one")
-            << QByteArray("sed '0,/Adding page/s/^\\(.*Adding page.*\\)$/\\1\\n\\1/'") << abc << 1
+        // a's first page twice: not pdftk's numbering.
+        QTest::newRow("a line listed twice")
+            << QByteArray("sed '0,/Adding page/s/^\\(.*Adding page.*\\)$/\\1\\n\\1/'") << abc << 0
+            << kABC << before << "";
+        // A second page of c, which the output does not hold: our bookmark tool refuses
+        // the counts, and nothing is bound.
+        QTest::newRow("a page too many")
+            << QByteArray("awk '{ print } END { sub(/page 1 /, \"page 2 \"); print }'") << abc << 1
             << QList<OutlineEntry>{} << QStringList{"join"}
             << "has 6 pages, but its sources give 7";
     }
@@ -158,7 +163,7 @@ private slots:
         const QMap<QString, QByteArray> sources = folderSnapshot(src);
         const QString output = env.work() + "/out.pdf";
         for (QString &arg : args)
-            arg = arg.arg(src);
+            arg.replace("%1", src);
 
         const Run r = bind(pdftkBehind(env, filter), QStringList{"-o", output} + args);
         QVERIFY2(r.status == status, qPrintable(r.err));
