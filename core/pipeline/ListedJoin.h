@@ -45,9 +45,9 @@ public:
     bool running() const;
     // "Joining, source 3 of 5: c.pdf", once the listing has come to another source.
     void reportProgress();
-    // Waits for the join's end, reporting its progress, and takes the counts from its
-    // listing. When the join failed, or its listing cannot be read or disagrees with the
-    // ranges, the sources are bound as without the listing: one dump_data each, then the
+    // After start() has succeeded: waits for the join's end, reporting its progress, and takes the
+    // counts from its listing. When the join failed, or its listing cannot be read or disagrees
+    // with the ranges, the sources are bound as without the listing: one dump_data each, then the
     // join. False once its failure is recorded; a cancel throws RunCancelled.
     bool finish();
 
