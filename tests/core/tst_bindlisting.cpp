@@ -92,6 +92,8 @@ private slots:
         const QStringList abc{"%1/a.pdf", "%1/b.pdf", "%1/c.pdf"};
         QTest::newRow("plain sources")
             << QByteArray() << abc << 0 << kABC << QStringList{"join"} << "";
+        QTest::newRow("one tool at a time") << QByteArray() << QStringList{"--jobs", "1"} + abc << 0
+                                            << kABC << QStringList{"join"} << "";
         QTest::newRow("one file listed twice")
             << QByteArray() << QStringList{"%1/a.pdf", "%1/b.pdf", "%1/a.pdf"} << 0
             << QList<OutlineEntry>{{0, "a", 1},    {1, "A1", 2}, {0, "b", 3}, {1, "B1", 3},
