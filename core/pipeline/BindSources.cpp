@@ -7,6 +7,7 @@
 #include "core/pipeline/ContentsStage.h"
 #include "core/pipeline/FinishStage.h"
 #include "core/pipeline/ImageStage.h"
+#include "core/pipeline/ListedJoin.h"
 #include "core/pipeline/PendingOutput.h"
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
@@ -61,6 +62,27 @@ bool bookmarksBesideJoin(const RunRequest &request, const QString &outputName,
     return ApplyBookmarks(request, outputName, pageCounts, run, &beside, finishing);
 }
 
+// pdftk tells the counts as it joins: with one job the join runs alone and then the
+// bookmarks are read; with more, the exports run beside it and wait for its counts.
+bool listedJoinWithBookmarks(const RunRequest &request, const RunRequest &sources,
+                             const QString &outputName, QList<qint32> &pageCounts,
+                             QList<bool> &labelled, RunContext &run,
+                             const std::function<QString()> &finishPlan) {
+    ListedJoin join(sources, outputName, pageCounts, labelled, run);
+    if (!join.start())
+        return false;
+    if (effectiveJobs(request.jobs) <= 1)
+        return join.finish() &&
+               ApplyBookmarks(request, outputName, pageCounts, run, nullptr, finishPlan());
+    const JoinBeside beside{[&] { return join.running(); },
+                            // A join that fails is bound again without the listing.
+                            [] { return false; }, [&] { return join.finish(); }, finishPlan,
+                            [&] {
+                                join.reportProgress();
+                            }};
+    return ApplyBookmarks(request, outputName, pageCounts, run, &beside);
+}
+
 // With more than one job the exports run while the sources are joined: they only read
 // the sources. The merged outline waits for the counts, the import for the join.
 // finishPlan is asked for once the counts are in, for the import to carry out.
@@ -68,6 +90,9 @@ bool assembleWithBookmarks(const RunRequest &request, const RunRequest &sources,
                            const QString &outputName, QList<qint32> &pageCounts,
                            QList<bool> &labelled, RunContext &run,
                            const std::function<QString()> &finishPlan) {
+    if (joinsWithListing(sources))
+        return listedJoinWithBookmarks(request, sources, outputName, pageCounts, labelled, run,
+                                       finishPlan);
     if (effectiveJobs(request.jobs) <= 1)
         return assemble(sources, outputName, pageCounts, labelled, run) &&
                ApplyBookmarks(request, outputName, pageCounts, run, nullptr, finishPlan());
@@ -192,6 +217,7 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     const auto finishPlan = [&]() -> QString {
         FinishNeeds needs = finishNeeds(sourcesOnly, labelled);
         needs.attachments = looked.attachments;
+        needs.pageCheck = joinsWithListing(sourcesOnly);
         if (!needs.any())
             return QString();
         finishing.emplace(sourcesOnly, pageCounts, needs);

@@ -211,8 +211,13 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     // The assembler counted the sources only; headings are bookmarks alone.
     const QList<BookEntry> rows = sourceEntries(request.book.entries);
     const QList<QList<BookEntry>> headingsBefore = headingsBeforeSources(request.book.entries);
-    if (pageCounts.size() < rows.size())
-        throw Error("The page counts of the sources are missing.");
+    const bool countsAtEnd = join && join->planAfterCounts;
+    const auto checkCounts = [&] {
+        if (pageCounts.size() < rows.size())
+            throw Error("The page counts of the sources are missing.");
+    };
+    if (!countsAtEnd)
+        checkCounts();
 
     // Nothing is written into a work folder that someone else could tamper with.
     createPrivateFolder(request.tempDir);
@@ -341,14 +346,24 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         options.stops = join->failed;
     BatchOutcome outcome;
     bool stageFailed = false;
+    // With the counts still to come, the exports wait on disk to be merged.
+    std::vector<int> exported;
     try {
         outcome = runSideBySide(
             runs, jobs, run,
             [&](int done, int current) {
+                if (countsAtEnd && join->running()) {
+                    join->progress();
+                    return;
+                }
                 run.report({RunStage::ReadingBookmarks, done + 1, count,
                             rows.at(chunks.at(current).first).fileName(), join && join->running()});
             },
             [&](int c, ToolResult &) {
+                if (countsAtEnd) {
+                    exported.push_back(c);
+                    return;
+                }
                 for (int i = chunks.at(c).first; i < chunks.at(c).first + chunks.at(c).size; ++i)
                     merge(i);
             },
@@ -361,6 +376,18 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
         return false;
     if (stageFailed)
         return false;
+    QString plan = finishPlan;
+    if (countsAtEnd) {
+        checkCounts();
+        plan = join->planAfterCounts();
+        try {
+            for (const int c : exported)
+                for (int i = chunks.at(c).first; i < chunks.at(c).first + chunks.at(c).size; ++i)
+                    merge(i);
+        } catch (const StageFailed &) {
+            return false;
+        }
+    }
     try {
         if (const int c = outcome.firstFailure; c >= 0) {
             const Chunk &chunk = chunks.at(c);
@@ -390,7 +417,7 @@ bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
     run.report({RunStage::WritingBookmarks, 0, count, QString()});
     const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
     if (!RunTool(bookmarkRun(bookmarkImportCommand(request.beCyPDFMetaEditPath, outputName,
-                                                   request.pageModeCode, outlinePath, finishPlan)),
+                                                   request.pageModeCode, outlinePath, plan)),
                  run))
         return false;
     // A tool that ends well without touching the output would leave it without its

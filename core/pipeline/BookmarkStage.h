@@ -42,6 +42,12 @@ struct JoinBeside {
     std::function<bool()> running;
     std::function<bool()> failed;
     std::function<bool()> finish;
+    // A join that tells the page counts as it adds the pages (pdftk's listing) gives
+    // these too: then finish() fills the counts the stage was given, the exports are
+    // merged once it has, the import takes the finishing plan that planAfterCounts()
+    // makes then, and while the join runs, progress() reports it instead of the exports.
+    std::function<QString()> planAfterCounts = {};
+    std::function<void()> progress = {};
 };
 
 // With a join beside, the exports leave it one job, and the stage waits for its end

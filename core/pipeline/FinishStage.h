@@ -21,7 +21,11 @@ struct FinishNeeds {
     bool oddStarts = false;  // blank pages after sources of an odd page count
     bool properties = false; // document information
     QList<bool> attachments; // per source: its embedded files go into the output
-    bool any() const { return labels || oddStarts || properties || attachments.contains(true); }
+    // hold the output's pages against the sources' counts (counts from pdftk's listing)
+    bool pageCheck = false;
+    bool any() const {
+        return labels || oddStarts || properties || pageCheck || attachments.contains(true);
+    }
 };
 
 // labelled: per source, whether its page-count answer told of labels.

@@ -36,7 +36,8 @@ ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
     return executeTool(request, [run] { return run && run->cancelRequested(); });
 }
 
-ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &ends) {
+ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &ends,
+                       const std::function<void(const QByteArray &)> &onOutput) {
     ToolResult result;
     QProcess process;
     startsInOwnGroup(process);
@@ -57,6 +58,12 @@ ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &
     process.closeWriteChannel();
 
     QByteArray output;
+    const auto takeOutput = [&] {
+        if (onOutput)
+            onOutput(process.readAllStandardOutput());
+        else
+            output += process.readAllStandardOutput();
+    };
     ToolErrors errors;
     for (;;) {
         if (ends()) {
@@ -65,12 +72,12 @@ ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &
             return result;
         }
         const bool finished = process.waitForFinished(kPollMs);
-        output += process.readAllStandardOutput();
+        takeOutput();
         errors.append(process.readAllStandardError());
         if (finished || process.state() == QProcess::NotRunning)
             break;
     }
-    output += process.readAllStandardOutput();
+    takeOutput();
     errors.append(process.readAllStandardError());
 
     result.errorTail = errors.summary();

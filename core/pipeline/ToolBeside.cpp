@@ -2,10 +2,13 @@
 
 namespace qs {
 
-ToolBeside::ToolBeside(ToolRequest request, const RunContext &run)
-    : m_request(std::move(request)), m_thread([this, &run](std::stop_token stop) {
-          m_result = executeTool(m_request,
-                                 [&] { return stop.stop_requested() || run.cancelRequested(); });
+ToolBeside::ToolBeside(ToolRequest request, const RunContext &run,
+                       std::function<void(const QByteArray &)> onOutput)
+    : m_request(std::move(request)), m_onOutput(std::move(onOutput)),
+      m_thread([this, &run](std::stop_token stop) {
+          m_result = executeTool(
+              m_request, [&] { return stop.stop_requested() || run.cancelRequested(); },
+              m_onOutput);
           m_failed = m_result.status != ToolResult::Status::Succeeded &&
                      m_result.status != ToolResult::Status::Cancelled;
           m_ended = true;

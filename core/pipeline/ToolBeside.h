@@ -4,6 +4,7 @@
 #include "core/pipeline/RunTool.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace qs {
@@ -14,7 +15,10 @@ namespace qs {
 // exception), and the thread is always waited for.
 class ToolBeside {
 public:
-    ToolBeside(ToolRequest request, const RunContext &run);
+    // onOutput, when given, takes the tool's standard output as it comes, on the tool's
+    // thread (see executeTool).
+    ToolBeside(ToolRequest request, const RunContext &run,
+               std::function<void(const QByteArray &)> onOutput = {});
     ToolBeside(const ToolBeside &) = delete;
     ToolBeside &operator=(const ToolBeside &) = delete;
     ~ToolBeside();
@@ -28,6 +32,7 @@ public:
 
 private:
     ToolRequest m_request;
+    std::function<void(const QByteArray &)> m_onOutput;
     ToolResult m_result;
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_failed{false};

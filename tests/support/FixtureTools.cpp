@@ -32,13 +32,28 @@ knobs() {
 
 const QByteArray kPdftk = R"sh(
 if [ "$2" = dump_data ]; then verb=query; src=$1; else verb=concat; src=; fi
-partial() { [ $verb = query ] && return; for last do :; done; printf 'half' > "$last"; }
+# The output: the last argument, or the one before "verbose".
+output() { out=; prev=; for a do out=$a; [ "$a" = verbose ] && out=$prev; prev=$a; done; }
+partial() { [ $verb = query ] && return; output "$@"; printf 'half' > "$out"; }
+pages() { n=$(answer "$(readlink -f "$1")" 'NumberOfPages: 1' | sed -n 's/^NumberOfPages: //p' | head -n 1); echo "${n:-1}"; }
+# "Adding page N ... from SRC" for every page of every source, as many as its answer's count.
+listing() {
+  case " $* " in *" cat output "*) ;; *) return ;; esac
+  echo 'Creating Output ...'
+  for a do
+    [ "$a" = cat ] && break
+    i=1; n=$(pages "$a")
+    while [ $i -le $n ]; do echo "   Adding page $i XNORTHX  from $a"; i=$((i + 1)); done
+  done
+}
 knobs "$@"
 if [ $verb = query ]; then answer "$1" 'InfoBegin
 NumberOfPages: 1
 '; exit 0; fi
+output "$@"
 for last do :; done
-printf 'assembled by pdftk' > "$last"
+if [ "$last" = verbose ]; then listing "$@"; fi
+printf 'assembled by pdftk' > "$out"
 )sh";
 
 const QByteArray kMuPDFTool = R"sh(

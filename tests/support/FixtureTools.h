@@ -12,7 +12,9 @@
 class FixtureTool {
 public:
     // pdftk: "SRC dump_data output -" prints answer.<file name of SRC>, else
-    //   "NumberOfPages: 1"; "SRC... cat output OUT" writes OUT.
+    //   "NumberOfPages: 1"; "SRC... cat output OUT" writes OUT; "SRC... cat output OUT
+    //   verbose" also lists as many pages of each SRC as its answer counts (nothing
+    //   with handles).
     // MuPDFTool: "info -m SRC" prints answer.<file name>, else "x\nPages: 1";
     //   "edit -o OUT copy SRC 1- ..." writes OUT.
     // BeCyPDFMetaEdit: "SRC -tf > -tm o -M auto -q" copies export.<file name of SRC,
