@@ -120,7 +120,9 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
             }
         });
     });
+    WriteForm form;
     if (const std::optional<Finishing> finishing = reading.get()) {
+        form = finishing->writeForm();
         for (const QPDFObjectHandle &object : finishing->apply(pdf->qpdf(), pdfPath))
             changed.push_back(object);
         // Blank pages move the bookmarks' pages; the pages themselves are the finished ones.
@@ -129,8 +131,9 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
         onPdf(pdfPath, [&] { expected.emplace(pdf->qpdf(), entries); });
     }
     onPdf(pdfPath, [&] {
-        saveChanges(*pdf, changed,
-                    [&](const std::string &written) { expected->verify(written, pdfPath); });
+        saveChanges(
+            *pdf, changed, [&](const std::string &written) { expected->verify(written, pdfPath); },
+            form);
     });
 }
 
