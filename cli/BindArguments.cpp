@@ -36,6 +36,8 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "page-mode", true},
         {{}, "odd-starts", false},
         {{}, "no-page-labels", false},
+        {{}, "no-compact", false},
+        {{}, "linearize", false},
         {{}, "doc-title", true},
         {{}, "doc-author", true},
         {{}, "doc-subject", true},
@@ -307,6 +309,10 @@ QString bindUsage() {
            "                         each source of an odd page count but the last\n"
            "  --no-page-labels       no page labels in the output (by default every page\n"
            "                         keeps the label it has in its source)\n"
+           "  --no-compact           write the output as the tools made it: by default a\n"
+           "                         font or image that several sources share is stored\n"
+           "                         once and small objects are packed together\n"
+           "  --linearize            optimise the output for the web (fast web view)\n"
            "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
            "                         the output's document properties\n"
            "  --contents             a contents page at the front: the outline down to a\n"
@@ -388,6 +394,10 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.oddStarts = true;
         } else if (name == "no-page-labels") {
             options.pageLabels = false;
+        } else if (name == "no-compact") {
+            options.compact = false;
+        } else if (name == "linearize") {
+            options.linearize = true;
         } else if (name == "doc-title") {
             options.properties.title = value;
         } else if (name == "doc-author") {
@@ -452,6 +462,8 @@ qs::Book bookToBind(const BindArguments &args) {
     if (given.pageMode != qs::PageMode::Default)
         book.options.pageMode = given.pageMode;
     book.options.oddStarts = book.options.oddStarts || given.oddStarts;
+    book.options.compact = book.options.compact && given.compact;
+    book.options.linearize = book.options.linearize || given.linearize;
     if (given.pageLabels.has_value())
         book.options.pageLabels = given.pageLabels;
     qs::DocumentProperties &properties = book.options.properties;

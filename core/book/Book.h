@@ -99,6 +99,11 @@ struct BookOptions {
     // Whether the output keeps the page labels its sources have; unset: the setting of
     // whoever binds the book.
     std::optional<bool> pageLabels;
+    // The output written compact: a stream that several sources share (a font, an image)
+    // stored once, small objects packed together.
+    bool compact = true;
+    // The output linearized, for fast web view.
+    bool linearize = false;
 
     bool operator==(const BookOptions &) const = default;
 };

@@ -337,6 +337,11 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["oddStarts"] = true;
     if (book.options.pageLabels.has_value())
         options["pageLabels"] = *book.options.pageLabels;
+    // Written only when not the default, so a default book's file stays as it was.
+    if (!book.options.compact)
+        options["compact"] = false;
+    if (book.options.linearize)
+        options["linearize"] = true;
     if (!book.options.properties.isEmpty())
         options["properties"] = propertiesToJson(book.options.properties);
     if (const QJsonObject contents = contentsToJson(book.options.contents); !contents.isEmpty())
@@ -375,6 +380,8 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
                                 : mode == "none"   ? PageMode::None
                                                    : PageMode::Default;
         book.options.oddStarts = options.flag("oddStarts");
+        book.options.compact = options.optionalBool("compact", true);
+        book.options.linearize = options.flag("linearize");
         if (options.has("pageLabels"))
             book.options.pageLabels = options.optionalBool("pageLabels", true);
         if (options.has("properties"))

@@ -20,7 +20,9 @@ struct FinishNeeds {
     bool labels = false;     // keep the sources' labels (some source seems to have them)
     bool oddStarts = false;  // blank pages after sources of an odd page count
     bool properties = false; // document information
-    bool any() const { return labels || oddStarts || properties; }
+    bool compact = false;    // equal streams stored once, objects packed
+    bool linearize = false;  // fast web view (with a contents page, its write does it)
+    bool any() const { return labels || oddStarts || properties || compact || linearize; }
 };
 
 // labelled: per source, whether its page-count answer told of labels.

@@ -219,6 +219,8 @@ private:
     QAction *MenuItemPageModeBookmark = nullptr;
     QAction *MenuItemOddStarts = nullptr;
     QAction *MenuItemKeepPageLabels = nullptr;
+    QAction *MenuItemCompactOutput = nullptr;
+    QAction *MenuItemOptimiseForWeb = nullptr;
     QMenu *MenuContents = nullptr;
     QAction *MenuItemContentsPage = nullptr;
     QAction *MenuItemContentsAfterFirst = nullptr;

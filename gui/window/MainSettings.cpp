@@ -82,6 +82,8 @@ void TFormMain::showBookOptions() {
     MenuItemPageModeBookmark->setChecked(options.pageMode == qs::PageMode::Outlines);
     MenuItemOddStarts->setChecked(options.oddStarts);
     MenuItemKeepPageLabels->setChecked(options.pageLabels.value_or(m_settings.keepPageLabels));
+    MenuItemCompactOutput->setChecked(options.compact);
+    MenuItemOptimiseForWeb->setChecked(options.linearize);
     showContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
@@ -175,6 +177,14 @@ void TFormMain::connectOptionsMenu() {
     });
     handle(MenuItemOddStarts, [this](bool checked) {
         changeOptions("Options", [&](qs::BookOptions &options) { options.oddStarts = checked; });
+    });
+    handle(MenuItemCompactOutput, [this](bool checked) {
+        changeOptions("Compact Output",
+                      [&](qs::BookOptions &options) { options.compact = checked; });
+    });
+    handle(MenuItemOptimiseForWeb, [this](bool checked) {
+        changeOptions("Optimise for Web",
+                      [&](qs::BookOptions &options) { options.linearize = checked; });
     });
     // A click on the checked assembler leaves it checked; one on the other swaps them.
     handle(MenuItemUsePdftk, [this](bool checked) {

@@ -86,6 +86,20 @@ private slots:
         action("MenuItemOddStarts")->trigger();
         QVERIFY(window->currentBook().options.oddStarts);
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Options"));
+
+        // The output's form: compact on by default, each change one undo step.
+        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
+        action("MenuItemCompactOutput")->trigger();
+        action("MenuItemOptimiseForWeb")->trigger();
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Optimise for Web"));
+        action("MenuItemUndo")->trigger();
+        QVERIFY(!window->currentBook().options.linearize);
+        QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Compact Output"));
+        action("MenuItemRedo")->trigger();
+        QVERIFY(!window->currentBook().options.compact);
+        QVERIFY(window->currentBook().options.linearize);
         action("MenuItemSave")->trigger();
         QVERIFY(!window->isBookModified());
 
@@ -96,6 +110,8 @@ private slots:
         QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
         QVERIFY(window->currentBook().options.oddStarts);
         QVERIFY(action("MenuItemOddStarts")->isChecked());
+        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(action("MenuItemOptimiseForWeb")->isChecked());
     }
 
     // Keep Page Labels is the machine's: on by default, no part of the book.

@@ -29,7 +29,7 @@ struct Command {
 //   OUT --finish PLAN [-q]                         finish OUT as PLAN says
 //   OUT --describe [-q]                            what a contents page of OUT needs
 //                                                  (ContentsDescribe.h)
-//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]
+//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [--linearize] [-q]
 //                                                  put contents pages in (ContentsInsert.h)
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.
