@@ -98,20 +98,24 @@ void writeSource(const QString &path, const std::string &prefix, bool twins) {
     second.replaceKey("/Resources", dict({{"/Font", dict({{"/F1", font}})}}));
     second.replaceKey("/Contents", stream(pdf, "BT /F1 24 Tf 72 700 Td (Two) Tj ET", {}));
     if (twins) {
-        const std::string bytes(300, 'T');
-        const auto twin = [&](int columns) {
-            return stream(
-                pdf, bytes,
-                {{"/Type", pdfName("/XObject")},
-                 {"/Subtype", pdfName("/Image")},
-                 {"/Width", QPDFObjectHandle::newInteger(10)},
-                 {"/Height", QPDFObjectHandle::newInteger(10)},
-                 {"/ColorSpace", pdfName("/DeviceRGB")},
-                 {"/BitsPerComponent", QPDFObjectHandle::newInteger(8)},
-                 {"/DecodeParms", dict({{"/Columns", QPDFObjectHandle::newInteger(columns)}})}});
+        // Not drawn, so the bytes need not decode; qpdf keeps DCT data as it is.
+        const auto twin = [&](int colorTransform) {
+            QPDFObjectHandle made = QPDFObjectHandle::newStream(&pdf);
+            made.replaceStreamData(
+                std::string(300, 'T'), pdfName("/DCTDecode"),
+                dict({{"/ColorTransform", QPDFObjectHandle::newInteger(colorTransform)}}));
+            for (const auto &[key, value] : std::map<std::string, QPDFObjectHandle>{
+                     {"/Type", pdfName("/XObject")},
+                     {"/Subtype", pdfName("/Image")},
+                     {"/Width", QPDFObjectHandle::newInteger(10)},
+                     {"/Height", QPDFObjectHandle::newInteger(10)},
+                     {"/ColorSpace", pdfName("/DeviceRGB")},
+                     {"/BitsPerComponent", QPDFObjectHandle::newInteger(8)}})
+                made.getDict().replaceKey(key, value);
+            return made;
         };
         second.getKey("/Resources")
-            .replaceKey("/XObject", dict({{"/T1", twin(10)}, {"/T2", twin(11)}}));
+            .replaceKey("/XObject", dict({{"/T1", twin(0)}, {"/T2", twin(1)}}));
     }
 
     QPDFObjectHandle link = pdf.makeIndirectObject(
@@ -156,7 +160,7 @@ QStringList readerView(const QString &path) {
     pdf.processFile(path.toUtf8().constData());
     QStringList lines;
     std::map<QPDFObjGen, int> pageNumber;
-    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
     for (std::size_t i = 0; i < pages.size(); ++i)
         pageNumber[pages[i].getObjGen()] = int(i) + 1;
     QPDFPageLabelDocumentHelper labels(pdf);
@@ -184,7 +188,13 @@ QStringList readerView(const QString &path) {
         lines << QString("field %1 = %2")
                      .arg(QString::fromStdString(field.getFullyQualifiedName()),
                           QString::fromStdString(field.getValueAsString()));
-    lines << "info " + QString::fromStdString(pdf.getTrailer().getKey("/Info").unparseResolved());
+    // The dates differ from one Run to the next; the entries and the title do not.
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    if (!info.isDictionary())
+        return lines;
+    for (const std::string &key : info.getKeys())
+        lines << QString("info %1").arg(QString::fromStdString(key));
+    lines << "title " + QString::fromStdString(info.getKey("/Title").getUTF8Value());
     return lines;
 }
 
@@ -247,16 +257,16 @@ private slots:
     void sharedStreamsAreStoredOnce_data() { assemblers_data(); }
     void sharedStreamsAreStoredOnce() {
         QFETCH(QString, assembler);
-        const QString plain = bind(assembler, assembler + "-plain", {"--no-compact"});
-        const QString compact = bind(assembler, assembler + "-compact", {});
+        const QString plain =
+            bind(assembler, assembler + "-plain", {"--no-compact", "--doc-title", "Größe"});
+        const QString compact = bind(assembler, assembler + "-compact", {"--doc-title", "Größe"});
         QVERIFY(!plain.isEmpty() && !compact.isEmpty());
 
         QPDF before, after;
         before.processFile(plain.toUtf8().constData());
         after.processFile(compact.toUtf8().constData());
-        QPDFObjectHandle fontFile = after.getAllPages()
-                                        .at(0)
-                                        .getKey("/Resources")
+        QPDFObjectHandle first = after.getAllPages().at(0);
+        QPDFObjectHandle fontFile = first.getKey("/Resources")
                                         .getKey("/Font")
                                         .getKey("/F1")
                                         .getKey("/FontDescriptor")
@@ -264,12 +274,8 @@ private slots:
         const std::shared_ptr<Buffer> raw = fontFile.getRawStreamData();
         const std::string fontBytes(reinterpret_cast<const char *>(raw->getBuffer()),
                                     raw->getSize());
-        const std::shared_ptr<Buffer> rawImage = after.getAllPages()
-                                                     .at(0)
-                                                     .getKey("/Resources")
-                                                     .getKey("/XObject")
-                                                     .getKey("/Im1")
-                                                     .getRawStreamData();
+        const std::shared_ptr<Buffer> rawImage =
+            first.getKey("/Resources").getKey("/XObject").getKey("/Im1").getRawStreamData();
         const std::string imageBytes(reinterpret_cast<const char *>(rawImage->getBuffer()),
                                      rawImage->getSize());
         QCOMPARE(streamsHolding(before, fontBytes), 2);
@@ -277,7 +283,12 @@ private slots:
         QCOMPARE(streamsHolding(before, imageBytes), 2);
         QCOMPARE(streamsHolding(after, imageBytes), 1);
         // Equal bytes under other decoding parameters are another image.
-        QCOMPARE(streamsHolding(after, std::string(300, 'T')), 2);
+        QPDFObjectHandle second = after.getAllPages().at(1);
+        QPDFObjectHandle twins = second.getKey("/Resources").getKey("/XObject");
+        QPDFObjectHandle t1 = twins.getKey("/T1"), t2 = twins.getKey("/T2");
+        QVERIFY(t1.isStream() && t2.isStream());
+        QVERIFY(t1.getObjGen() != t2.getObjGen());
+        QCOMPARE(t1.getRawStreamData()->getSize(), t2.getRawStreamData()->getSize());
         // The small objects went into object streams.
         QVERIFY(QFileInfo(compact).size() < QFileInfo(plain).size());
         const auto packed = [](QPDF &pdf) {
@@ -310,7 +321,8 @@ private slots:
         pdf.processFile(out.toUtf8().constData());
         QVERIFY(pdf.isLinearized());
         QVERIFY(pdf.checkLinearization());
-        QCOMPARE(readerView(out).filter("bookmark Start").size(), 2);
+        QCOMPARE(readerView(out).filter("bookmark ").size(),
+                 options.contains("--contents") ? 3 : 2);
     }
 };
 
