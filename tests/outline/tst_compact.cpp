@@ -57,7 +57,12 @@ QPDFObjectHandle stream(QPDF &pdf, const std::string &data,
 void writeSource(const QString &path, const std::string &prefix, bool twins) {
     PdfFixture f(2);
     QPDF &pdf = f.pdf();
-    QPDFObjectHandle fontFile = stream(pdf, readAll(kFontFile), {});
+    const std::string fontBytes = readAll(kFontFile);
+    // Kept in an object of its own, as some writers do: equal by value, not by reference.
+    QPDFObjectHandle fontFile =
+        stream(pdf, fontBytes,
+               {{"/Length1", pdf.makeIndirectObject(QPDFObjectHandle::newInteger(
+                                 static_cast<long long>(fontBytes.size())))}});
     QPDFObjectHandle descriptor = pdf.makeIndirectObject(
         dict({{"/Type", pdfName("/FontDescriptor")},
               {"/FontName", pdfName("/DejaVuSansMono")},

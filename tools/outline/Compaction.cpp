@@ -25,11 +25,17 @@ bool isLayoutStream(QPDFObjectHandle &stream) {
 }
 
 // The stream's dictionary as text, without the length that differs with nothing else.
-// References stay "N G R", so dictionaries are equal only if they point at the same
-// objects.
+// A number or name kept in an object of its own (a font file's /Length1, say) counts by
+// its value; other references stay "N G R", so such dictionaries are equal only if they
+// point at the same objects.
 std::string dictionaryKey(QPDFObjectHandle &stream) {
     QPDFObjectHandle dictionary = stream.getDict().shallowCopy();
     dictionary.removeKey("/Length");
+    for (const std::string &key : dictionary.getKeys()) {
+        QPDFObjectHandle value = dictionary.getKey(key);
+        if (value.isIndirect() && value.isScalar())
+            dictionary.replaceKey(key, value.shallowCopy());
+    }
     return dictionary.unparse();
 }
 
