@@ -127,12 +127,12 @@ def commands(bin_dir, sources, out):
          [bind, "-o", out + "-qs-mupdf.pdf", "--force", "--assembler", "mupdf"] + tools + sources),
         ("quiresmith-bind --assembler pdftk",
          [bind, "-o", out + "-qs-pdftk.pdf", "--force", "--assembler", "pdftk"] + tools + sources),
-        # The output as the tools made it: what compaction costs and saves.
-        ("quiresmith-bind --assembler mupdf --no-compact",
-         [bind, "-o", out + "-qs-mupdf-nc.pdf", "--force", "--assembler", "mupdf", "--no-compact"]
+        # The compact output: what compaction costs and saves.
+        ("quiresmith-bind --assembler mupdf --compact",
+         [bind, "-o", out + "-qs-mupdf-c.pdf", "--force", "--assembler", "mupdf", "--compact"]
          + tools + sources),
-        ("quiresmith-bind --assembler pdftk --no-compact",
-         [bind, "-o", out + "-qs-pdftk-nc.pdf", "--force", "--assembler", "pdftk", "--no-compact"]
+        ("quiresmith-bind --assembler pdftk --compact",
+         [bind, "-o", out + "-qs-pdftk-c.pdf", "--force", "--assembler", "pdftk", "--compact"]
          + tools + sources),
         # One tool run at a time, as before Runs went side by side: what the cores give.
         ("quiresmith-bind --assembler mupdf --jobs 1",
@@ -414,13 +414,14 @@ def main():
             print(line)
 
         print()
-        print("Compaction's cost (median of the default / median of --no-compact):")
+        print("Compaction's cost (median of --compact / median of the default):")
         for name, _ in workloads:
             _, times, _, _ = results[name]
             for assembler in ["mupdf", "pdftk"]:
                 label = "quiresmith-bind --assembler " + assembler
-                print("  %-6s %-6s %.2fx" % (name, assembler, statistics.median(times[label]) /
-                                             statistics.median(times[label + " --no-compact"])))
+                print("  %-6s %-6s %.2fx" % (name, assembler,
+                                             statistics.median(times[label + " --compact"]) /
+                                             statistics.median(times[label])))
 
         print()
         print("Side by side against one tool run at a time (median of --jobs 1 / median of"
@@ -446,9 +447,9 @@ def main():
             same = ours == outline_of(out + "-peer.pdf") == outline_of(out + "-qs-pdftk.pdf")
             print("  %s: %d outline items; pikepdf's outline %s Quiresmith's" %
                   (name, len(ours), "equals" if same else "DIFFERS FROM"))
-            compact_same = all(outline_of(out + suffix + ".pdf") == outline_of(out + suffix + "-nc.pdf")
+            compact_same = all(outline_of(out + suffix + ".pdf") == outline_of(out + suffix + "-c.pdf")
                                for suffix in ["-qs-mupdf", "-qs-pdftk"])
-            print("  %s: the compact outputs' outlines %s those written with --no-compact" %
+            print("  %s: the compact outputs' outlines %s those written without --compact" %
                   (name, "equal" if compact_same else "DIFFER FROM"))
             for label, suffix in [("quiresmith mupdf", "-qs-mupdf"), ("quiresmith pdftk", "-qs-pdftk"),
                                   ("pikepdf peer", "-peer"), ("mutool merge", "-mutool")]:

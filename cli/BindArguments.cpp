@@ -36,7 +36,7 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "page-mode", true},
         {{}, "odd-starts", false},
         {{}, "no-page-labels", false},
-        {{}, "no-compact", false},
+        {{}, "compact", false},
         {{}, "linearize", false},
         {{}, "doc-title", true},
         {{}, "doc-author", true},
@@ -309,9 +309,9 @@ QString bindUsage() {
            "                         each source of an odd page count but the last\n"
            "  --no-page-labels       no page labels in the output (by default every page\n"
            "                         keeps the label it has in its source)\n"
-           "  --no-compact           write the output as the tools made it: by default a\n"
-           "                         font or image that several sources share is stored\n"
-           "                         once and small objects are packed together\n"
+           "  --compact              a smaller output: a font or image that several\n"
+           "                         sources share stored once, small objects packed\n"
+           "                         together (one more full write of the output)\n"
            "  --linearize            optimise the output for the web (fast web view)\n"
            "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
            "                         the output's document properties\n"
@@ -394,8 +394,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.oddStarts = true;
         } else if (name == "no-page-labels") {
             options.pageLabels = false;
-        } else if (name == "no-compact") {
-            options.compact = false;
+        } else if (name == "compact") {
+            options.compact = true;
         } else if (name == "linearize") {
             options.linearize = true;
         } else if (name == "doc-title") {
@@ -462,7 +462,7 @@ qs::Book bookToBind(const BindArguments &args) {
     if (given.pageMode != qs::PageMode::Default)
         book.options.pageMode = given.pageMode;
     book.options.oddStarts = book.options.oddStarts || given.oddStarts;
-    book.options.compact = book.options.compact && given.compact;
+    book.options.compact = book.options.compact || given.compact;
     book.options.linearize = book.options.linearize || given.linearize;
     if (given.pageLabels.has_value())
         book.options.pageLabels = given.pageLabels;

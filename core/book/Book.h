@@ -100,8 +100,9 @@ struct BookOptions {
     // whoever binds the book.
     std::optional<bool> pageLabels;
     // The output written compact: a stream that several sources share (a font, an image)
-    // stored once, small objects packed together.
-    bool compact = true;
+    // stored once, small objects packed together. Off by default: the whole new write it
+    // takes costs more than a Run's time allows on large books of the MuPDF path.
+    bool compact = false;
     // The output linearized, for fast web view.
     bool linearize = false;
 

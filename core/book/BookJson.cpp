@@ -338,8 +338,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
     if (book.options.pageLabels.has_value())
         options["pageLabels"] = *book.options.pageLabels;
     // Written only when not the default, so a default book's file stays as it was.
-    if (!book.options.compact)
-        options["compact"] = false;
+    if (book.options.compact)
+        options["compact"] = true;
     if (book.options.linearize)
         options["linearize"] = true;
     if (!book.options.properties.isEmpty())
@@ -380,7 +380,7 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
                                 : mode == "none"   ? PageMode::None
                                                    : PageMode::Default;
         book.options.oddStarts = options.flag("oddStarts");
-        book.options.compact = options.optionalBool("compact", true);
+        book.options.compact = options.flag("compact");
         book.options.linearize = options.flag("linearize");
         if (options.has("pageLabels"))
             book.options.pageLabels = options.optionalBool("pageLabels", true);

@@ -79,7 +79,7 @@ class TestBindArguments : public QObject {
             {"--page-mode none", {"--page-mode", "none"}, false},
             {"--odd-starts", {"--odd-starts"}, false},
             {"--no-page-labels", {"--no-page-labels"}, false},
-            {"--no-compact", {"--no-compact"}, false},
+            {"--compact", {"--compact"}, false},
             {"--linearize", {"--linearize"}, false},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",

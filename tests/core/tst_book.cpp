@@ -69,9 +69,9 @@ private slots:
         finished.options.properties = {"Größe ✓ 日本", "Zoë", QString(), "a, \"b\"\nc"};
         QTest::newRow("odd starts and properties") << finished << base;
         Book form = defaults;
-        form.options.compact = false;
+        form.options.compact = true;
         form.options.linearize = true;
-        QTest::newRow("not compact, linearized") << form << base;
+        QTest::newRow("compact, linearized") << form << base;
         Book contents = defaults;
         contents.options.contents = {true, true, 5, "Inhaltsverzeichnis – Ω"};
         QTest::newRow("a contents page with every setting") << contents << base;

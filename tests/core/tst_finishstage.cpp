@@ -66,6 +66,7 @@ private slots:
     // that write linearizes.
     void planEndsWithTheWritesForm() {
         qs::RunRequest r = request({"", ""});
+        r.book.options.compact = true;
         r.book.options.linearize = true;
         QVERIFY(
             qs::finishPlanText(r, {1, 1}, qs::finishNeeds(r, {})).endsWith("compact\nlinearize\n"));
@@ -91,8 +92,7 @@ private slots:
                                   "info Title Größe\\nzwei\n"
                                   "info Subject a\\\\b\n"
                                   "info Producer Quiresmith " QS_VERSION_TEXT "\n"
-                                  "display-doc-title\n"
-                                  "compact\n"));
+                                  "display-doc-title\n"));
         r.keepPageLabels = false;
         r.book.options.oddStarts = false;
         r.book.options.properties = {};

@@ -87,8 +87,8 @@ private slots:
         QVERIFY(window->currentBook().options.oddStarts);
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Options"));
 
-        // The output's form: compact on by default, each change one undo step.
-        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        // The output's form: both off by default, each change one undo step.
+        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
         QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
         action("MenuItemCompactOutput")->trigger();
         action("MenuItemOptimiseForWeb")->trigger();
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Compact Output"));
         action("MenuItemRedo")->trigger();
-        QVERIFY(!window->currentBook().options.compact);
+        QVERIFY(window->currentBook().options.compact);
         QVERIFY(window->currentBook().options.linearize);
         action("MenuItemSave")->trigger();
         QVERIFY(!window->isBookModified());
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
         QVERIFY(window->currentBook().options.oddStarts);
         QVERIFY(action("MenuItemOddStarts")->isChecked());
-        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(action("MenuItemCompactOutput")->isChecked());
         QVERIFY(action("MenuItemOptimiseForWeb")->isChecked());
     }
 
