@@ -127,6 +127,13 @@ def commands(bin_dir, sources, out):
          [bind, "-o", out + "-qs-mupdf.pdf", "--force", "--assembler", "mupdf"] + tools + sources),
         ("quiresmith-bind --assembler pdftk",
          [bind, "-o", out + "-qs-pdftk.pdf", "--force", "--assembler", "pdftk"] + tools + sources),
+        # The compact output: what compaction costs and saves.
+        ("quiresmith-bind --assembler mupdf --compact",
+         [bind, "-o", out + "-qs-mupdf-c.pdf", "--force", "--assembler", "mupdf", "--compact"]
+         + tools + sources),
+        ("quiresmith-bind --assembler pdftk --compact",
+         [bind, "-o", out + "-qs-pdftk-c.pdf", "--force", "--assembler", "pdftk", "--compact"]
+         + tools + sources),
         # One tool run at a time, as before Runs went side by side: what the cores give.
         ("quiresmith-bind --assembler mupdf --jobs 1",
          [bind, "-o", out + "-qs-mupdf-j1.pdf", "--force", "--assembler", "mupdf", "--jobs", "1"]
@@ -140,6 +147,16 @@ def commands(bin_dir, sources, out):
         ("qpdf --empty --pages (no outline)",
          ["qpdf", "--empty", "--pages"] + sources + ["--", out + "-qpdf.pdf"]),
     ]
+
+
+def output_of(argv):
+    """The file a command of commands() writes."""
+    for flag in ("-o", "output"):
+        if flag in argv:
+            return argv[argv.index(flag) + 1]
+    if argv[0] == "qpdf":
+        return argv[-1]
+    return argv[2]  # the peer script: its output comes first
 
 
 # A temporary folder of this benchmark's own: Runs keep their scratch files in a fixed
@@ -373,23 +390,38 @@ def main():
 
         print()
         print("Medians of %d alternating rounds (wall seconds), ratio to the pikepdf peer,"
-              " peak memory of the largest process:" % args.rounds)
-        header = "%-44s" % "command"
+              " peak memory of the largest process, the output's size (MB) and its ratio to"
+              " the sources' total size:" % args.rounds)
+        header = "%-48s" % "command"
         for name, _ in workloads:
-            header += " | %-8s %7s %7s %8s %9s" % (name, "s", "ratio", "peak MB", "binder MB")
+            header += " | %-8s %7s %7s %8s %9s %8s %6s" % (name, "s", "ratio", "peak MB",
+                                                          "binder MB", "out MB", "/src")
         print(header)
         labels = [label for label, _ in commands(bin_dir, [], "")]
         for label in labels:
-            line = "%-44s" % label
-            for name, _ in workloads:
+            line = "%-48s" % label
+            for name, sources in workloads:
                 _, times, peaks, _ = results[name]
                 peer = statistics.median(times["pikepdf script (peer)"])
                 median = statistics.median(times[label])
                 argv = dict(results[name][0])[label]
                 own = binder_peaks.get(argv[argv.index("-o") + 1], 0.0) if "-o" in argv else 0.0
-                line += " | %-8s %7.2f %6.2fx %8.0f %9s" % (
-                    "", median, median / peer, peaks[label], "%.1f" % own if own else "")
+                size = os.path.getsize(output_of(argv))
+                total = sum(os.path.getsize(path) for path in sources)
+                line += " | %-8s %7.2f %6.2fx %8.0f %9s %8.2f %5.2fx" % (
+                    "", median, median / peer, peaks[label], "%.1f" % own if own else "",
+                    size / 1e6, size / total)
             print(line)
+
+        print()
+        print("Compaction's cost (median of --compact / median of the default):")
+        for name, _ in workloads:
+            _, times, _, _ = results[name]
+            for assembler in ["mupdf", "pdftk"]:
+                label = "quiresmith-bind --assembler " + assembler
+                print("  %-6s %-6s %.2fx" % (name, assembler,
+                                             statistics.median(times[label + " --compact"]) /
+                                             statistics.median(times[label])))
 
         print()
         print("Side by side against one tool run at a time (median of --jobs 1 / median of"
@@ -415,6 +447,10 @@ def main():
             same = ours == outline_of(out + "-peer.pdf") == outline_of(out + "-qs-pdftk.pdf")
             print("  %s: %d outline items; pikepdf's outline %s Quiresmith's" %
                   (name, len(ours), "equals" if same else "DIFFERS FROM"))
+            compact_same = all(outline_of(out + suffix + ".pdf") == outline_of(out + suffix + "-c.pdf")
+                               for suffix in ["-qs-mupdf", "-qs-pdftk"])
+            print("  %s: the compact outputs' outlines %s those written without --compact" %
+                  (name, "equal" if compact_same else "DIFFER FROM"))
             for label, suffix in [("quiresmith mupdf", "-qs-mupdf"), ("quiresmith pdftk", "-qs-pdftk"),
                                   ("pikepdf peer", "-peer"), ("mutool merge", "-mutool")]:
                 landed, internal = landing_links(out + suffix + ".pdf")

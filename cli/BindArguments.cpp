@@ -37,6 +37,8 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "odd-starts", false},
         {{}, "no-page-labels", false},
         {{}, "image-page", true},
+        {{}, "compact", false},
+        {{}, "linearize", false},
         {{}, "doc-title", true},
         {{}, "doc-author", true},
         {{}, "doc-subject", true},
@@ -323,6 +325,10 @@ QString bindUsage() {
            "  --image-page PAPER     the pages of image sources: image (the default: the\n"
            "                         image's own size at its resolution, 96 dpi when it\n"
            "                         has none), a4 or letter (the image fitted and centred)\n"
+           "  --compact              a smaller output: a font or image that several\n"
+           "                         sources share stored once, small objects packed\n"
+           "                         together (one more full write of the output)\n"
+           "  --linearize            optimise the output for the web (fast web view)\n"
            "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
            "                         the output's document properties\n"
            "  --contents             a contents page at the front: the outline down to a\n"
@@ -409,6 +415,10 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.pageLabels = false;
         } else if (name == "image-page") {
             parsed.imagePage = options.imagePage = imagePageNamed(value);
+        } else if (name == "compact") {
+            options.compact = true;
+        } else if (name == "linearize") {
+            options.linearize = true;
         } else if (name == "doc-title") {
             options.properties.title = value;
         } else if (name == "doc-author") {
@@ -479,6 +489,8 @@ qs::Book bookToBind(const BindArguments &args) {
     if (given.pageMode != qs::PageMode::Default)
         book.options.pageMode = given.pageMode;
     book.options.oddStarts = book.options.oddStarts || given.oddStarts;
+    book.options.compact = book.options.compact || given.compact;
+    book.options.linearize = book.options.linearize || given.linearize;
     if (given.pageLabels.has_value())
         book.options.pageLabels = given.pageLabels;
     book.options.imagePage = args.imagePage.value_or(book.options.imagePage);

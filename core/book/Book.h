@@ -104,6 +104,12 @@ struct BookOptions {
     // whoever binds the book.
     std::optional<bool> pageLabels;
     ImagePage imagePage = ImagePage::Image;
+    // The output written compact: a stream that several sources share (a font, an image)
+    // stored once, small objects packed together. Off by default: the whole new write it
+    // takes costs more than a Run's time allows on large books of the MuPDF path.
+    bool compact = false;
+    // The output linearized, for fast web view.
+    bool linearize = false;
 
     bool operator==(const BookOptions &) const = default;
 };

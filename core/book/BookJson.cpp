@@ -351,6 +351,11 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["pageLabels"] = *book.options.pageLabels;
     if (const QString name = imagePageName(book.options.imagePage); !name.isEmpty())
         options["imagePage"] = name;
+    // Written only when not the default, so a default book's file stays as it was.
+    if (book.options.compact)
+        options["compact"] = true;
+    if (book.options.linearize)
+        options["linearize"] = true;
     if (!book.options.properties.isEmpty())
         options["properties"] = propertiesToJson(book.options.properties);
     if (const QJsonObject contents = contentsToJson(book.options.contents); !contents.isEmpty())
@@ -389,6 +394,8 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
                                 : mode == "none"   ? PageMode::None
                                                    : PageMode::Default;
         book.options.oddStarts = options.flag("oddStarts");
+        book.options.compact = options.flag("compact");
+        book.options.linearize = options.flag("linearize");
         if (options.has("pageLabels"))
             book.options.pageLabels = options.optionalBool("pageLabels", true);
         const QString imagePage = options.choice("imagePage", {"image", "a4", "letter"});

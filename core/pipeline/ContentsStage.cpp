@@ -80,11 +80,15 @@ ToolCommand contentsLayoutCommand(const QString &contentsTool, const QString &re
 
 ToolCommand contentsInsertCommand(const QString &outlineTool, const QString &output,
                                   const QString &pages, const QString &links, qint64 at,
-                                  const QString &title) {
-    return {outlineTool,
-            {quotedArg(utf8ToSystem(output)), plainArg("--contents"), quotedArg(pages),
-             plainArg("--links"), quotedArg(links), plainArg("--at"), plainArg(QString::number(at)),
-             plainArg("--title"), quotedArg(title), plainArg("-q")}};
+                                  const QString &title, bool linearize) {
+    ToolCommand command{outlineTool,
+                        {quotedArg(utf8ToSystem(output)), plainArg("--contents"), quotedArg(pages),
+                         plainArg("--links"), quotedArg(links), plainArg("--at"),
+                         plainArg(QString::number(at)), plainArg("--title"), quotedArg(title),
+                         plainArg("-q")}};
+    if (linearize)
+        command.args.insert(command.args.size() - 1, plainArg("--linearize"));
+    return command;
 }
 
 bool ApplyContents(const RunRequest &request, const QString &outputName,
@@ -122,7 +126,7 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
 
     const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
     if (!RunTool({contentsInsertCommand(tools.outline, outputName, files.pages, files.links, at,
-                                        contentsHeading(options)),
+                                        contentsHeading(options), request.book.options.linearize),
                   ToolMode::WaitForExit, kOutlineToolName, outputName},
                  run))
         return false;

@@ -27,9 +27,10 @@ qint64 pagesBeforeContents(const Book &book, const QList<qint32> &pageCounts);
 ToolCommand contentsDescribeCommand(const QString &outlineTool, const QString &output);
 ToolCommand contentsLayoutCommand(const QString &contentsTool, const QString &request,
                                   const QString &pages, const QString &links);
+// With linearize, the insertion's write is the output's fast-web-view write.
 ToolCommand contentsInsertCommand(const QString &outlineTool, const QString &output,
                                   const QString &pages, const QString &links, qint64 at,
-                                  const QString &title);
+                                  const QString &title, bool linearize = false);
 
 // The contents stage, after the bookmarks are in: when the book asks for a contents page,
 // reads the output's outline, page labels and first page size, has quiresmith-contents

@@ -56,6 +56,9 @@ FinishNeeds finishNeeds(const RunRequest &request, const QList<bool> &labelled) 
     needs.labels = request.keepPageLabels && labelled.contains(true);
     needs.oddStarts = request.book.options.oddStarts;
     needs.properties = !request.book.options.properties.isEmpty();
+    needs.compact = request.book.options.compact;
+    // The contents page's write comes last, and a later write would undo the order.
+    needs.linearize = request.book.options.linearize && !request.book.options.contents.enabled;
     return needs;
 }
 
@@ -96,6 +99,10 @@ QByteArray finishPlanText(const RunRequest &request, const QList<qint32> &pageCo
         if (!properties.title.isEmpty())
             plan += line("display-doc-title");
     }
+    if (needs.compact)
+        plan += line("compact");
+    if (needs.linearize)
+        plan += line("linearize");
     return plan;
 }
 

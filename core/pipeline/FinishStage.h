@@ -23,8 +23,11 @@ struct FinishNeeds {
     QList<bool> attachments; // per source: its embedded files go into the output
     // hold the output's pages against the sources' counts (counts from pdftk's listing)
     bool pageCheck = false;
+    bool compact = false;   // equal streams stored once, objects packed
+    bool linearize = false; // fast web view (with a contents page, its write does it)
     bool any() const {
-        return labels || oddStarts || properties || pageCheck || attachments.contains(true);
+        return labels || oddStarts || properties || pageCheck || compact || linearize ||
+               attachments.contains(true);
     }
 };
 

@@ -192,6 +192,11 @@ void TFormMain::buildMenus() {
     MenuItemPageModeBookmark->setToolTip("Effective on Adobe Reader");
     MenuItemOddStarts = item("MenuItemOddStarts", "Start Each Source on an Odd Page", true, false);
     MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", "Keep Page Labels", true, true);
+    MenuItemCompactOutput = item("MenuItemCompactOutput", "Compact Output", true, false);
+    MenuItemCompactOutput->setStatusTip(
+        "Store a font or image that several sources share once, and pack small objects");
+    MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", "Optimise for Web", true, false);
+    MenuItemOptimiseForWeb->setStatusTip("Linearize the output for fast web view");
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
     MenuItemUsePdftk = item("MenuItemUsePdftk", "Use pdftk as Assembler", true, true);
     MenuItemUseMuPDFTool = item("MenuItemUseMuPDFTool", "Use MuPDFTool as Assembler", true, false);

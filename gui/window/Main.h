@@ -221,6 +221,8 @@ private:
     QAction *MenuItemOddStarts = nullptr;
     QAction *MenuItemKeepPageLabels = nullptr;
     QActionGroup *MenuImagePages = nullptr; // the Image Pages submenu's choices
+    QAction *MenuItemCompactOutput = nullptr;
+    QAction *MenuItemOptimiseForWeb = nullptr;
     QMenu *MenuContents = nullptr;
     QAction *MenuItemContentsPage = nullptr;
     QAction *MenuItemContentsAfterFirst = nullptr;

@@ -87,6 +87,8 @@ void TFormMain::showBookOptions() {
     MenuItemKeepPageLabels->setChecked(options.pageLabels.value_or(m_settings.keepPageLabels));
     for (QAction *item : MenuImagePages->actions())
         item->setChecked(item->data().toInt() == int(options.imagePage));
+    MenuItemCompactOutput->setChecked(options.compact);
+    MenuItemOptimiseForWeb->setChecked(options.linearize);
     showContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
@@ -216,6 +218,14 @@ void TFormMain::connectOptionsMenu() {
     });
     handle(MenuItemOddStarts, [this](bool checked) {
         changeOptions("Options", [&](qs::BookOptions &options) { options.oddStarts = checked; });
+    });
+    handle(MenuItemCompactOutput, [this](bool checked) {
+        changeOptions("Compact Output",
+                      [&](qs::BookOptions &options) { options.compact = checked; });
+    });
+    handle(MenuItemOptimiseForWeb, [this](bool checked) {
+        changeOptions("Optimise for Web",
+                      [&](qs::BookOptions &options) { options.linearize = checked; });
     });
     // A click on the checked assembler leaves it checked; one on the other swaps them.
     handle(MenuItemUsePdftk, [this](bool checked) {

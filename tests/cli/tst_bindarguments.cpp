@@ -82,6 +82,8 @@ class TestBindArguments : public QObject {
             {"--no-page-labels", {"--no-page-labels"}, false},
             {"--image-page a4", {"--image-page", "a4"}, false},
             {"--image-page letter", {"--image-page", "letter"}, false},
+            {"--compact", {"--compact"}, false},
+            {"--linearize", {"--linearize"}, false},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
               "k1, k2"},

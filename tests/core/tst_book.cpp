@@ -68,6 +68,10 @@ private slots:
         finished.options.oddStarts = true;
         finished.options.properties = {"Größe ✓ 日本", "Zoë", QString(), "a, \"b\"\nc"};
         QTest::newRow("odd starts and properties") << finished << base;
+        Book form = defaults;
+        form.options.compact = true;
+        form.options.linearize = true;
+        QTest::newRow("compact, linearized") << form << base;
         Book contents = defaults;
         contents.options.contents = {true, true, 5, "Inhaltsverzeichnis – Ω"};
         QTest::newRow("a contents page with every setting") << contents << base;
@@ -102,10 +106,11 @@ private slots:
     }
 
     // A book without a contents page stores no key for it: books of before read the same.
+    // So with the output's form: a default book writes the options it always wrote.
     void noContentsPageNoKey() {
         Book book;
         book.entries = {qs::sourceEntry("/x/a.pdf")};
-        QVERIFY(!stored(book, "/x").value("options").toObject().contains("contents"));
+        QCOMPARE(stored(book, "/x").value("options").toObject(), QJsonObject());
         book.options.contents.enabled = true;
         QCOMPARE(stored(book, "/x").value("options").toObject().value("contents").toObject(),
                  (QJsonObject{{"page", true}}));
@@ -275,6 +280,9 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"oddStarts":"yes"}})")
             << "options.oddStarts must be true or false";
+        QTest::newRow("compact a number")
+            << QByteArray(R"({"format":"quiresmith-book","version":1,"options":{"compact":0}})")
+            << "options.compact must be true or false";
         QTest::newRow("a property a number")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"properties":{"title":1}}})")

@@ -30,25 +30,49 @@ private slots:
         QTest::addColumn<QList<bool>>("labelled");
         QTest::addColumn<bool>("oddStarts");
         QTest::addColumn<QString>("author");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("linearize");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("nothing") << true << QList<bool>{false, false} << false << "" << false;
+        const QList<bool> none{false, false};
+        QTest::newRow("nothing") << true << none << false << "" << false << false << false;
         QTest::newRow("a labelled source")
-            << true << QList<bool>{false, true} << false << "" << true;
-        QTest::newRow("labels off") << false << QList<bool>{true, true} << false << "" << false;
-        QTest::newRow("odd starts") << true << QList<bool>{false, false} << true << "" << true;
-        QTest::newRow("a property") << false << QList<bool>{} << false << "Ann" << true;
+            << true << QList<bool>{false, true} << false << "" << false << false << true;
+        QTest::newRow("labels off")
+            << false << QList<bool>{true, true} << false << "" << false << false << false;
+        QTest::newRow("odd starts") << true << none << true << "" << false << false << true;
+        QTest::newRow("a property")
+            << false << QList<bool>{} << false << "Ann" << false << false << true;
+        QTest::newRow("compact") << true << none << false << "" << true << false << true;
+        QTest::newRow("linearized") << true << none << false << "" << false << true << true;
     }
     void finishingRunsOnlyWhenAsked() {
         QFETCH(bool, keepLabels);
         QFETCH(QList<bool>, labelled);
         QFETCH(bool, oddStarts);
         QFETCH(QString, author);
+        QFETCH(bool, compact);
+        QFETCH(bool, linearize);
         QFETCH(bool, runs);
         qs::RunRequest r = request({"", ""});
         r.keepPageLabels = keepLabels;
         r.book.options.oddStarts = oddStarts;
         r.book.options.properties.author = author;
+        r.book.options.compact = compact;
+        r.book.options.linearize = linearize;
         QCOMPARE(qs::finishNeeds(r, labelled).any(), runs);
+    }
+
+    // The form of the write ends the plan; with a contents page, whose write comes last,
+    // that write linearizes.
+    void planEndsWithTheWritesForm() {
+        qs::RunRequest r = request({"", ""});
+        r.book.options.compact = true;
+        r.book.options.linearize = true;
+        QVERIFY(
+            qs::finishPlanText(r, {1, 1}, qs::finishNeeds(r, {})).endsWith("compact\nlinearize\n"));
+        r.book.options.contents.enabled = true;
+        QVERIFY(
+            qs::finishPlanText(r, {1, 1}, qs::finishNeeds(r, {})).endsWith("pages 1\ncompact\n"));
     }
 
     // Blanks follow sources of an odd page count but the last; values are escaped;

@@ -91,6 +91,20 @@ private slots:
         action("MenuItemImagePageA4")->trigger();
         QCOMPARE(window->currentBook().options.imagePage, qs::ImagePage::A4);
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Image Pages"));
+
+        // The output's form: both off by default, each change one undo step.
+        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
+        action("MenuItemCompactOutput")->trigger();
+        action("MenuItemOptimiseForWeb")->trigger();
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Optimise for Web"));
+        action("MenuItemUndo")->trigger();
+        QVERIFY(!window->currentBook().options.linearize);
+        QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
+        QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Compact Output"));
+        action("MenuItemRedo")->trigger();
+        QVERIFY(window->currentBook().options.compact);
+        QVERIFY(window->currentBook().options.linearize);
         action("MenuItemSave")->trigger();
         QVERIFY(!window->isBookModified());
 
@@ -103,6 +117,8 @@ private slots:
         QVERIFY(action("MenuItemOddStarts")->isChecked());
         QVERIFY(action("MenuItemImagePageA4")->isChecked());
         QVERIFY(!action("MenuItemImagePageImage")->isChecked());
+        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(action("MenuItemOptimiseForWeb")->isChecked());
     }
 
     // Keep Page Labels is the machine's: on by default, no part of the book.

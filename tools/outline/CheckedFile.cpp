@@ -221,14 +221,16 @@ void replaceFile(const std::string &path, bool followSymlink,
 }
 
 void rewriteWhole(const std::string &path, QPDF &pdf,
-                  const std::function<void(const std::string &written)> &check) {
+                  const std::function<void(const std::string &written)> &check,
+                  const WriteForm &form) {
+    if (form.compact)
+        shareEqualStreams(pdf);
     replaceFile(
         path, true,
         [&](Pipeline &out) {
             QPDFWriter writer(pdf);
             writer.setOutputPipeline(&out);
-            writer.setObjectStreamMode(qpdf_o_preserve);
-            writer.setStreamDataMode(qpdf_s_preserve);
+            setUpWriter(writer, form);
             writer.write();
         },
         check);

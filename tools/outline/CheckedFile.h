@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include <qpdf/Pipeline.hh>
+#include "Compaction.h"
 
-class QPDF;
+#include <qpdf/Pipeline.hh>
 
 namespace qs::outline {
 
@@ -49,9 +49,12 @@ void replaceFile(const std::string &path, bool followSymlink,
 
 // Replaces the file at path (a symlink followed) with the whole of pdf written anew, as
 // replaceFile does. Everything not changed in pdf stays as it was: object streams,
-// encryption, and stream data, which is copied without decoding.
+// encryption, and stream data, which is copied without decoding; but a compact form
+// first shares equal streams (shareEqualStreams) and packs objects anew, and a linearized
+// form reorders the file for fast web view.
 void rewriteWhole(const std::string &path, QPDF &pdf,
-                  const std::function<void(const std::string &written)> &check = {});
+                  const std::function<void(const std::string &written)> &check = {},
+                  const WriteForm &form = {});
 
 // Makes SIGTERM, SIGINT and SIGHUP remove the temporary file of a replaceFile at work
 // before they end the tool, so a tool stopped halfway leaves its folder as it was.

@@ -56,7 +56,8 @@ long long pageNumber(const std::string &text) {
 
 // The contents forms: --describe, or --contents with its three companions.
 Command contentsCommand(const std::vector<std::string> &args) {
-    Scanned scanned = scan(args, {"--contents", "--links", "--at", "--title"}, {"--describe"});
+    Scanned scanned =
+        scan(args, {"--contents", "--links", "--at", "--title"}, {"--describe", "--linearize"});
     std::map<std::string, std::string> &values = scanned.values;
     Command command;
     command.quiet = scanned.quiet;
@@ -68,7 +69,7 @@ Command contentsCommand(const std::vector<std::string> &args) {
     command.pdf = scanned.files[0];
     const bool describe = scanned.flags.count("--describe") > 0;
     if (describe) {
-        if (!values.empty())
+        if (!values.empty() || scanned.flags.count("--linearize"))
             throw std::invalid_argument("--describe takes no other option but -q");
         command.kind = Command::Kind::Describe;
         return command;
@@ -78,7 +79,7 @@ Command contentsCommand(const std::vector<std::string> &args) {
             throw std::invalid_argument(std::string(needed) + " is missing");
     command.kind = Command::Kind::Contents;
     command.insertion = {values["--contents"], values["--links"], pageNumber(values["--at"]),
-                         values["--title"]};
+                         values["--title"], scanned.flags.count("--linearize") > 0};
     return command;
 }
 
@@ -198,13 +199,16 @@ std::string usageText() {
            "      below, in the same write\n"
            "  quiresmith-outline OUT --finish PLAN [-q]\n"
            "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
-           "      page labels, document information (the binder writes the plan)\n"
+           "      page labels, document information, and the compact or linearized write\n"
+           "      (the binder writes the plan)\n"
            "  quiresmith-outline OUT --describe [-q]\n"
            "      prints OUT's page count, first page size, page labels and bookmarks, for\n"
            "      a contents page\n"
-           "  quiresmith-outline OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]\n"
+           "  quiresmith-outline OUT --contents PAGES.pdf --links FILE --at N --title TEXT\n"
+           "                     [--linearize] [-q]\n"
            "      puts the contents pages PAGES.pdf into OUT after its first N pages, makes\n"
-           "      the rows in FILE links, and adds the bookmark TEXT for them at the top\n"
+           "      the rows in FILE links, and adds the bookmark TEXT for them at the top;\n"
+           "      --linearize writes OUT for fast web view\n"
            "  quiresmith-outline --look SRC... [-q]\n"
            "      prints one line per SRC: plain, encrypted, locked (needs a password) or\n"
            "      unreadable, then \"signed\" when a signature field holds a value and\n"

@@ -31,7 +31,7 @@ struct Command {
 //   OUT --finish PLAN [-q]                         finish OUT as PLAN says
 //   OUT --describe [-q]                            what a contents page of OUT needs
 //                                                  (ContentsDescribe.h)
-//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [-q]
+//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [--linearize] [-q]
 //                                                  put contents pages in (ContentsInsert.h)
 //   --look SRC... [-q]                             one line per SRC (SourceLook.h)
 //   SRC --decrypt COPY [--password-stdin] [-q]     an unencrypted copy of SRC

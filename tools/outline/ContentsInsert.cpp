@@ -289,7 +289,8 @@ void insertContents(const std::string &pdfPath, const ContentsInsertion &inserti
         });
     };
     onPdf(pdfPath, [&] {
-        rewriteWhole(pdfPath, pdf.qpdf(), verify);
+        // The output's object streams, when the finishing packed it, are kept as they are.
+        rewriteWhole(pdfPath, pdf.qpdf(), verify, WriteForm{false, insertion.linearize});
         return 0;
     });
 }

@@ -8,10 +8,11 @@ namespace qs::outline {
 
 // Where the contents pages go and what they link to.
 struct ContentsInsertion {
-    std::string pagesPdf;  // the contents pages, as quiresmith-contents made them
-    std::string linksFile; // their link rows, as quiresmith-contents wrote them
-    long long at = 0;      // after how many of the output's pages (0: at the front)
-    std::string title;     // the bookmark of the contents pages, UTF-8
+    std::string pagesPdf;   // the contents pages, as quiresmith-contents made them
+    std::string linksFile;  // their link rows, as quiresmith-contents wrote them
+    long long at = 0;       // after how many of the output's pages (0: at the front)
+    std::string title;      // the bookmark of the contents pages, UTF-8
+    bool linearize = false; // the file written for fast web view
 };
 
 // Puts the contents pages into the PDF after its first `at` pages, makes each link row a

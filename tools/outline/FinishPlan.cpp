@@ -129,6 +129,10 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
         plan.info.emplace_back(key, unescape(value.substr(blank + 1)));
     } else if (keyword == "display-doc-title") {
         plan.displayDocTitle = true;
+    } else if (keyword == "compact" && value.empty()) {
+        plan.form.compact = true;
+    } else if (keyword == "linearize" && value.empty()) {
+        plan.form.linearize = true;
     } else {
         throw BadLine{"unknown instruction \"" + keyword + "\""};
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Compaction.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@ namespace qs::outline {
 //   labels keep|drop        write every page's label from its source / remove the labels
 //   info KEY TEXT           a document information entry (Title, Author, ...)
 //   display-doc-title       viewers show the title rather than the file name
+//   compact                 the write stores equal streams once, in object streams
+//   linearize               the write is linearized (fast web view)
 // Lines in the order of the output's pages: sources and blanks follow each other as the
 // pages do. Anything else is an error, so a newer binder's plan never half-works.
 struct PlanPart {
@@ -37,6 +41,7 @@ struct FinishPlan {
     Labels labels = Labels::Leave;
     std::vector<std::pair<std::string, std::string>> info; // key without the slash, UTF-8
     bool displayDocTitle = false;
+    WriteForm form;
 };
 
 // Parses the plan's text. Throws ToolError naming planPath and the line.

@@ -157,12 +157,14 @@ void finishOutput(const std::string &pdfPath, const std::string &planPath, bool 
     const Finishing finishing(planPath, quiet);
     PdfFile pdf(pdfPath, quiet);
     const std::vector<QPDFObjectHandle> changed = finishing.apply(pdf.qpdf(), pdfPath);
-    if (changed.empty())
+    if (changed.empty() && !finishing.writeForm().any())
         return;
     const std::size_t pages = onFile(pdfPath, [&] { return pdf.qpdf().getAllPages().size(); });
     onFile(pdfPath, [&] {
-        saveChanges(pdf, changed,
-                    [&](const std::string &written) { checkWritten(written, pdfPath, pages); });
+        saveChanges(
+            pdf, changed,
+            [&](const std::string &written) { checkWritten(written, pdfPath, pages); },
+            finishing.writeForm());
     });
 }
 

@@ -29,6 +29,9 @@ public:
     // Where a page of the bound output (0-based) is once the blank pages are in.
     long long movedPage(long long page) const;
 
+    // The layout the output is written in.
+    const WriteForm &writeForm() const { return m_plan.form; }
+
 private:
     FinishPlan m_plan;
     std::vector<long long> m_blanks; // after which pages of the bound output
@@ -38,7 +41,7 @@ private:
 
 // Carries out the plan file's finishing on a bound output. The output is replaced only
 // by a complete, synced new file that reads back with the pages expected, and not at all
-// when the plan changes nothing.
+// when the plan changes nothing (neither the content nor the layout).
 void finishOutput(const std::string &pdfPath, const std::string &planPath, bool quiet,
                   const Warn &warn);
 

@@ -128,7 +128,8 @@ std::vector<QPDFObjectHandle> objectsMadeSince(QPDF &pdf, std::size_t before) {
 }
 
 void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
-                 const std::function<void(const std::string &written)> &check) {
+                 const std::function<void(const std::string &written)> &check,
+                 const WriteForm &form) {
     std::vector<QPDFObjectHandle> objects;
     std::set<QPDFObjGen> listed;
     bool streams = false;
@@ -141,9 +142,9 @@ void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
     }
     // Appending takes a moment; writing the file anew means reading every object first.
     const std::optional<long long> xref =
-        streams ? std::nullopt : appendableXref(pdf.qpdf(), pdf.bytes());
+        streams || form.any() ? std::nullopt : appendableXref(pdf.qpdf(), pdf.bytes());
     if (!xref) {
-        rewriteWhole(pdf.path(), pdf.qpdf(), check);
+        rewriteWhole(pdf.path(), pdf.qpdf(), check, form);
         return;
     }
     replaceFile(

@@ -125,7 +125,9 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
     });
     // Kept to the write: the sources' attachments are copied from it as it is written.
     const std::optional<Finishing> finishing = reading.get();
+    WriteForm form;
     if (finishing) {
+        form = finishing->writeForm();
         for (const QPDFObjectHandle &object : finishing->apply(pdf->qpdf(), pdfPath))
             changed.push_back(object);
         // Blank pages move the bookmarks' pages; the pages themselves are the finished ones.
@@ -134,8 +136,9 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
         onPdf(pdfPath, [&] { expected.emplace(pdf->qpdf(), entries); });
     }
     onPdf(pdfPath, [&] {
-        saveChanges(*pdf, changed,
-                    [&](const std::string &written) { expected->verify(written, pdfPath); });
+        saveChanges(
+            *pdf, changed, [&](const std::string &written) { expected->verify(written, pdfPath); },
+            form);
     });
 }
 
