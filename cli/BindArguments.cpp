@@ -38,6 +38,7 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "no-page-labels", false},
         {{}, "image-page", true},
         {{}, "compact", false},
+        {{}, "no-compact", false},
         {{}, "linearize", false},
         {{}, "doc-title", true},
         {{}, "doc-author", true},
@@ -328,6 +329,7 @@ QString bindUsage() {
            "  --compact              a smaller output: a font or image that several\n"
            "                         sources share stored once, small objects packed\n"
            "                         together (one more full write of the output)\n"
+           "  --no-compact           no compact write, also for a book that asks for one\n"
            "  --linearize            optimise the output for the web (fast web view)\n"
            "  --doc-title TEXT, --doc-author TEXT, --doc-subject TEXT, --doc-keywords TEXT\n"
            "                         the output's document properties\n"
@@ -415,8 +417,8 @@ BindArguments parseBindArguments(const QStringList &args) {
             options.pageLabels = false;
         } else if (name == "image-page") {
             parsed.imagePage = options.imagePage = imagePageNamed(value);
-        } else if (name == "compact") {
-            options.compact = true;
+        } else if (name == "compact" || name == "no-compact") {
+            parsed.compact = options.compact = name == "compact";
         } else if (name == "linearize") {
             options.linearize = true;
         } else if (name == "doc-title") {
@@ -489,7 +491,7 @@ qs::Book bookToBind(const BindArguments &args) {
     if (given.pageMode != qs::PageMode::Default)
         book.options.pageMode = given.pageMode;
     book.options.oddStarts = book.options.oddStarts || given.oddStarts;
-    book.options.compact = book.options.compact || given.compact;
+    book.options.compact = args.compact.value_or(book.options.compact);
     book.options.linearize = book.options.linearize || given.linearize;
     if (given.pageLabels.has_value())
         book.options.pageLabels = given.pageLabels;

@@ -35,6 +35,8 @@ struct BindArguments {
     int jobs = 0;
     // --image-page, when given, so that it goes over a book's own.
     std::optional<qs::ImagePage> imagePage;
+    // --compact or --no-compact, when given, so that either goes over a book's own.
+    std::optional<bool> compact;
     QString pdftkPath, muPDFToolPath, outlinePath, img2pdfPath;
     // --password-file: where this Run's password is; the password itself is read only
     // when the Run starts, and the book never holds either.

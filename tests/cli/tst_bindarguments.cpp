@@ -40,9 +40,10 @@ class TestBindArguments : public QObject {
 
     // The options that are no part of a book: how this run goes, not what it binds.
     static QStringList runOnlyOptions() {
-        return {"-f",        "--force",        "-q",      "--quiet", "-j",        "--jobs",
-                "--project", "--save-project", "--pdftk", "--mupdf", "--outline", "--img2pdf", "-h",
-                "--help",    "--version", "--password-file"};
+        return {"-f",      "--force", "-q",        "--quiet",
+                "-j",      "--jobs",  "--project", "--save-project",
+                "--pdftk", "--mupdf", "--outline", "--img2pdf",
+                "-h",      "--help",  "--version", "--password-file"};
     }
 
     // The options --help lists.
@@ -83,6 +84,7 @@ class TestBindArguments : public QObject {
             {"--image-page a4", {"--image-page", "a4"}, false},
             {"--image-page letter", {"--image-page", "letter"}, false},
             {"--compact", {"--compact"}, false},
+            {"--no-compact", {"--compact", "--no-compact"}, false},
             {"--linearize", {"--linearize"}, false},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
