@@ -84,7 +84,7 @@ class TestBindArguments : public QObject {
             {"--image-page a4", {"--image-page", "a4"}, false},
             {"--image-page letter", {"--image-page", "letter"}, false},
             {"--compact", {"--compact"}, false},
-            {"--no-compact", {"--compact", "--no-compact"}, false},
+            {"--no-compact", {"--compact", "--linearize", "--no-compact"}, false},
             {"--linearize", {"--linearize"}, false},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
@@ -224,6 +224,18 @@ private slots:
                           plain);
         QCOMPARE(bookToBind(parseBindArguments(QStringList{"--project", plain} + options)),
                  described.book);
+    }
+
+    // --no-compact goes over a book that asks for the compact write.
+    void noCompactOverABook() {
+        const QString file = env.work() + "/compact.quire";
+        qs::writeBookFile(
+            parseBindArguments({"--save-project", file, "--compact", "-o", "/o/b.pdf", "/s/a.pdf"})
+                .book,
+            file);
+        QVERIFY(bookToBind(parseBindArguments({"--project", file})).options.compact);
+        QVERIFY(
+            !bookToBind(parseBindArguments({"--project", file, "--no-compact"})).options.compact);
     }
 
     // The password file is this Run's input: the book saved beside it holds neither the
