@@ -13,7 +13,7 @@ bool isTaken(const std::vector<std::string> &taken, const std::string &name) {
     return std::find(taken.begin(), taken.end(), name) != taken.end();
 }
 
-// The streams of a file specification's /EF, which make the output be written anew.
+// The embedded files' streams under an attachment's /EF, which make the output be written anew.
 void addStreams(QPDFObjectHandle spec, std::vector<QPDFObjectHandle> &objects) {
     QPDFObjectHandle files = spec.getKey("/EF");
     if (!files.isDictionary())
