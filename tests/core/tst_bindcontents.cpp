@@ -1,4 +1,5 @@
 #include "support/MiniPdf.h"
+#include "support/RunBind.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -15,21 +16,9 @@ using minipdf::OutlineEntry;
 class TestBindContents : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status = -1;
-        QString err;
-    };
+    using Result = BindRun;
     static Result bind(const QStringList &args) {
-        QProcess process;
-        process.start(QS_BIN_DIR "/quiresmith-bind",
-                      QStringList{"--pdftk", "/usr/bin/pdftk", "--mupdf",
-                                  QS_BIN_DIR "/quiresmith-mupdf", "--outline",
-                                  QS_BIN_DIR "/quiresmith-outline", "-q"} +
-                          args);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(300000))
-            qFatal("quiresmith-bind did not end");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+        return runBind(ourToolArgs() + QStringList{"-q"} + args);
     }
 
     // A source of A4-high pages (minipdf's are 200 points high, too low for a contents

@@ -1,4 +1,5 @@
 #include "support/MiniPdf.h"
+#include "support/RunBind.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -12,23 +13,8 @@ using PageOf = QMap<QString, int>;
 class TestBindHardening : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status = -1;
-        QString out, err;
-    };
-    static Result bind(const QStringList &args) {
-        QProcess process;
-        process.start(QS_BIN_DIR "/quiresmith-bind",
-                      QStringList{"--pdftk", "/usr/bin/pdftk", "--mupdf",
-                                  QS_BIN_DIR "/quiresmith-mupdf", "--outline",
-                                  QS_BIN_DIR "/quiresmith-outline"} +
-                          args);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(300000))
-            qFatal("quiresmith-bind did not end");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    using Result = BindRun;
+    static Result bind(const QStringList &args) { return runBind(ourToolArgs() + args); }
 
     // A source of A4-high pages, high enough for a contents page beside it.
     static QString writeSource(const TestEnv &env, const QString &name, int pages) {

@@ -2,6 +2,7 @@
 
 #include "support/MiniImages.h"
 #include "support/MiniPdf.h"
+#include "support/RunBind.h"
 #include "support/TestEnv.h"
 
 #include <QBuffer>
@@ -15,17 +16,9 @@ using minipdf::OutlineEntry;
 class TestBindImages : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status = -1;
-        QString err;
-    };
+    using Result = BindRun;
     static Result bind(const QStringList &args) {
-        QProcess process;
-        process.start(QS_BIN_DIR "/quiresmith-bind", QStringList{"-q"} + args);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000))
-            qFatal("quiresmith-bind did not end");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+        return runBind(QStringList{"-q"} + args, 120000);
     }
 
     // A JPEG of the size at the resolution, its bytes as Qt's writer makes them.

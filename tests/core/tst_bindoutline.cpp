@@ -1,4 +1,5 @@
 #include "support/MiniPdf.h"
+#include "support/RunBind.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -13,22 +14,9 @@ using Outline = QList<OutlineEntry>;
 class TestBindOutline : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status = -1;
-        QString out, err;
-    };
+    using Result = BindRun;
     static Result bind(const QStringList &args) {
-        QProcess process;
-        process.start(QS_BIN_DIR "/quiresmith-bind",
-                      QStringList{"--pdftk", "/usr/bin/pdftk", "--mupdf",
-                                  QS_BIN_DIR "/quiresmith-mupdf", "--outline",
-                                  QS_BIN_DIR "/quiresmith-outline", "-q"} +
-                          args);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000))
-            qFatal("quiresmith-bind did not end");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runBind(ourToolArgs() + QStringList{"-q"} + args, 120000);
     }
 
     // a.pdf: five pages, a nested outline; b.pdf: three pages, two bookmarks; c.pdf: two

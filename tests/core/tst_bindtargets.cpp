@@ -3,6 +3,7 @@
 #include "core/platform/Error.h"
 #include "support/FixtureTools.h"
 #include "support/FolderSnapshot.h"
+#include "support/RunBind.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -18,19 +19,8 @@ using Kind = FixtureTool::Kind;
 class TestBindTargets : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status = -1;
-        QString out, err;
-    };
-    static Result bind(const QStringList &args) {
-        QProcess process;
-        process.start(QS_BIN_DIR "/quiresmith-bind", args);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000))
-            qFatal("quiresmith-bind did not end");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    using Result = BindRun;
+    static Result bind(const QStringList &args) { return runBind(args, 60000); }
 
     static QString bookWithOutput(const TestEnv &env, const QByteArray &output) {
         return env.writeFile(
