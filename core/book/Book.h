@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/book/PageStamp.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -110,6 +112,8 @@ struct BookOptions {
     bool compact = false;
     // The output linearized, for fast web view.
     bool linearize = false;
+    // Page numbers printed on the pages; none without a pattern.
+    PageStamp stamp;
 
     bool operator==(const BookOptions &) const = default;
 };

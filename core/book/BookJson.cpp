@@ -167,6 +167,16 @@ public:
         return v.toInt();
     }
 
+    // A number from least to most; absent when the key is missing.
+    double optionalNumber(const QString &key, double least, double most, double absent) const {
+        if (!has(key))
+            return absent;
+        const QJsonValue v = m_object.value(key);
+        if (!v.isDouble() || !(v.toDouble() >= least && v.toDouble() <= most))
+            throw wrong(key, QString("a number from %1 to %2").arg(least).arg(most));
+        return v.toDouble();
+    }
+
     // One of the names; empty when the key is missing.
     QString choice(const QString &key, const QStringList &names) const {
         const QString name = optionalText(key);
@@ -318,6 +328,49 @@ ContentsOptions contentsFromJson(const Reader &json) {
     return contents;
 }
 
+// The stamp with each key but the pattern written only when it differs from the default;
+// a book without a stamp has no "stamp" key.
+QJsonObject stampToJson(const PageStamp &stamp) {
+    QJsonObject json;
+    const PageStamp defaults;
+    json["pattern"] = stamp.pattern;
+    if (const QString position = stampPositionName(stamp); position != stampPositionName(defaults))
+        json["position"] = position;
+    if (stamp.size != defaults.size)
+        json["size"] = stamp.size;
+    if (stamp.margin != defaults.margin)
+        json["margin"] = stamp.margin;
+    if (stamp.start != defaults.start)
+        json["start"] = double(stamp.start);
+    if (const QString skip = stampSkipText(stamp); !skip.isEmpty())
+        json["skip"] = skip;
+    if (stamp.labelsFollow)
+        json["labelsFollow"] = true;
+    return json;
+}
+
+PageStamp stampFromJson(const Reader &json) {
+    PageStamp stamp;
+    stamp.pattern = json.text("pattern");
+    if (const QString problem = stampPatternProblem(stamp.pattern); !problem.isEmpty())
+        throw Error(json.path("pattern") + ": " + problem);
+    if (const QString position = json.optionalText("position");
+        !position.isEmpty() && !stampPositionNamed(position, stamp))
+        throw Error(QString("%1: \"%2\" is not one of %3")
+                        .arg(json.path("position"), position, stampPositionNames().join(", ")));
+    stamp.size = json.optionalNumber("size", PageStamp::kSmallest, PageStamp::kLargest, stamp.size);
+    stamp.margin = json.optionalNumber("margin", 0, PageStamp::kWidestMargin, stamp.margin);
+    stamp.start = qint64(json.optionalNumber("start", 0, double(PageStamp::kLargestStart), 1));
+    if (double(stamp.start) != json.optionalNumber("start", 0, double(PageStamp::kLargestStart), 1))
+        throw json.wrong("start", "a whole number");
+    if (const QString unknown = stampSkipNamed(json.optionalText("skip"), stamp);
+        !unknown.isEmpty())
+        throw Error(QString("%1: \"%2\" is not one of cover, contents, blanks")
+                        .arg(json.path("skip"), unknown));
+    stamp.labelsFollow = json.flag("labelsFollow");
+    return stamp;
+}
+
 QString imagePageName(ImagePage page) {
     switch (page) {
     case ImagePage::A4:
@@ -356,6 +409,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["compact"] = true;
     if (book.options.linearize)
         options["linearize"] = true;
+    if (book.options.stamp.enabled())
+        options["stamp"] = stampToJson(book.options.stamp);
     if (!book.options.properties.isEmpty())
         options["properties"] = propertiesToJson(book.options.properties);
     if (const QJsonObject contents = contentsToJson(book.options.contents); !contents.isEmpty())
@@ -406,6 +461,9 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
             book.options.properties = propertiesFromJson(
                 Reader(objectAt(options.value("properties"), options.path("properties")),
                        options.path("properties")));
+        if (options.has("stamp"))
+            book.options.stamp = stampFromJson(
+                Reader(objectAt(options.value("stamp"), "options.stamp"), "options.stamp"));
         if (options.has("contents"))
             book.options.contents = contentsFromJson(Reader(
                 objectAt(options.value("contents"), "options.contents"), "options.contents"));

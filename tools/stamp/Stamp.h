@@ -55,9 +55,9 @@ struct StampSettings {
     std::string pattern;
     Vertical vertical = Vertical::Bottom;
     Horizontal horizontal = Horizontal::Center;
-    double size = 10;      // the font size, points
-    double margin = 24;    // from the visible area's edge to the text, points
-    long long start = 1;   // {n} on the first stamped page
+    double size = 10;          // the font size, points
+    double margin = 24;        // from the visible area's edge to the text, points
+    long long start = 1;       // {n} on the first stamped page
     bool skipCover = false;    // the first source's pages (and its blank back) carry none
     bool skipContents = false; // the contents pages carry none
     bool skipBlanks = false;   // the blank pages of odd starts carry none
