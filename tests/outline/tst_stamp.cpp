@@ -315,6 +315,23 @@ private slots:
                  QStringList());
     }
 
+    void aTextTooWideIsSetSmallerToFitItsPage() {
+        const QString text = "A stamp far too long for a page this narrow, set smaller";
+        const QString pdf = env.work() + "/narrow.pdf";
+        const Ran ran =
+            run(kPainter, {"--stamps",
+                           env.writeFile("narrow.txt", "quiresmith-stamps 1\npage\t200\t"
+                                                       "100\t30\t24\ttop\tleft\t" +
+                                                           text.toUtf8() + "\n"),
+                           pdf});
+        QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
+        const Seen seen = seenOn(pdf, 0);
+        QCOMPARE(seen.text, text);
+        QVERIFY2(seen.lines.left() >= kMargin - 1 && seen.lines.right() <= 200 - kMargin + 1 &&
+                     std::abs(seen.lines.top() - kMargin) < 3,
+                 qPrintable(QString("%1 to %2").arg(seen.lines.left()).arg(seen.lines.right())));
+    }
+
     void thePainterRefusesBadRequests_data() {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("complaint");
