@@ -33,23 +33,24 @@ std::string flatText(std::string text) {
     return text;
 }
 
-// A folder of our own for the painter's files, gone with this object.
+const char *const kRequest = "request.txt";
+const char *const kPainted = "stamps.pdf";
+const char *const kErrors = "painter-errors.txt";
+
+// A folder of our own for the painter's files, gone with this object, and with the tool
+// when a signal ends it.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string &parent) {
-        std::string pattern = (parent.empty() ? std::string(".") : parent) + "/stamps-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw ToolError(parent, std::string("cannot make a folder for the stamps: ") +
-                                        std::strerror(errno));
-        m_path = pattern;
-    }
+    explicit ScratchFolder(const std::string &parent)
+        : m_path(makeScratchFolder(parent, {kRequest, kPainted, kErrors})) {}
     ~ScratchFolder() {
+        forgetScratchFolder();
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
     ScratchFolder(const ScratchFolder &) = delete;
     ScratchFolder &operator=(const ScratchFolder &) = delete;
-    const std::string &path() const { return m_path; }
+    std::string file(const char *name) const { return m_path + "/" + name; }
 
 private:
     std::string m_path;
@@ -95,11 +96,14 @@ std::string run(const std::string &painter, const std::vector<std::string> &args
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return std::string("could not be started: ") + std::strerror(started);
+    endOnEndingSignals(pid);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::string("could not be waited for: ") + std::strerror(errno);
+    int waited = 0;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    endOnEndingSignals(0);
+    if (waited < 0)
+        return std::string("could not be waited for: ") + std::strerror(errno);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return std::string();
     const std::string said = lastLine(readIfThere(errorsPath));
@@ -128,14 +132,13 @@ std::unique_ptr<PdfFile> paintStamps(const std::string &painter, const std::stri
     if (painter.empty())
         throw ToolError(folder, "the stamp plan names no painter");
     const ScratchFolder scratch(folder);
-    const std::string request = scratch.path() + "/request.txt";
-    const std::string painted = scratch.path() + "/stamps.pdf";
+    const std::string request = scratch.file(kRequest);
+    const std::string painted = scratch.file(kPainted);
     const std::string text = stampRequestText(stamps, fontSize, margin);
     replaceFile(request, false, [&](Pipeline &out) {
         out.write(reinterpret_cast<const unsigned char *>(text.data()), text.size());
     });
-    const std::string failure =
-        run(painter, {"--stamps", request, painted}, scratch.path() + "/painter-errors.txt");
+    const std::string failure = run(painter, {"--stamps", request, painted}, scratch.file(kErrors));
     if (!failure.empty())
         throw ToolError(painter, failure);
     return std::make_unique<PdfFile>(painted, true);
