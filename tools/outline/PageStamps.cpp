@@ -253,6 +253,34 @@ std::vector<PageLabel> followingLabels(QPDF &pdf,
     return labels;
 }
 
+// The painter's pages as form XObjects of its own file, one per stamp.
+std::vector<QPDFObjectHandle> paintedForms(PdfFile &painted, const std::string &painter,
+                                           std::size_t stamps) {
+    try {
+        std::vector<QPDFPageObjectHelper> pages =
+            QPDFPageDocumentHelper(painted.qpdf()).getAllPages();
+        if (pages.size() != stamps)
+            throw ToolError(painter, "painted " + std::to_string(pages.size()) + " pages for " +
+                                         std::to_string(stamps) + " stamps");
+        std::vector<QPDFObjectHandle> forms;
+        for (QPDFPageObjectHelper &page : pages)
+            forms.push_back(page.getFormXObjectForPage(false));
+        return forms;
+    } catch (const ToolError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw ToolError(painter, "painted a file that cannot be read: " + damagedReason(e));
+    }
+}
+
+// One page's stamp: the page, its visible area, the form drawing it and the form's box.
+struct PageStamp {
+    std::size_t page = 0;
+    VisibleArea area;
+    QPDFObjectHandle form;
+    Rectangle box;
+};
+
 } // namespace
 
 stamp::StampPlan readStampPlan(const std::string &planPath) {
@@ -277,58 +305,40 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
         throw ToolError(planPath, "its pages do not add up to the document's " +
                                       std::to_string(pages.size()));
 
-    std::vector<std::size_t> stamped;
-    std::vector<VisibleArea> areas;
+    std::vector<PageStamp> stamps;
     std::vector<PaintedStamp> request;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (!texts[i])
             continue;
         const VisibleArea area = visibleArea(pages[i]);
-        stamped.push_back(i);
-        areas.push_back(area);
+        stamps.push_back({i, area, {}, {}});
+        // The painter's page is the visible area in points, as far as a PDF page can be.
         request.push_back({std::clamp(area.seenWidth() * area.unit, kSmallestSide, kLargestSide),
                            std::clamp(area.seenHeight() * area.unit, kSmallestSide, kLargestSide),
                            *texts[i], plan.settings.vertical == stamp::Vertical::Top,
                            across(plan.settings.horizontal, i)});
     }
-    if (stamped.empty())
+    if (stamps.empty())
         return {};
 
     const std::unique_ptr<PdfFile> painted = paintStamps(plan.painter, folderOf(planPath), request,
                                                          plan.settings.size, plan.settings.margin);
-    std::vector<QPDFPageObjectHelper> paintedPages;
-    std::vector<QPDFObjectHandle> forms;
-    try {
-        paintedPages = QPDFPageDocumentHelper(painted->qpdf()).getAllPages();
-        if (paintedPages.size() != stamped.size())
-            throw ToolError(plan.painter, "painted " + std::to_string(paintedPages.size()) +
-                                              " pages for " + std::to_string(stamped.size()) +
-                                              " stamps");
-        for (QPDFPageObjectHelper &page : paintedPages)
-            forms.push_back(page.getFormXObjectForPage(false));
-    } catch (const ToolError &) {
-        throw;
-    } catch (const std::exception &e) {
-        throw ToolError(plan.painter, "painted a file that cannot be read: " + damagedReason(e));
-    }
-
+    const std::vector<QPDFObjectHandle> forms = paintedForms(*painted, plan.painter, stamps.size());
     const std::size_t before = pdf.getObjectCount();
-    std::vector<QPDFObjectHandle> objects;
-    for (std::size_t j = 0; j < stamped.size(); ++j) {
+    for (std::size_t j = 0; j < stamps.size(); ++j) {
         // The painter's pages share their font: qpdf copies it once for them all.
-        QPDFObjectHandle form = pdf.copyForeignObject(forms[j]);
-        const std::optional<Rectangle> box = boxOf(form.getDict().getKey("/BBox"));
+        stamps[j].form = pdf.copyForeignObject(forms[j]);
+        const std::optional<Rectangle> box = boxOf(stamps[j].form.getDict().getKey("/BBox"));
         if (!box)
             throw ToolError(plan.painter, "painted a page without a size");
-        forms[j] = form;
-        objects.push_back(form);
+        stamps[j].box = *box;
     }
     holdStreamData(objectsMadeSince(pdf, before));
-    for (std::size_t j = 0; j < stamped.size(); ++j) {
-        QPDFPageObjectHelper page = pages[stamped[j]];
-        overlay(pdf, page, forms[j],
-                placement(*boxOf(forms[j].getDict().getKey("/BBox")), areas[j]));
-        objects.push_back(page.getObjectHandle());
+
+    std::vector<QPDFObjectHandle> objects;
+    for (const PageStamp &stamp : stamps) {
+        overlay(pdf, pages[stamp.page], stamp.form, placement(stamp.box, stamp.area));
+        objects.push_back(pages[stamp.page].getObjectHandle());
     }
     if (plan.settings.labelsFollow) {
         NewObjects made(pdf);
