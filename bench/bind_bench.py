@@ -134,6 +134,13 @@ def commands(bin_dir, sources, out):
         ("quiresmith-bind --assembler pdftk --compact",
          [bind, "-o", out + "-qs-pdftk-c.pdf", "--force", "--assembler", "pdftk", "--compact"]
          + tools + sources),
+        # A page stamp on every page: what drawing it costs.
+        ("quiresmith-bind --assembler mupdf --stamp",
+         [bind, "-o", out + "-qs-mupdf-s.pdf", "--force", "--assembler", "mupdf", "--stamp",
+          "Page {page} of {total}"] + tools + sources),
+        ("quiresmith-bind --assembler pdftk --stamp",
+         [bind, "-o", out + "-qs-pdftk-s.pdf", "--force", "--assembler", "pdftk", "--stamp",
+          "Page {page} of {total}"] + tools + sources),
         # One tool run at a time, as before Runs went side by side: what the cores give.
         ("quiresmith-bind --assembler mupdf --jobs 1",
          [bind, "-o", out + "-qs-mupdf-j1.pdf", "--force", "--assembler", "mupdf", "--jobs", "1"]
@@ -413,26 +420,21 @@ def main():
                     size / 1e6, size / total)
             print(line)
 
-        print()
-        print("Compaction's cost (median of --compact / median of the default):")
-        for name, _ in workloads:
-            _, times, _, _ = results[name]
-            for assembler in ["mupdf", "pdftk"]:
-                label = "quiresmith-bind --assembler " + assembler
-                print("  %-6s %-6s %.2fx" % (name, assembler,
-                                             statistics.median(times[label + " --compact"]) /
-                                             statistics.median(times[label])))
+        def ratios(title, variant):
+            print()
+            print(title)
+            for name, _ in workloads:
+                _, times, _, _ = results[name]
+                for assembler in ["mupdf", "pdftk"]:
+                    label = "quiresmith-bind --assembler " + assembler
+                    print("  %-6s %-6s %.2fx" % (name, assembler,
+                                                 statistics.median(times[label + variant]) /
+                                                 statistics.median(times[label])))
 
-        print()
-        print("Side by side against one tool run at a time (median of --jobs 1 / median of"
-              " the default, %d cores):" % (os.cpu_count() or 1))
-        for name, _ in workloads:
-            _, times, _, _ = results[name]
-            for assembler in ["mupdf", "pdftk"]:
-                label = "quiresmith-bind --assembler " + assembler
-                print("  %-6s %-6s %.2fx" % (name, assembler,
-                                             statistics.median(times[label + " --jobs 1"]) /
-                                             statistics.median(times[label])))
+        ratios("Compaction's cost (median of --compact / median of the default):", " --compact")
+        ratios("The stamp's cost (median of --stamp / median of the default):", " --stamp")
+        ratios("Side by side against one tool run at a time (median of --jobs 1 / median of"
+               " the default, %d cores):" % (os.cpu_count() or 1), " --jobs 1")
         for name, sources in workloads:
             _, times, _, _ = results[name]
             print("  %s pdftk path: %.2f s; its floor, one pdftk dump_data per source divided"

@@ -50,6 +50,14 @@ const QList<OptionSpec> &optionSpecs() {
         {{}, "contents-depth", true},
         {{}, "contents-title", true},
         {{}, "contents-numbers", true},
+        {{}, "stamp", true},
+        {{}, "stamp-position", true},
+        {{}, "stamp-size", true},
+        {{}, "stamp-margin", true},
+        {{}, "stamp-start", true},
+        {{}, "stamp-skip", true},
+        {{}, "labels-follow-stamp", false},
+        {{}, "no-stamp", false},
         {{}, "project", true},
         {{}, "save-project", true},
         {{}, "pdftk", true},
@@ -224,6 +232,28 @@ int contentsDepthNamed(const QString &value) {
     return depth;
 }
 
+double pointsFor(const QString &option, const QString &value, double least, double most) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !(number >= least && number <= most))
+        throw qs::Error(QString("%1 wants a number of points from %2 to %3, not \"%4\"")
+                            .arg(option)
+                            .arg(least)
+                            .arg(most)
+                            .arg(value));
+    return number;
+}
+
+qint64 stampStartNamed(const QString &value) {
+    bool ok = false;
+    const qint64 start = value.toLongLong(&ok);
+    if (!ok || start < 0 || start > qs::PageStamp::kLargestStart)
+        throw qs::Error(QString("--stamp-start wants a whole number from 0 to %1, not \"%2\"")
+                            .arg(qs::PageStamp::kLargestStart)
+                            .arg(value));
+    return start;
+}
+
 // The settings that apply to the next source, given before it.
 struct NextSource {
     std::optional<qs::TitleKind> titleKind;
@@ -288,6 +318,36 @@ qs::ContentsOptions ContentsGiven::over(qs::ContentsOptions options) const {
     return options;
 }
 
+qs::PageStamp StampGiven::over(qs::PageStamp stamp) const {
+    if (none)
+        return qs::PageStamp();
+    if (pattern) {
+        if (const QString problem = qs::stampPatternProblem(*pattern); !problem.isEmpty())
+            throw qs::Error(problem);
+        stamp.pattern = *pattern;
+    }
+    if (!stamp.enabled()) {
+        if (givenBesidePattern())
+            throw qs::Error("--stamp-position, --stamp-size, --stamp-margin, --stamp-start, "
+                            "--stamp-skip and --labels-follow-stamp need a stamp: give "
+                            "--stamp PATTERN");
+        return stamp;
+    }
+    if (position && !qs::stampPositionNamed(*position, stamp))
+        throw qs::Error(QString("--stamp-position wants one of %1, not \"%2\"")
+                            .arg(qs::stampPositionNames().join(", "), *position));
+    stamp.size = size.value_or(stamp.size);
+    stamp.margin = margin.value_or(stamp.margin);
+    stamp.start = start.value_or(stamp.start);
+    if (skip)
+        if (const QString unknown = qs::stampSkipNamed(*skip, stamp); !unknown.isEmpty())
+            throw qs::Error(QString("--stamp-skip wants cover, contents or blanks, split by "
+                                    "commas, not \"%1\"")
+                                .arg(unknown));
+    stamp.labelsFollow = labelsFollow.value_or(stamp.labelsFollow);
+    return stamp;
+}
+
 QString bindUsage() {
     return "Usage: quiresmith-bind [OPTIONS] -o OUTPUT.pdf [--heading TEXT]\n"
            "                       [--level N] [--title TITLE | --no-title] [--pages RANGES]\n"
@@ -346,6 +406,26 @@ QString bindUsage() {
            "                         page alone, else the numbers); each --contents-*\n"
            "                         option implies --contents\n"
            "  --no-contents          no contents page, whatever the book says\n"
+           "  --stamp PATTERN        print a stamp on every page: text with the fields\n"
+           "                         {page} (the page's number in the output), {label} (its\n"
+           "                         label, else its number), {total} (the pages), {source}\n"
+           "                         (its source's title), {n} or {n:6} (a counter of the\n"
+           "                         stamped pages, zero-padded to 6 digits); {{ and }}\n"
+           "                         print braces. With a stamp the contents page prints\n"
+           "                         what the stamp prints on each entry's page\n"
+           "  --stamp-position WHERE top-left, top-center, top-right, top-outer,\n"
+           "                         top-inner or the same with bottom- (default:\n"
+           "                         bottom-center); outer and inner alternate for\n"
+           "                         two-sided printing\n"
+           "  --stamp-size POINTS    the stamp's font size, 4 to 72 (default: 10)\n"
+           "  --stamp-margin POINTS  from the edge of the visible page (default: 24)\n"
+           "  --stamp-start N        the counter's first value (default: 1)\n"
+           "  --stamp-skip PAGES     pages without a stamp, split by commas: cover (the\n"
+           "                         first source), contents, blanks (those of\n"
+           "                         --odd-starts); the counter skips them too\n"
+           "  --labels-follow-stamp  each stamped page's label becomes its stamp, so the\n"
+           "                         viewer, the contents and the paper agree\n"
+           "  --no-stamp             no stamp, whatever the book says\n"
            "  -j, --jobs N           at most N tool runs at once (default: one per core;\n"
            "                         1 runs them one after the other, in list order)\n"
            "  --project BOOK.quire   bind a saved book: its sources, titles, options and\n"
@@ -445,6 +525,23 @@ BindArguments parseBindArguments(const QStringList &args) {
         } else if (name == "contents-numbers") {
             parsed.contents.enabled = true;
             parsed.contents.numbers = contentsNumbersNamed(value);
+        } else if (name == "stamp") {
+            parsed.stamp.pattern = value;
+        } else if (name == "stamp-position") {
+            parsed.stamp.position = value;
+        } else if (name == "stamp-size") {
+            parsed.stamp.size =
+                pointsFor(token.spelled, value, qs::PageStamp::kSmallest, qs::PageStamp::kLargest);
+        } else if (name == "stamp-margin") {
+            parsed.stamp.margin = pointsFor(token.spelled, value, 0, qs::PageStamp::kWidestMargin);
+        } else if (name == "stamp-start") {
+            parsed.stamp.start = stampStartNamed(value);
+        } else if (name == "stamp-skip") {
+            parsed.stamp.skip = value;
+        } else if (name == "labels-follow-stamp") {
+            parsed.stamp.labelsFollow = true;
+        } else if (name == "no-stamp") {
+            parsed.stamp.none = true;
         } else if (name == "password-file") {
             if (value.isEmpty())
                 throw qs::Error(QString("%1 needs a file name").arg(token.spelled));
@@ -471,6 +568,9 @@ BindArguments parseBindArguments(const QStringList &args) {
     options.contents = parsed.contents.over(options.contents);
     if (parsed.help || parsed.version)
         return parsed;
+    // A project's stamp is known only once it is read (bookToBind).
+    if (parsed.project.isEmpty())
+        options.stamp = parsed.stamp.over(options.stamp);
     if (next.given())
         throw qs::Error(
             "--title, --no-title, --pages, --level and --depth must come before a source");
@@ -504,6 +604,7 @@ qs::Book bookToBind(const BindArguments &args) {
         if (!value.isEmpty())
             *field = value;
     book.options.contents = args.contents.over(book.options.contents);
+    book.options.stamp = args.stamp.over(book.options.stamp);
     if (book.options.output.isEmpty())
         throw qs::Error(
             QString("The book \"%1\" names no output file; give one with -o.").arg(args.project));

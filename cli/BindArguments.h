@@ -19,6 +19,26 @@ struct ContentsGiven {
     qs::ContentsOptions over(qs::ContentsOptions options) const;
 };
 
+// The page stamp's settings the command line gives, each only when given, so that they go
+// over a book's own; --no-stamp takes the stamp away whatever else is given.
+struct StampGiven {
+    std::optional<QString> pattern;
+    std::optional<QString> position;
+    std::optional<double> size;
+    std::optional<double> margin;
+    std::optional<qint64> start;
+    std::optional<QString> skip;
+    std::optional<bool> labelsFollow;
+    bool none = false;
+
+    bool givenBesidePattern() const {
+        return position || size || margin || start || skip || labelsFollow;
+    }
+    // The stamp with what was given over it. Throws qs::Error when a setting is given for
+    // a book without a pattern.
+    qs::PageStamp over(qs::PageStamp stamp) const;
+};
+
 // What the command line of quiresmith-bind asks for.
 struct BindArguments {
     // The book the sources and options describe; its output is the -o given.
@@ -28,6 +48,7 @@ struct BindArguments {
     // --save-project: write the book to this file and bind nothing.
     QString saveProject;
     ContentsGiven contents;
+    StampGiven stamp;
     bool force = false;
     // Nothing on standard output or a terminal when all goes well.
     bool quiet = false;

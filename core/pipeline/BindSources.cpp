@@ -12,6 +12,7 @@
 #include "core/pipeline/RunFolder.h"
 #include "core/pipeline/SideBySide.h"
 #include "core/pipeline/SourceLookStage.h"
+#include "core/pipeline/StampStage.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
@@ -213,11 +214,16 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     // Blank pages, labels and properties: our own bookmark tool carries them out in the
     // import's write; after another tool's import, our tool runs once more for them.
     std::optional<FinishPlanFile> finishing;
+    std::optional<StampPlanFile> stamping;
     const bool finishInImport = inFolder.outlineToolTakesMany;
     const auto finishPlan = [&]() -> QString {
         FinishNeeds needs = finishNeeds(sourcesOnly, labelled);
         needs.attachments = looked.attachments;
         needs.pageCheck = joinsWithListing(sourcesOnly);
+        if (stampInFinishing(sourcesOnly.book)) {
+            stamping.emplace(sourcesOnly, pageCounts, foundContentsTools().contents);
+            needs.stampPlan = stamping->path();
+        }
         if (!needs.any())
             return QString();
         finishing.emplace(sourcesOnly, pageCounts, needs);

@@ -115,13 +115,18 @@ QString contentsHeading(const ContentsOptions &options) {
 }
 
 QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at,
-                               bool evenPages) {
+                               bool evenPages, const QString &stampPlan) {
     QString text = "size\t" + QString::number(pageLength(pdf.width)) + "\t" +
                    QString::number(pageLength(pdf.height)) + "\ntitle\t" +
                    contentsHeading(options) + "\nat\t" +
                    QString::number(std::clamp<qint64>(at, 0, pdf.pages)) + "\n";
     if (evenPages)
         text += "even\n";
+    if (!stampPlan.isEmpty()) {
+        text += "stamp\t" + stampPlan + "\n";
+        for (const QString &label : pdf.labels)
+            text += "label\t" + oneLine(label) + "\n";
+    }
     const bool labels = contentsPrintLabels(pdf, options);
     for (const DescribedPdf::Bookmark &bookmark : pdf.bookmarks) {
         if (bookmark.depth >= options.depth)

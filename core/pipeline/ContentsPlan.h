@@ -46,7 +46,9 @@ bool contentsPrintLabels(const DescribedPdf &pdf, const ContentsOptions &options
 // quiresmith-contents works out from `at`, the pages before the contents. The page is
 // the output's first page as shown, kept within what a PDF page can be. evenPages: the
 // sources start on odd pages, so the contents fill an even number.
+// stampPlan: the page stamp's plan, when the book has one: each entry then prints what the
+// stamp prints on its page, so the request carries the plan and every page's label.
 QByteArray contentsRequestText(const DescribedPdf &pdf, const ContentsOptions &options, qint64 at,
-                               bool evenPages = false);
+                               bool evenPages = false, const QString &stampPlan = QString());
 
 } // namespace qs

@@ -3,6 +3,7 @@
 #include "core/pipeline/ContentsPlan.h"
 #include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
+#include "core/pipeline/StampStage.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
 #include "core/platform/FileIdentity.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace qs {
 
@@ -80,7 +83,7 @@ ToolCommand contentsLayoutCommand(const QString &contentsTool, const QString &re
 
 ToolCommand contentsInsertCommand(const QString &outlineTool, const QString &output,
                                   const QString &pages, const QString &links, qint64 at,
-                                  const QString &title, bool linearize) {
+                                  const QString &title, bool linearize, const QString &stampPlan) {
     ToolCommand command{outlineTool,
                         {quotedArg(utf8ToSystem(output)), plainArg("--contents"), quotedArg(pages),
                          plainArg("--links"), quotedArg(links), plainArg("--at"),
@@ -88,6 +91,10 @@ ToolCommand contentsInsertCommand(const QString &outlineTool, const QString &out
                          plainArg("-q")}};
     if (linearize)
         command.args.insert(command.args.size() - 1, plainArg("--linearize"));
+    if (!stampPlan.isEmpty()) {
+        command.args.insert(command.args.size() - 1, plainArg("--stamp"));
+        command.args.insert(command.args.size() - 1, quotedArg(stampPlan));
+    }
     return command;
 }
 
@@ -99,9 +106,10 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
     for (const auto &[path, name] :
          {std::pair{tools.outline, kOutlineToolName}, std::pair{tools.contents, kContentsToolName}})
         if (path.isEmpty())
-            return contentsFailed(run, QString("The contents page needs %1, which was found neither "
-                                       "beside the program nor on PATH.")
-                                   .arg(name));
+            return contentsFailed(run,
+                                  QString("The contents page needs %1, which was found neither "
+                                          "beside the program nor on PATH.")
+                                      .arg(name));
     run.report({RunStage::WritingContents, 0, int(request.book.entries.size()), QString()});
 
     QString description;
@@ -113,12 +121,16 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
     const qint64 at = std::min(pagesBeforeContents(request.book, pageCounts), pdf.pages);
 
     const StageFiles files(request.tempDir);
+    std::optional<StampPlanFile> stamping;
+    if (request.book.options.stamp.enabled())
+        stamping.emplace(request, pageCounts, tools.contents);
+    const QString stampPlan = stamping ? stamping->path() : QString();
     // With odd starts the sources after the contents start on odd pages as well.
     const qsizetype sources = sourcePaths(request.book).size();
     const bool sourcesAfter = options.afterFirst ? sources > 1 : sources > 0;
-    writeRequest(
-        files.request,
-        contentsRequestText(pdf, options, at, request.book.options.oddStarts && sourcesAfter));
+    writeRequest(files.request,
+                 contentsRequestText(pdf, options, at,
+                                     request.book.options.oddStarts && sourcesAfter, stampPlan));
     if (!RunTool({contentsLayoutCommand(tools.contents, files.request, files.pages, files.links),
                   ToolMode::WaitForExit, kContentsToolName},
                  run))
@@ -126,7 +138,8 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
 
     const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
     if (!RunTool({contentsInsertCommand(tools.outline, outputName, files.pages, files.links, at,
-                                        contentsHeading(options), request.book.options.linearize),
+                                        contentsHeading(options), request.book.options.linearize,
+                                        stampPlan),
                   ToolMode::WaitForExit, kOutlineToolName, outputName},
                  run))
         return false;
@@ -134,7 +147,7 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
     // contents and the Run would claim success.
     if (fileIdentity(utf8ToSystem(outputName)) == before)
         return contentsFailed(run, QString("%1 did not put the contents pages into \"%2\".")
-                               .arg(kOutlineToolName, outputName));
+                                       .arg(kOutlineToolName, outputName));
     return true;
 }
 

@@ -28,9 +28,11 @@ ToolCommand contentsDescribeCommand(const QString &outlineTool, const QString &o
 ToolCommand contentsLayoutCommand(const QString &contentsTool, const QString &request,
                                   const QString &pages, const QString &links);
 // With linearize, the insertion's write is the output's fast-web-view write.
+// With a stamp plan, the insertion's write draws the page stamp too.
 ToolCommand contentsInsertCommand(const QString &outlineTool, const QString &output,
                                   const QString &pages, const QString &links, qint64 at,
-                                  const QString &title, bool linearize = false);
+                                  const QString &title, bool linearize = false,
+                                  const QString &stampPlan = QString());
 
 // The contents stage, after the bookmarks are in: when the book asks for a contents page,
 // reads the output's outline, page labels and first page size, has quiresmith-contents

@@ -99,6 +99,8 @@ QByteArray finishPlanText(const RunRequest &request, const QList<qint32> &pageCo
         if (!properties.title.isEmpty())
             plan += line("display-doc-title");
     }
+    if (!needs.stampPlan.isEmpty())
+        plan += line("stamp", needs.stampPlan);
     if (needs.compact)
         plan += line("compact");
     if (needs.linearize)

@@ -25,9 +25,10 @@ struct FinishNeeds {
     bool pageCheck = false;
     bool compact = false;   // equal streams stored once, objects packed
     bool linearize = false; // fast web view (with a contents page, its write does it)
+    QString stampPlan;      // the page stamp's plan, drawn in this write; empty: no stamp
     bool any() const {
         return labels || oddStarts || properties || pageCheck || compact || linearize ||
-               attachments.contains(true);
+               attachments.contains(true) || !stampPlan.isEmpty();
     }
 };
 

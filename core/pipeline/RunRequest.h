@@ -16,7 +16,7 @@ struct RunRequest {
     QString pdftkPath;
     QString muPDFToolPath;
     QString beCyPDFMetaEditPath;
-    QString img2pdfPath; // the converter of image sources
+    QString img2pdfPath;      // the converter of image sources
     QChar pageModeCode = '2'; // '2' shows the bookmark pane, '0' does not
     bool openResult = false;
     QString tempDir; // the private temp work folder, ending in a slash

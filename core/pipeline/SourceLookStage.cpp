@@ -159,12 +159,19 @@ bool lookAtSources(const RunRequest &request, RunContext &run, LookedSources &lo
         looks = parseSourceLooks(answer, int(paths.size()));
         return true;
     };
+    // An image is no PDF: it has no lock, signature or attachment to look for.
     QList<int> rows;
     for (int i = 0; i < looked.entries.size(); ++i)
-        rows.append(i);
-    QList<SourceLook> looks;
-    if (!lookAt(rows, looks))
+        if (!namesImage(looked.entries.at(i).path))
+            rows.append(i);
+    if (rows.isEmpty())
+        return true;
+    QList<SourceLook> found;
+    if (!lookAt(rows, found))
         return false;
+    QList<SourceLook> looks(looked.entries.size(), SourceLook{SourceLook::Lock::Plain});
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        looks[rows.at(i)] = found.at(i);
     QList<int> locked;
     for (const int row : std::as_const(rows)) {
         if (looks.at(row).lock == SourceLook::Lock::Locked) {

@@ -98,6 +98,14 @@ class TestBindArguments : public QObject {
             {"--contents-numbers pages", {"--contents-numbers", "pages"}, false},
             {"--contents-numbers auto", {"--contents-numbers", "auto"}, false},
             {"--no-contents", {"--contents-depth", "3", "--no-contents"}, false},
+            {"--stamp", {"--stamp", "Seite {page} von {total}"}, false},
+            {"every stamp setting",
+             {"--stamp", "ACME-{n:6}", "--stamp-position", "top-outer", "--stamp-size", "8.5",
+              "--stamp-margin", "30", "--stamp-start", "1000", "--stamp-skip", "cover,blanks",
+              "--labels-follow-stamp"},
+             false},
+            {"--stamp-skip contents", {"--stamp", "{label}", "--stamp-skip", "contents"}, false},
+            {"--no-stamp", {"--stamp", "{page}", "--linearize", "--no-stamp"}, false},
         };
     }
 
@@ -168,6 +176,33 @@ private slots:
             << "unknown contents numbers \"roman\" (labels, pages or auto)";
         QTest::newRow("no source")
             << QStringList{"-o", "/o/b.pdf", "--contents"} << "no source file given";
+        // A pattern is refused naming the place, counted in characters.
+        QTest::newRow("unknown field")
+            << QStringList{"--stamp", "Säite {pag}"} + job
+            << "The stamp pattern \"Säite {pag}\" cannot be used: unknown field \"{pag}\" at "
+               "character 7";
+        QTest::newRow("brace left open") << QStringList{"--stamp", "{page} {total"} + job
+                                         << "the \"{\" at character 8 is not closed";
+        QTest::newRow("a } alone")
+            << QStringList{"--stamp", "p}"} + job << "a \"}\" at character 2 has no \"{\"";
+        QTest::newRow("an empty pattern")
+            << QStringList{"--stamp", ""} + job << "the pattern is empty";
+        QTest::newRow("counter width")
+            << QStringList{"--stamp", "{n:0}"} + job << "is not a number from 1 to 20";
+        QTest::newRow("a setting without a stamp")
+            << QStringList{"--stamp-size", "9"} + job << "need a stamp: give --stamp PATTERN";
+        QTest::newRow("unknown position")
+            << QStringList{"--stamp", "{page}", "--stamp-position", "middle"} + job
+            << "--stamp-position wants one of top-left,";
+        QTest::newRow("unknown skip")
+            << QStringList{"--stamp", "{page}", "--stamp-skip", "cover,index"} + job
+            << "not \"index\"";
+        QTest::newRow("size out of range")
+            << QStringList{"--stamp", "{page}", "--stamp-size", "100"} + job
+            << "--stamp-size wants a number of points from 4 to 72";
+        QTest::newRow("negative start")
+            << QStringList{"--stamp", "{n}", "--stamp-start", "-1"} + job
+            << "--stamp-start wants a whole number from 0";
         QTest::newRow("only a heading")
             << QStringList{"-o", "/o/b.pdf", "--heading", "H"} << "must come before a source";
     }

@@ -1,5 +1,6 @@
 #include "ContentsInput.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <stdexcept>
@@ -36,6 +37,14 @@ double length(const QString &text, qsizetype line) {
     return value;
 }
 
+stamp::StampPlan readStampPlan(const QString &path, qsizetype line) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(line, "cannot read \"" + path + "\": " + file.errorString());
+    return stamp::parseStampPlan(file.readAll().toStdString(),
+                                 QFile::encodeName(path).toStdString());
+}
+
 } // namespace
 
 ContentsRequest parseRequest(const QByteArray &bytes) {
@@ -70,6 +79,10 @@ ContentsRequest parseRequest(const QByteArray &bytes) {
                 refuse(n, "the label field is neither \"n\" nor \"l\" and a label");
             entry.title = fields.at(4);
             request.entries.append(entry);
+        } else if (kind == "stamp" && fields.size() == 2) {
+            request.stamp = readStampPlan(fields.at(1), n);
+        } else if (kind == "label" && fields.size() == 2) {
+            request.labels.push_back(fields.at(1).toStdString());
         } else {
             refuse(n, "\"" + kind + "\" with " + QString::number(fields.size() - 1) +
                           " fields is not a line a contents request has");

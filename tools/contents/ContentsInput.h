@@ -4,7 +4,11 @@
 #include <QSizeF>
 #include <QString>
 
+#include "Stamp.h"
+
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace qs::contents {
 
@@ -30,6 +34,10 @@ struct ContentsRequest {
     int at = 0;
     bool evenPages = false;
     QList<ContentsEntry> entries;
+    // With a page stamp, each entry prints what the stamp prints on its page: the plan,
+    // and the label of every page before the contents go in (none when it has none).
+    std::optional<stamp::StampPlan> stamp;
+    std::vector<std::string> labels;
 };
 
 // Reads the request file: UTF-8 lines of tab-separated fields,
@@ -38,8 +46,10 @@ struct ContentsRequest {
 //   at <pages before the contents>
 //   even                  (optional: an even number of pages)
 //   entry <level> <target> n|l<label> <title>
-// ("n" prints the page number; "l" is followed by the label). Throws std::runtime_error
-// naming the line at fault.
+//   stamp <path of the stamp plan>   (optional: the entries print the stamp's text)
+//   label <text>                     (with a stamp: each page's label, in page order)
+// ("n" prints the page number; "l" is followed by the label). Reads the stamp plan the
+// request names. Throws std::runtime_error naming the line at fault.
 ContentsRequest parseRequest(const QByteArray &bytes);
 
 } // namespace qs::contents

@@ -113,10 +113,44 @@ ContentsStyle styleFor(const QSizeF &pageSize, QPaintDevice *device) {
     return style;
 }
 
+std::vector<std::optional<std::string>> pageStamps(const ContentsRequest &request,
+                                                   int contentsPages) {
+    // The contents pages count C-1, C-2, ... among labelled pages, as the bookmark tool
+    // labels them when it puts them in.
+    std::vector<std::string> labels = request.labels;
+    if (!labels.empty()) {
+        std::vector<std::string> own;
+        for (int i = 1; i <= contentsPages; ++i)
+            own.push_back("C-" + std::to_string(i));
+        labels.insert(labels.begin() + std::min<std::size_t>(request.at, labels.size()),
+                      own.begin(), own.end());
+    }
+    const std::vector<stamp::PageFacts> pages = stamp::planPages(
+        *request.stamp, labels, request.at, contentsPages, request.title.toStdString());
+    return stamp::stampTexts(request.stamp->settings, pages);
+}
+
 QString printedLabel(const ContentsEntry &entry, int at, int contentsPages) {
     if (entry.label)
         return *entry.label;
     return QString::number(qint64(entry.target) + (entry.target > at ? contentsPages : 0));
+}
+
+std::vector<QString> printedLabels(const ContentsRequest &request, int contentsPages) {
+    std::vector<std::optional<std::string>> stamps;
+    if (request.stamp)
+        stamps = pageStamps(request, contentsPages);
+    std::vector<QString> labels;
+    labels.reserve(request.entries.size());
+    for (const ContentsEntry &entry : request.entries) {
+        const std::size_t page =
+            std::size_t(entry.target) - 1 + (entry.target > request.at ? contentsPages : 0);
+        // A page the stamp skips shows what it would without one.
+        labels.push_back(page < stamps.size() && stamps[page]
+                             ? QString::fromStdString(*stamps[page])
+                             : printedLabel(entry, request.at, contentsPages));
+    }
+    return labels;
 }
 
 std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsStyle &style,
@@ -127,10 +161,7 @@ std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsS
     const qreal bottom = size.height() - style.margin;
     const qreal lineWidth = right - left;
 
-    std::vector<QString> labels;
-    labels.reserve(request.entries.size());
-    for (const ContentsEntry &entry : request.entries)
-        labels.push_back(printedLabel(entry, request.at, contentsPages));
+    const std::vector<QString> labels = printedLabels(request, contentsPages);
     const qreal column = labelColumn(labels, style.body, device, lineWidth);
 
     std::vector<ContentsPage> pages(1);

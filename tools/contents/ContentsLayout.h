@@ -75,6 +75,16 @@ qreal headingHeight(const QTextLayout &heading);
 // the output's first `at` pages.
 QString printedLabel(const ContentsEntry &entry, int at, int contentsPages);
 
+// With a page stamp, every page's stamp once the contents pages, contentsPages of them,
+// stand after the output's first `at` pages. Throws std::runtime_error when the request's
+// labels and the stamp plan disagree on the pages.
+std::vector<std::optional<std::string>> pageStamps(const ContentsRequest &request,
+                                                   int contentsPages);
+
+// What each entry prints: with a stamp, what the stamp prints on its page, else
+// printedLabel.
+std::vector<QString> printedLabels(const ContentsRequest &request, int contentsPages);
+
 // Lays the entries out as they print with that many contents pages: the heading on the
 // first page, then each entry indented by its level and wrapped to the room left of its
 // label, kept on one page when it fits one. An empty request gives one page with the
