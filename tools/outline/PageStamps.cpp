@@ -33,9 +33,10 @@ std::optional<Rectangle> boxOf(QPDFObjectHandle box) {
     const Rectangle r = box.getArrayAsRectangle();
     const Rectangle sorted(std::min(r.llx, r.urx), std::min(r.lly, r.ury), std::max(r.llx, r.urx),
                            std::max(r.lly, r.ury));
-    const bool usable = std::isfinite(sorted.llx) && std::isfinite(sorted.lly) &&
-                        std::isfinite(sorted.urx) && std::isfinite(sorted.ury) &&
-                        sorted.urx > sorted.llx && sorted.ury > sorted.lly;
+    // Its sides too must be numbers: a hostile box from -1e308 to 1e308 has none.
+    const bool usable = std::isfinite(sorted.urx - sorted.llx) &&
+                        std::isfinite(sorted.ury - sorted.lly) && sorted.urx > sorted.llx &&
+                        sorted.ury > sorted.lly;
     return usable ? std::optional<Rectangle>(sorted) : std::nullopt;
 }
 
