@@ -785,6 +785,14 @@ private slots:
         QTest::newRow("--finish with -PM alone")
             << QStringList{"a.pdf", "-PM", "2", "--finish", "p.plan"} << 2 << ""
             << "--finish goes alone or with an import";
+        QTest::newRow("--stamp without a plan")
+            << QStringList{"a.pdf", "--contents", "c.pdf", "--links", "l", "--at",
+                           "0",     "--title",    "T",     "--stamp", ""}
+            << 2 << ""
+            << "--stamp needs the stamp plan's path";
+        QTest::newRow("--stamp with --describe")
+            << QStringList{"a.pdf", "--describe", "--stamp", "p.plan"} << 2 << ""
+            << "--describe takes no other option";
     }
     void commandLine() {
         QFETCH(QStringList, args);

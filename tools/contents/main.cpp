@@ -1,5 +1,7 @@
 #include "ContentsInput.h"
 #include "ContentsPdf.h"
+#include "StampPdf.h"
+#include "StampRequest.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -13,6 +15,10 @@ const char *const kUsage =
     "Usage: quiresmith-contents REQUEST PAGES.pdf LINKS\n"
     "  Lays out the contents pages that REQUEST describes, writes them to PAGES.pdf and\n"
     "  each line's link rectangle and target page to LINKS.\n"
+    "Usage: quiresmith-contents --stamps REQUEST OUT.pdf\n"
+    "  Paints the page stamps that REQUEST lists, one page each, into OUT.pdf; the\n"
+    "  bookmark tool lays them over the bound pages. A text too wide for its page is\n"
+    "  set smaller until it fits.\n"
     "  quiresmith-contents --help | --version\n"
     "Exit status: 0 done, 1 failed (the reason is on stderr), 2 wrong usage.\n";
 
@@ -36,19 +42,27 @@ int main(int argc, char **argv) {
         std::printf("quiresmith-contents %s\n", QS_CONTENTS_VERSION);
         return 0;
     }
-    if (args.size() != 3 || args.at(0).startsWith('-')) {
+    const bool stamps = args.size() == 3 && args.at(0) == "--stamps";
+    if (args.size() != 3 || (!stamps && args.at(0).startsWith('-')) ||
+        (stamps && (args.at(1).isEmpty() || args.at(2).isEmpty()))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    QFile requestFile(args.at(0));
+    const QString requestPath = stamps ? args.at(1) : args.at(0);
+    QFile requestFile(requestPath);
     if (!requestFile.open(QIODevice::ReadOnly))
-        return fail("cannot read \"" + args.at(0) + "\": " + requestFile.errorString());
+        return fail("cannot read \"" + requestPath + "\": " + requestFile.errorString());
     try {
-        const qs::contents::ContentsRequest request =
-            qs::contents::parseRequest(requestFile.readAll());
-        qs::contents::writeContents(request, args.at(1), args.at(2));
+        if (stamps) {
+            qs::contents::writeStamps(qs::contents::parseStampRequest(requestFile.readAll()),
+                                      args.at(2));
+        } else {
+            const qs::contents::ContentsRequest request =
+                qs::contents::parseRequest(requestFile.readAll());
+            qs::contents::writeContents(request, args.at(1), args.at(2));
+        }
     } catch (const std::exception &e) {
-        return fail(args.at(0) + ": " + QString::fromLocal8Bit(e.what()));
+        return fail(requestPath + ": " + QString::fromLocal8Bit(e.what()));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -48,10 +49,21 @@ mode_t currentUmask() {
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 char g_temporaryName[PATH_MAX];
 volatile sig_atomic_t g_haveTemporary = 0;
+// A folder of the tool's own: its files, then the folder itself; and the program at work
+// in it.
+constexpr int kMostScratchFiles = 4;
+char g_scratch[kMostScratchFiles + 1][PATH_MAX];
+volatile sig_atomic_t g_scratchPaths = 0;
+volatile sig_atomic_t g_child = 0;
 
 extern "C" void removeTemporaryAndEnd(int signo) {
+    if (g_child > 0)
+        ::kill(g_child, SIGTERM);
     if (g_haveTemporary)
         ::unlink(g_temporaryName);
+    for (int i = 0; i < g_scratchPaths; ++i)
+        if (::unlink(g_scratch[i]) != 0)
+            ::rmdir(g_scratch[i]);
     ::signal(signo, SIG_DFL);
     ::raise(signo);
 }
@@ -117,6 +129,36 @@ private:
 };
 
 } // namespace
+
+std::string makeScratchFolder(const std::string &parent, const std::vector<std::string> &names) {
+    std::string folder = (parent.empty() ? std::string(".") : parent) + "/stamps-XXXXXX";
+    const EndingSignalsHeld held;
+    if (::mkdtemp(folder.data()) == nullptr)
+        throw ToolError(parent, std::string("cannot make a folder of the tool's own in it: ") +
+                                    std::strerror(errno));
+    std::vector<std::string> paths;
+    for (const std::string &name : names)
+        paths.push_back(folder + "/" + name);
+    paths.push_back(folder);
+    const bool fits = paths.size() <= kMostScratchFiles + 1 &&
+                      std::all_of(paths.begin(), paths.end(),
+                                  [](const std::string &path) { return path.size() < PATH_MAX; });
+    g_scratchPaths = 0;
+    if (fits) {
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            std::memcpy(g_scratch[i], paths[i].c_str(), paths[i].size() + 1);
+        g_scratchPaths = static_cast<sig_atomic_t>(paths.size());
+    }
+    return folder;
+}
+
+void forgetScratchFolder() {
+    g_scratchPaths = 0;
+}
+
+void endOnEndingSignals(pid_t child) {
+    g_child = child;
+}
 
 void removeTemporaryFilesOnEndingSignals() {
     struct sigaction action {};

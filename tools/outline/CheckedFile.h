@@ -3,6 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 #include "Compaction.h"
 
@@ -59,5 +62,14 @@ void rewriteWhole(const std::string &path, QPDF &pdf,
 // Makes SIGTERM, SIGINT and SIGHUP remove the temporary file of a replaceFile at work
 // before they end the tool, so a tool stopped halfway leaves its folder as it was.
 void removeTemporaryFilesOnEndingSignals();
+
+// Makes a folder of the tool's own in parent ("stamps-" and a unique ending) for files of
+// these names (a few), which the ending signals remove with the folder until
+// forgetScratchFolder. Throws ToolError naming parent.
+std::string makeScratchFolder(const std::string &parent, const std::vector<std::string> &names);
+void forgetScratchFolder();
+
+// The ending signals end child too (0: none), a program the tool waits for.
+void endOnEndingSignals(pid_t child);
 
 } // namespace qs::outline

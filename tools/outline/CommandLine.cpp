@@ -56,8 +56,8 @@ long long pageNumber(const std::string &text) {
 
 // The contents forms: --describe, or --contents with its three companions.
 Command contentsCommand(const std::vector<std::string> &args) {
-    Scanned scanned =
-        scan(args, {"--contents", "--links", "--at", "--title"}, {"--describe", "--linearize"});
+    Scanned scanned = scan(args, {"--contents", "--links", "--at", "--title", "--stamp"},
+                           {"--describe", "--linearize"});
     std::map<std::string, std::string> &values = scanned.values;
     Command command;
     command.quiet = scanned.quiet;
@@ -78,8 +78,14 @@ Command contentsCommand(const std::vector<std::string> &args) {
         if (!values.count(needed) || (values[needed].empty() && std::string(needed) != "--title"))
             throw std::invalid_argument(std::string(needed) + " is missing");
     command.kind = Command::Kind::Contents;
-    command.insertion = {values["--contents"], values["--links"], pageNumber(values["--at"]),
-                         values["--title"], scanned.flags.count("--linearize") > 0};
+    if (values.count("--stamp") && values["--stamp"].empty())
+        throw std::invalid_argument("--stamp needs the stamp plan's path");
+    command.insertion = {values["--contents"],
+                         values["--links"],
+                         pageNumber(values["--at"]),
+                         values["--title"],
+                         scanned.flags.count("--linearize") > 0,
+                         values["--stamp"]};
     return command;
 }
 
@@ -199,16 +205,18 @@ std::string usageText() {
            "      below, in the same write\n"
            "  quiresmith-outline OUT --finish PLAN [-q]\n"
            "      finishes the bound OUT as the plan file says: blank pages, the sources'\n"
-           "      page labels, document information, and the compact or linearized write\n"
+           "      page labels, document information, page stamps, and the compact or\n"
+           "      linearized write\n"
            "      (the binder writes the plan)\n"
            "  quiresmith-outline OUT --describe [-q]\n"
            "      prints OUT's page count, first page size, page labels and bookmarks, for\n"
            "      a contents page\n"
            "  quiresmith-outline OUT --contents PAGES.pdf --links FILE --at N --title TEXT\n"
-           "                     [--linearize] [-q]\n"
+           "                     [--linearize] [--stamp PLAN] [-q]\n"
            "      puts the contents pages PAGES.pdf into OUT after its first N pages, makes\n"
            "      the rows in FILE links, and adds the bookmark TEXT for them at the top;\n"
-           "      --linearize writes OUT for fast web view\n"
+           "      --linearize writes OUT for fast web view; --stamp draws the page stamps\n"
+           "      the stamp plan PLAN asks for, in the same write\n"
            "  quiresmith-outline --look SRC... [-q]\n"
            "      prints one line per SRC: plain, encrypted, locked (needs a password) or\n"
            "      unreadable, then \"signed\" when a signature field holds a value and\n"

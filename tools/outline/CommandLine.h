@@ -31,8 +31,10 @@ struct Command {
 //   OUT --finish PLAN [-q]                         finish OUT as PLAN says
 //   OUT --describe [-q]                            what a contents page of OUT needs
 //                                                  (ContentsDescribe.h)
-//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [--linearize] [-q]
-//                                                  put contents pages in (ContentsInsert.h)
+//   OUT --contents PAGES.pdf --links FILE --at N --title TEXT [--linearize]
+//       [--stamp PLAN] [-q]                        put contents pages in (ContentsInsert.h),
+//                                                  and draw the stamp plan's page stamps
+//                                                  (PageStamps.h) in the same write
 //   --look SRC... [-q]                             one line per SRC (SourceLook.h)
 //   SRC --decrypt COPY [--password-stdin] [-q]     an unencrypted copy of SRC
 //   --help | --version

@@ -2,6 +2,7 @@
 
 #include "CheckedFile.h"
 #include "OutlineReader.h"
+#include "PageStamps.h"
 #include "PdfFile.h"
 #include "ReadBack.h"
 
@@ -11,6 +12,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace qs::outline {
@@ -210,6 +212,9 @@ std::vector<Target> targetsOf(const std::vector<Entry> &entries) {
 
 void insertContents(const std::string &pdfPath, const ContentsInsertion &insertion, bool quiet,
                     const Warn &warn) {
+    std::optional<stamp::StampPlan> stamps;
+    if (!insertion.stampPlan.empty())
+        stamps = readStampPlan(insertion.stampPlan);
     PdfFile pdf(pdfPath, quiet);
     PdfFile contents(insertion.pagesPdf, quiet);
     const auto onPdf = [](const std::string &path, auto work) {
@@ -275,6 +280,10 @@ void insertContents(const std::string &pdfPath, const ContentsInsertion &inserti
         addLinks(pdf.qpdf(), links, inserted, pages);
         addContentsBookmark(pdf.qpdf(), insertion.title, inserted.front().getObjectHandle());
         spliceLabels(pdf.qpdf(), insertion.at, k, pageCount);
+        // This is the last write: only now are the pages and their labels final.
+        if (stamps)
+            stampPages(pdf.qpdf(), *stamps, insertion.stampPlan,
+                       ContentsPlace{insertion.at, k, insertion.title});
         return 0;
     });
 

@@ -133,6 +133,10 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
         plan.form.compact = true;
     } else if (keyword == "linearize" && value.empty()) {
         plan.form.linearize = true;
+    } else if (keyword == "stamp") {
+        if (value.empty() || !plan.stampPlan.empty())
+            throw BadLine{"stamp takes the stamp plan's path, once"};
+        plan.stampPlan = unescape(value);
     } else {
         throw BadLine{"unknown instruction \"" + keyword + "\""};
     }

@@ -24,6 +24,8 @@ namespace qs::outline {
 //   display-doc-title       viewers show the title rather than the file name
 //   compact                 the write stores equal streams once, in object streams
 //   linearize               the write is linearized (fast web view)
+//   stamp PATH              the stamp plan (tools/stamp/Stamp.h): the write draws the
+//                           page stamps, once the blank pages and labels are in
 // Lines in the order of the output's pages: sources and blanks follow each other as the
 // pages do. Anything else is an error, so a newer binder's plan never half-works.
 struct PlanPart {
@@ -42,6 +44,7 @@ struct FinishPlan {
     std::vector<std::pair<std::string, std::string>> info; // key without the slash, UTF-8
     bool displayDocTitle = false;
     WriteForm form;
+    std::string stampPlan; // empty: no stamps
 };
 
 // Parses the plan's text. Throws ToolError naming planPath and the line.

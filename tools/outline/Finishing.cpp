@@ -103,6 +103,8 @@ Finishing::Finishing(const std::string &planPath, bool quiet)
       m_attachments(m_plan, quiet) {
     if (m_plan.labels == FinishPlan::Labels::Keep)
         m_labels = outputLabels(m_plan, quiet);
+    if (!m_plan.stampPlan.empty())
+        m_stamps = readStampPlan(m_plan.stampPlan);
 }
 
 long long Finishing::movedPage(long long page) const {
@@ -145,6 +147,13 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
         if (!plan.info.empty() || plan.displayDocTitle) {
             add(setDocumentInfo(pdf, plan.info, plan.displayDocTitle, made));
             changed = true;
+        }
+        // Last, so the stamps see the pages and labels the write gives them.
+        if (m_stamps) {
+            const std::vector<QPDFObjectHandle> stamped =
+                stampPages(pdf, *m_stamps, plan.stampPlan);
+            add(stamped);
+            changed = changed || !stamped.empty();
         }
         if (!changed)
             objects.clear();

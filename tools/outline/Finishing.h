@@ -3,6 +3,7 @@
 #include "Attachments.h"
 #include "FinishPlan.h"
 #include "PageLabels.h"
+#include "PageStamps.h"
 #include "ToolError.h"
 
 #include <optional>
@@ -14,9 +15,9 @@
 namespace qs::outline {
 
 // The finishing a plan file asks for (see FinishPlan.h): blank pages, page labels from
-// the sources, their attachments, document information. Everything it needs from the sources is
-// read when it is made, so applying it touches only the output. Throws ToolError naming the file at
-// fault.
+// the sources, their attachments, document information, page stamps. Everything it needs from the
+// sources is read when it is made, so applying it touches only the output. Throws ToolError naming
+// the file at fault.
 class Finishing {
 public:
     Finishing(const std::string &planPath, bool quiet);
@@ -37,6 +38,7 @@ private:
     std::vector<long long> m_blanks; // after which pages of the bound output
     std::optional<std::vector<PageLabel>> m_labels;
     SourceAttachments m_attachments;
+    std::optional<stamp::StampPlan> m_stamps;
 };
 
 // Carries out the plan file's finishing on a bound output. The output is replaced only
