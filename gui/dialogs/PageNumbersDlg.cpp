@@ -124,7 +124,10 @@ void PageNumbersDlg::buildControls() {
     auto *form = new QFormLayout;
     form->addRow("&Pattern:", ComboBoxPattern);
     form->addRow(QString(), fields);
-    form->addRow("P&osition:", position);
+    // A row of two boxes has no buddy of its own: the first takes the shortcut.
+    auto *positionLabel = new QLabel("P&osition:", PanelStamp);
+    positionLabel->setBuddy(ComboBoxVertical);
+    form->addRow(positionLabel, position);
     form->addRow("Font &size:", SpinBoxSize);
     form->addRow("&Margin:", SpinBoxMargin);
     form->addRow("&Start number:", SpinBoxStart);
