@@ -104,6 +104,8 @@ void BookDocument::newBook() {
         m_options.output.clear();
         m_options.properties = {};
         m_options.pageLabels.reset();
+        // Page numbers and Bates prefixes belong to one book, as its contents page does.
+        m_options.stamp = {};
     }
     markSaved(QString());
     resetUndo();

@@ -49,8 +49,8 @@ public:
     // True when the open book differs from its file.
     bool isModified() const;
 
-    // A book begun afresh: no rows, no output, properties, contents page or word on page
-    // labels. The assembler, page mode and odd starts stay as they are.
+    // A book begun afresh: no rows, no output, properties, contents page, page stamp or
+    // word on page labels. The assembler, page mode and odd starts stay as they are.
     void newBook();
     // Reads the book; the options it leaves open (assembler, page mode) stay as they are.
     // Throws qs::Error naming the file; the open book is then untouched.

@@ -197,6 +197,8 @@ void TFormMain::buildMenus() {
         "Store a font or image that several sources share once, and pack small objects");
     MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", "Optimise for Web", true, false);
     MenuItemOptimiseForWeb->setStatusTip("Linearize the output for fast web view");
+    MenuItemPageNumbers = item("MenuItemPageNumbers", "Page Numbers...", true, false);
+    MenuItemPageNumbers->setStatusTip("Print page numbers or Bates numbers on the bound pages");
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
     MenuItemUsePdftk = item("MenuItemUsePdftk", "Use pdftk as Assembler", true, true);
     MenuItemUseMuPDFTool = item("MenuItemUseMuPDFTool", "Use MuPDFTool as Assembler", true, false);

@@ -148,6 +148,7 @@ private:
     // The book's options with a change made, as one step of the undo stack.
     void changeOptions(const QString &text, const std::function<void(qs::BookOptions &)> &edit);
     void MenuItemExecutorSettingsClick();
+    void MenuItemPageNumbersClick();
     void MenuItemAboutClick();
 
     // The View menu's preview pane.
@@ -223,6 +224,7 @@ private:
     QActionGroup *MenuImagePages = nullptr; // the Image Pages submenu's choices
     QAction *MenuItemCompactOutput = nullptr;
     QAction *MenuItemOptimiseForWeb = nullptr;
+    QAction *MenuItemPageNumbers = nullptr; // checked while the book stamps its pages
     QMenu *MenuContents = nullptr;
     QAction *MenuItemContentsPage = nullptr;
     QAction *MenuItemContentsAfterFirst = nullptr;

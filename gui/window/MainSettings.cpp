@@ -7,11 +7,13 @@
 #include "core/settings/Settings.h"
 #include "core/settings/ToolNote.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/dialogs/PageNumbersDlg.h"
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/SourceListView.h"
+#include "gui/window/SourceWatch.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -89,6 +91,7 @@ void TFormMain::showBookOptions() {
         item->setChecked(item->data().toInt() == int(options.imagePage));
     MenuItemCompactOutput->setChecked(options.compact);
     MenuItemOptimiseForWeb->setChecked(options.linearize);
+    MenuItemPageNumbers->setChecked(options.stamp.enabled());
     showContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
@@ -171,6 +174,17 @@ void TFormMain::MenuItemExecutorSettingsClick() {
     UpdateButtons();
 }
 
+void TFormMain::MenuItemPageNumbersClick() {
+    PageNumbersDlg dialog(m_document->book(), m_watch->rowPages(), this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The click turned the mark; the book's stamp says what it shows.
+    MenuItemPageNumbers->setChecked(m_document->options().stamp.enabled());
+    if (!accepted)
+        return;
+    const qs::PageStamp stamp = dialog.stamp();
+    changeOptions("Page Numbers", [&](qs::BookOptions &options) { options.stamp = stamp; });
+}
+
 // A submenu after Keep Page Labels: the paper of image sources, a book's option.
 void TFormMain::connectImagePagesMenu() {
     const QList<QAction *> items = TopMenuItemOptions->actions();
@@ -247,6 +261,7 @@ void TFormMain::connectOptionsMenu() {
         else
             m_settings.keepPageLabels = checked;
     });
+    handle(MenuItemPageNumbers, [this](bool) { MenuItemPageNumbersClick(); });
     connectImagePagesMenu();
     handle(MenuItemExecutorSettings, [this](bool) { MenuItemExecutorSettingsClick(); });
     handle(MenuItemStayOnTop, [this](bool) { MenuItemStayOnTopClick(); });

@@ -124,3 +124,18 @@ void SourceWatch::showPreview(bool shown, int &width) {
     PanePreview->setVisible(shown);
     updatePreview();
 }
+
+QList<qint64> SourceWatch::rowPages() const {
+    QList<qint64> pages;
+    for (const qs::BookEntry &entry : m_model->entries()) {
+        const qs::PageCount *count = m_pageCounter->counts().find(entry.path);
+        qint64 given = 0;
+        if (!entry.isHeading() && count && count->state == qs::PageCount::State::Counted) {
+            const qs::ResolvedPages selection = qs::sourceSelection(entry, count->pages);
+            if (selection.error.isEmpty())
+                given = qs::selectedCount(selection.ranges);
+        }
+        pages.append(given);
+    }
+    return pages;
+}

@@ -39,6 +39,10 @@ public:
     void showPreview(bool shown, int &width);
     // The current row's first selected page, once its count is known.
     void updatePreview();
+    // The pages each row gives to the output as far as the counts go: a source's chosen
+    // pages once counted; 0 for a heading and for a source not counted yet or whose pages
+    // cannot be bound.
+    QList<qint64> rowPages() const;
 
 private:
     // again: every listed file is looked at anew, so files changed on disk are counted again.
