@@ -1,5 +1,7 @@
 #include "Attachments.h"
 
+#include "IncrementalUpdate.h"
+
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 
@@ -11,16 +13,6 @@ namespace {
 
 bool isTaken(const std::vector<std::string> &taken, const std::string &name) {
     return std::find(taken.begin(), taken.end(), name) != taken.end();
-}
-
-// The embedded files' streams under an attachment's /EF, which make the output be written anew.
-void addStreams(QPDFObjectHandle spec, std::vector<QPDFObjectHandle> &objects) {
-    QPDFObjectHandle files = spec.getKey("/EF");
-    if (!files.isDictionary())
-        return;
-    for (const std::string &key : files.getKeys())
-        if (files.getKey(key).isStream())
-            objects.push_back(files.getKey(key));
 }
 
 } // namespace
@@ -52,6 +44,9 @@ std::vector<QPDFObjectHandle> SourceAttachments::apply(QPDF &pdf) const {
         names.removeKey("/EmbeddedFiles");
     QPDFEmbeddedFileDocumentHelper output(pdf);
     std::vector<std::string> taken;
+    // Whatever a copy brings along (a stream's parameters, a collection item, the
+    // file's own streams) is new and must go into an incremental update too.
+    const std::size_t before = m_sources.empty() ? 0 : pdf.getObjectCount();
     for (const Source &source : m_sources) {
         QPDF &from = source.file->qpdf();
         for (const auto &[name, spec] : QPDFEmbeddedFileDocumentHelper(from).getEmbeddedFiles()) {
@@ -65,10 +60,10 @@ std::vector<QPDFObjectHandle> SourceAttachments::apply(QPDF &pdf) const {
                 copy.replaceKey("/UF", QPDFObjectHandle::newUnicodeString(shown));
             }
             output.replaceEmbeddedFile(shown, QPDFFileSpecObjectHelper(copy));
-            objects.push_back(copy);
-            addStreams(copy, objects);
         }
     }
+    if (!m_sources.empty())
+        objects = objectsMadeSince(pdf, before);
     objects.push_back(pdf.getRoot());
     if (pdf.getRoot().getKey("/Names").isIndirect())
         objects.push_back(pdf.getRoot().getKey("/Names"));

@@ -3,6 +3,8 @@
 #include "CheckedFile.h"
 #include "PdfFile.h"
 
+#include <qpdf/Buffer.hh>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -76,8 +78,21 @@ void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, 
     for (QPDFObjectHandle object : objects) {
         const QPDFObjGen id = object.getObjGen();
         written[id.getObj()] = {at, id.getGen()};
-        emit(std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj\n" +
-             object.unparseResolved() + "\nendobj\n");
+        const std::string head = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) +
+                                 " obj\n";
+        if (!object.isStream()) {
+            emit(head + object.unparseResolved() + "\nendobj\n");
+            continue;
+        }
+        // A stream goes as it is stored, still filtered, its length the data's own.
+        const std::shared_ptr<Buffer> data = object.getRawStreamData();
+        QPDFObjectHandle dict = object.getDict().shallowCopy();
+        dict.replaceKey("/Length", QPDFObjectHandle::newInteger(
+                                       static_cast<long long>(data->getSize())));
+        emit(head + dict.unparseResolved() + "\nstream\n");
+        out.write(data->getBuffer(), data->getSize());
+        at += static_cast<long long>(data->getSize());
+        emit("\nendstream\nendobj\n");
     }
 
     const long long xref = at;
@@ -132,17 +147,12 @@ void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
                  const WriteForm &form) {
     std::vector<QPDFObjectHandle> objects;
     std::set<QPDFObjGen> listed;
-    bool streams = false;
-    for (QPDFObjectHandle object : changed) {
-        if (!listed.insert(object.getObjGen()).second)
-            continue;
-        // Only the dictionary of a stream would be appended, not its data.
-        streams = streams || object.isStream();
-        objects.push_back(object);
-    }
+    for (QPDFObjectHandle object : changed)
+        if (listed.insert(object.getObjGen()).second)
+            objects.push_back(object);
     // Appending takes a moment; writing the file anew means reading every object first.
     const std::optional<long long> xref =
-        streams || form.any() ? std::nullopt : appendableXref(pdf.qpdf(), pdf.bytes());
+        form.any() ? std::nullopt : appendableXref(pdf.qpdf(), pdf.bytes());
     if (!xref) {
         rewriteWhole(pdf.path(), pdf.qpdf(), check, form);
         return;

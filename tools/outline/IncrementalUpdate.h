@@ -30,8 +30,8 @@ void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, 
 std::vector<QPDFObjectHandle> objectsMadeSince(QPDF &pdf, std::size_t before);
 
 // Replaces the file pdf was read from with pdf as it is now, as replaceFile does (check
-// sees the new file first): by appending the changed objects when the file allows it
-// and they hold no stream, else by writing the whole file anew. An object listed twice
+// sees the new file first): by appending the changed objects (streams with their data as
+// stored) when the file allows it, else by writing the whole file anew. An object listed twice
 // is written once. A form other than the default is always a whole new write in it.
 void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
                  const std::function<void(const std::string &written)> &check,

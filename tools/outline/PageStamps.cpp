@@ -157,9 +157,8 @@ std::string freshName(QPDFObjectHandle xobjects) {
 // Lays the form over the page. The page gets resources of its own (shallow copies, so
 // resources it shares with other pages stay as they are) and its content becomes
 // [q... own content ...Q stamp], the streams of its own content in between untouched.
-void overlay(QPDF &pdf, QPDFPageObjectHelper page, QPDFObjectHandle form,
-             const QPDFMatrix &matrix) {
-    const Nesting nesting = nestingOf(page);
+void overlay(QPDF &pdf, QPDFPageObjectHelper page, QPDFObjectHandle form, const QPDFMatrix &matrix,
+             const Nesting &nesting) {
     QPDFObjectHandle pageObject = page.getObjectHandle();
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     resources =
@@ -322,8 +321,15 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
     if (stamps.empty())
         return {};
 
-    const std::unique_ptr<PdfFile> painted = paintStamps(plan.painter, folderOf(planPath), request,
-                                                         plan.settings.size, plan.settings.margin);
+    // While the painter paints: how each page's content nests, and every object of the
+    // file read, which qpdf does before it copies the first one in.
+    std::vector<Nesting> nestings;
+    const std::unique_ptr<PdfFile> painted = paintStamps(
+        plan.painter, folderOf(planPath), request, plan.settings.size, plan.settings.margin, [&] {
+            for (const PageStamp &stamp : stamps)
+                nestings.push_back(nestingOf(pages[stamp.page]));
+            pdf.getObjectCount();
+        });
     const std::vector<QPDFObjectHandle> forms = paintedForms(*painted, plan.painter, stamps.size());
     const std::size_t before = pdf.getObjectCount();
     for (std::size_t j = 0; j < stamps.size(); ++j) {
@@ -337,8 +343,9 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
     holdStreamData(objectsMadeSince(pdf, before));
 
     std::vector<QPDFObjectHandle> objects;
-    for (const PageStamp &stamp : stamps) {
-        overlay(pdf, pages[stamp.page], stamp.form, placement(stamp.box, stamp.area));
+    for (std::size_t j = 0; j < stamps.size(); ++j) {
+        const PageStamp &stamp = stamps[j];
+        overlay(pdf, pages[stamp.page], stamp.form, placement(stamp.box, stamp.area), nestings[j]);
         objects.push_back(pages[stamp.page].getObjectHandle());
     }
     if (plan.settings.labelsFollow) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -78,7 +79,7 @@ std::string readIfThere(const std::string &path) {
 // Runs painter with args, its input from /dev/null, its output dropped, its errors into
 // errorsPath; waits for it. Returns what went wrong, empty when it succeeded.
 std::string run(const std::string &painter, const std::vector<std::string> &args,
-                const std::string &errorsPath) {
+                const std::string &errorsPath, const std::function<void()> &meanwhile) {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return "could not be started";
@@ -99,9 +100,20 @@ std::string run(const std::string &painter, const std::vector<std::string> &args
     endOnEndingSignals(pid);
     int status = 0;
     int waited = 0;
-    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    const auto wait = [&] {
+        while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        endOnEndingSignals(0);
+    };
+    try {
+        if (meanwhile)
+            meanwhile();
+    } catch (...) {
+        ::kill(pid, SIGTERM);
+        wait();
+        throw;
     }
-    endOnEndingSignals(0);
+    wait();
     if (waited < 0)
         return std::string("could not be waited for: ") + std::strerror(errno);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -128,7 +140,7 @@ std::string stampRequestText(const std::vector<PaintedStamp> &stamps, double fon
 
 std::unique_ptr<PdfFile> paintStamps(const std::string &painter, const std::string &folder,
                                      const std::vector<PaintedStamp> &stamps, double fontSize,
-                                     double margin) {
+                                     double margin, const std::function<void()> &meanwhile) {
     if (painter.empty())
         throw ToolError(folder, "the stamp plan names no painter");
     const ScratchFolder scratch(folder);
@@ -138,7 +150,8 @@ std::unique_ptr<PdfFile> paintStamps(const std::string &painter, const std::stri
     replaceFile(request, false, [&](Pipeline &out) {
         out.write(reinterpret_cast<const unsigned char *>(text.data()), text.size());
     });
-    const std::string failure = run(painter, {"--stamps", request, painted}, scratch.file(kErrors));
+    const std::string failure =
+        run(painter, {"--stamps", request, painted}, scratch.file(kErrors), meanwhile);
     if (!failure.empty())
         throw ToolError(painter, failure);
     return std::make_unique<PdfFile>(painted, true);

@@ -2,6 +2,7 @@
 
 #include "PdfFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ std::string stampRequestText(const std::vector<PaintedStamp> &stamps, double fon
 // Has the painter paint the stamps, one page each, and returns its PDF, read into memory.
 // The request and the PDF live in a folder of their own made in `folder`, removed before
 // this returns, however it ends. The painter runs with an argument list, never through a
-// shell. Throws ToolError naming the painter and what it said when it fails.
+// shell. While it paints, `meanwhile` runs here (work that needs no stamp); when that
+// throws, the painter is stopped. Throws ToolError naming the painter and what it said
+// when it fails.
 std::unique_ptr<PdfFile> paintStamps(const std::string &painter, const std::string &folder,
                                      const std::vector<PaintedStamp> &stamps, double fontSize,
-                                     double margin);
+                                     double margin, const std::function<void()> &meanwhile = {});
 
 } // namespace qs::outline
