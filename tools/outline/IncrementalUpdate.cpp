@@ -4,6 +4,8 @@
 #include "PdfFile.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +40,17 @@ std::optional<long long> startXref(const std::string &bytes) {
     if (digits == 0)
         return std::nullopt;
     return offset;
+}
+
+// Below this, compressing a stream saves less than the filter's name costs.
+constexpr std::size_t kSmallestToCompress = 64;
+
+std::shared_ptr<Buffer> deflated(Buffer &data) {
+    Pl_Buffer buffer("deflated");
+    Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
+    flate.write(data.getBuffer(), data.getSize());
+    flate.finish();
+    return buffer.getBufferSharedPointer();
 }
 
 void put(Pipeline &out, const std::string &text) {
@@ -78,17 +91,23 @@ void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, 
     for (QPDFObjectHandle object : objects) {
         const QPDFObjGen id = object.getObjGen();
         written[id.getObj()] = {at, id.getGen()};
-        const std::string head = std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) +
-                                 " obj\n";
+        const std::string head =
+            std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj\n";
         if (!object.isStream()) {
             emit(head + object.unparseResolved() + "\nendobj\n");
             continue;
         }
-        // A stream goes as it is stored, still filtered, its length the data's own.
-        const std::shared_ptr<Buffer> data = object.getRawStreamData();
+        // A stream goes as it is stored, still filtered, its length the data's own; one
+        // stored plain (a stamp's drawing, say) is compressed.
         QPDFObjectHandle dict = object.getDict().shallowCopy();
-        dict.replaceKey("/Length", QPDFObjectHandle::newInteger(
-                                       static_cast<long long>(data->getSize())));
+        std::shared_ptr<Buffer> data = object.getRawStreamData();
+        if (!dict.hasKey("/Filter") && data->getSize() >= kSmallestToCompress) {
+            data = deflated(*data);
+            dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+            dict.removeKey("/DecodeParms");
+        }
+        dict.replaceKey("/Length",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(data->getSize())));
         emit(head + dict.unparseResolved() + "\nstream\n");
         out.write(data->getBuffer(), data->getSize());
         at += static_cast<long long>(data->getSize());
