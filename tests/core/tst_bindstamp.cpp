@@ -71,13 +71,18 @@ class TestBindStamp : public QObject {
     }
 
 private slots:
+    // The compact and the linearized outputs are written whole, not appended to.
     void everyPageItsStampInItsCorner_data() {
         QTest::addColumn<QString>("assembler");
-        QTest::newRow("pdftk") << "pdftk";
-        QTest::newRow("mupdf") << "mupdf";
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("pdftk") << "pdftk" << QStringList();
+        QTest::newRow("mupdf") << "mupdf" << QStringList();
+        QTest::newRow("mupdf, compact") << "mupdf" << QStringList{"--compact"};
+        QTest::newRow("pdftk, linearized") << "pdftk" << QStringList{"--linearize"};
     }
     void everyPageItsStampInItsCorner() {
         QFETCH(QString, assembler);
+        QFETCH(QStringList, options);
         TestEnv env;
         // A cover of two pages (a link from its first to its second), then portrait,
         // landscape, turned and cropped pages, then one page after a blank.
@@ -89,9 +94,11 @@ private slots:
         writeSource(env, last, {303}, {});
         const QString out = env.work() + "/out.pdf";
         const Result r =
-            bind({"--assembler", assembler, "-o", out, "--odd-starts", "--stamp",
-                  "S-{n:3} {page}/{total}", "--stamp-position", "top-outer", "--stamp-skip",
-                  "cover,blanks", "--stamp-start", "7", cover, "--title", "Body", body, last});
+            bind(QStringList{"--assembler", assembler, "-o", out, "--odd-starts", "--stamp",
+                             "S-{n:3} {page}/{total}", "--stamp-position", "top-outer",
+                             "--stamp-skip", "cover,blanks", "--stamp-start", "7", cover, "--title",
+                             "Body", body, last} +
+                 options);
         QVERIFY2(r.status == 0, qPrintable(r.err));
         // cover 1-2, body 3-6, last 7 (no blank: the body has an even count)
         const QStringList expected{"",          "",          "S-007 3/7", "S-008 4/7",

@@ -1,3 +1,4 @@
+#include "ContentNesting.h"
 #include "PdfFixture.h"
 #include "Stamp.h"
 #include "support/MiniPdf.h"
@@ -355,6 +356,43 @@ private slots:
         QCOMPARE(ran.exitCode, 1);
         QVERIFY2(ran.err.contains(complaint), qPrintable(ran.err));
         QCOMPARE(run(kPainter, {"--stamps", "request.txt"}).exitCode, 2);
+    }
+
+    // What keeps the stamp in place: the q and Q a page's content leaves open or pops, as
+    // a reader counts them; none inside strings, names, comments or image data.
+    void contentNestingAsReadersCount_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<bool>("inText");
+        QTest::newRow("balanced") << QByteArray("q 1 0 0 1 5 5 cm Q q Q") << 0 << 0 << false;
+        QTest::newRow("left open") << QByteArray("q q 2 0 0 2 0 0 cm") << 2 << 0 << false;
+        QTest::newRow("stray Q first") << QByteArray("Q Q q") << -1 << -2 << false;
+        QTest::newRow("open text") << QByteArray("BT /F1 9 Tf (x) Tj") << 0 << 0 << true;
+        QTest::newRow("closed text") << QByteArray("BT (x) Tj ET") << 0 << 0 << false;
+        QTest::newRow("in strings")
+            << QByteArray("BT (Q \\) q (a(b)Q) Q\\)) Tj ET") << 0 << 0 << false;
+        QTest::newRow("in names and hex")
+            << QByteArray("/Q gs /q cs <51> Tj <</Q 1>> BDC EMC") << 0 << 0 << false;
+        QTest::newRow("in a comment") << QByteArray("% Q Q Q\nq") << 1 << 0 << false;
+        QTest::newRow("words that hold q") << QByteArray("qq Qx Q1 re") << 0 << 0 << false;
+        QTest::newRow("inline image data")
+            << QByteArray("q BI /W 2 /H 1 /BPC 8 /CS /G ID Q Q\nQ EI Q") << 0 << 0 << false;
+        QTest::newRow("no blank before EI")
+            << QByteArray("BI /W 1 ID xxEI Q EI q") << 1 << 0 << false;
+        QTest::newRow("operators glued to delimiters")
+            << QByteArray("q[1 2]0 d(x)Tj/F1 9 Tf<<>>BDC Q") << 0 << 0 << false;
+    }
+    void contentNestingAsReadersCount() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, depth);
+        QFETCH(int, lowest);
+        QFETCH(bool, inText);
+        const qs::outline::ContentNesting nesting =
+            qs::outline::contentNesting(std::string_view(content.constData(), content.size()));
+        QCOMPARE(nesting.depth, depth);
+        QCOMPARE(nesting.lowest, lowest);
+        QCOMPARE(nesting.inText, inText);
     }
 };
 

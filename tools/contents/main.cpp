@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 
 namespace {
@@ -30,6 +33,13 @@ int fail(const QString &message) {
 } // namespace
 
 int main(int argc, char **argv) {
+#ifdef __GLIBC__
+    // The PDF writer takes and frees large blocks page after page; with glibc's defaults
+    // each free gave the memory back to the system and the next page asked for it again:
+    // nine tenths of the time of painting a stamp on 2,000 pages.
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
     // The pages are painted without a window, so no display is needed, even where one is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

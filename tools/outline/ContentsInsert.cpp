@@ -281,9 +281,13 @@ void insertContents(const std::string &pdfPath, const ContentsInsertion &inserti
         addContentsBookmark(pdf.qpdf(), insertion.title, inserted.front().getObjectHandle());
         spliceLabels(pdf.qpdf(), insertion.at, k, pageCount);
         // This is the last write: only now are the pages and their labels final.
-        if (stamps)
-            stampPages(pdf.qpdf(), *stamps, insertion.stampPlan,
+        if (stamps) {
+            StandInStreams standIns;
+            stampPages(pdf.qpdf(), *stamps, insertion.stampPlan, standIns,
                        ContentsPlace{insertion.at, k, insertion.title});
+            // This write is a whole new one, which knows qpdf's own streams only.
+            standIns.materialize(pdf.qpdf());
+        }
         return 0;
     });
 

@@ -151,7 +151,7 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
         // Last, so the stamps see the pages and labels the write gives them.
         if (m_stamps) {
             const std::vector<QPDFObjectHandle> stamped =
-                stampPages(pdf, *m_stamps, plan.stampPlan);
+                stampPages(pdf, *m_stamps, plan.stampPlan, *m_standIns);
             add(stamped);
             changed = changed || !stamped.empty();
         }
@@ -173,7 +173,7 @@ void finishOutput(const std::string &pdfPath, const std::string &planPath, bool 
         saveChanges(
             pdf, changed,
             [&](const std::string &written) { checkWritten(written, pdfPath, pages); },
-            finishing.writeForm());
+            finishing.writeForm(), finishing.standIns());
     });
 }
 

@@ -4,8 +4,10 @@
 #include "FinishPlan.h"
 #include "PageLabels.h"
 #include "PageStamps.h"
+#include "StandInStreams.h"
 #include "ToolError.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,12 +35,16 @@ public:
     // The layout the output is written in.
     const WriteForm &writeForm() const { return m_plan.form; }
 
+    // The streams apply() made as stand-ins: the write of its changes must be given them.
+    StandInStreams *standIns() const { return m_standIns.get(); }
+
 private:
     FinishPlan m_plan;
     std::vector<long long> m_blanks; // after which pages of the bound output
     std::optional<std::vector<PageLabel>> m_labels;
     SourceAttachments m_attachments;
     std::optional<stamp::StampPlan> m_stamps;
+    std::shared_ptr<StandInStreams> m_standIns = std::make_shared<StandInStreams>();
 };
 
 // Carries out the plan file's finishing on a bound output. The output is replaced only

@@ -77,7 +77,8 @@ std::optional<long long> appendableXref(QPDF &pdf, const std::string &bytes) {
 }
 
 void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, long long prevXref,
-                            const std::vector<QPDFObjectHandle> &objects) {
+                            const std::vector<QPDFObjectHandle> &objects,
+                            const StandInStreams *standIns) {
     out.write(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
     long long at = static_cast<long long>(bytes.size());
     auto emit = [&](const std::string &text) {
@@ -93,14 +94,19 @@ void writeIncrementalUpdate(Pipeline &out, QPDF &pdf, const std::string &bytes, 
         written[id.getObj()] = {at, id.getGen()};
         const std::string head =
             std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj\n";
-        if (!object.isStream()) {
+        const StandInStreams::Stream *standIn = standIns ? standIns->find(id) : nullptr;
+        if (!object.isStream() && !standIn) {
             emit(head + object.unparseResolved() + "\nendobj\n");
             continue;
         }
         // A stream goes as it is stored, still filtered, its length the data's own; one
         // stored plain (a stamp's drawing, say) is compressed.
-        QPDFObjectHandle dict = object.getDict().shallowCopy();
-        std::shared_ptr<Buffer> data = object.getRawStreamData();
+        QPDFObjectHandle dict = standIn ? QPDFObjectHandle(standIn->dict).shallowCopy()
+                                        : object.getDict().shallowCopy();
+        std::shared_ptr<Buffer> data =
+            standIn ? std::make_shared<Buffer>(standIn->data.size()) : object.getRawStreamData();
+        if (standIn)
+            std::copy(standIn->data.begin(), standIn->data.end(), data->getBuffer());
         if (!dict.hasKey("/Filter") && data->getSize() >= kSmallestToCompress) {
             data = deflated(*data);
             dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
@@ -163,7 +169,7 @@ std::vector<QPDFObjectHandle> objectsMadeSince(QPDF &pdf, std::size_t before) {
 
 void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
                  const std::function<void(const std::string &written)> &check,
-                 const WriteForm &form) {
+                 const WriteForm &form, StandInStreams *standIns) {
     std::vector<QPDFObjectHandle> objects;
     std::set<QPDFObjGen> listed;
     for (QPDFObjectHandle object : changed)
@@ -173,13 +179,15 @@ void saveChanges(PdfFile &pdf, const std::vector<QPDFObjectHandle> &changed,
     const std::optional<long long> xref =
         form.any() ? std::nullopt : appendableXref(pdf.qpdf(), pdf.bytes());
     if (!xref) {
+        if (standIns)
+            standIns->materialize(pdf.qpdf());
         rewriteWhole(pdf.path(), pdf.qpdf(), check, form);
         return;
     }
     replaceFile(
         pdf.path(), true,
         [&](Pipeline &out) {
-            writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, objects);
+            writeIncrementalUpdate(out, pdf.qpdf(), pdf.bytes(), *xref, objects, standIns);
         },
         check);
 }

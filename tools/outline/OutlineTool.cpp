@@ -126,7 +126,9 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
     // Kept to the write: the sources' attachments are copied from it as it is written.
     const std::optional<Finishing> finishing = reading.get();
     WriteForm form;
+    StandInStreams *standIns = nullptr;
     if (finishing) {
+        standIns = finishing->standIns();
         form = finishing->writeForm();
         for (const QPDFObjectHandle &object : finishing->apply(pdf->qpdf(), pdfPath))
             changed.push_back(object);
@@ -138,7 +140,7 @@ void importOutline(const std::string &pdfPath, const std::string &outlineFile, P
     onPdf(pdfPath, [&] {
         saveChanges(
             *pdf, changed, [&](const std::string &written) { expected->verify(written, pdfPath); },
-            form);
+            form, standIns);
     });
 }
 

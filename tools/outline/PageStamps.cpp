@@ -1,13 +1,17 @@
 #include "PageStamps.h"
 
+#include "ContentNesting.h"
 #include "IncrementalUpdate.h"
 #include "NewObjects.h"
 #include "PageLabelText.h"
 #include "PageLabels.h"
 #include "PdfFile.h"
 #include "StampPainter.h"
+#include "StandInStreams.h"
 #include "ToolError.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace qs::outline {
@@ -104,39 +109,18 @@ QPDFMatrix placement(const Rectangle &painted, const VisibleArea &area) {
                       f - b * sx * painted.llx - d * sy * painted.lly);
 }
 
-// How the page's own content nests q and Q: how far below its start it pops (a Q
-// without its q), how deep it ends, and whether it ends inside a text object.
-class Nesting : public QPDFObjectHandle::TokenFilter {
-public:
-    void handleToken(QPDFTokenizer::Token const &token) override {
-        if (token.getType() != QPDFTokenizer::tt_word)
-            return;
-        const std::string &word = token.getValue();
-        if (word == "q") {
-            ++depth;
-        } else if (word == "Q") {
-            --depth;
-            lowest = std::min(lowest, depth);
-        } else if (word == "BT") {
-            inText = true;
-        } else if (word == "ET") {
-            inText = false;
-        }
-    }
-    long long depth = 0;
-    long long lowest = 0;
-    bool inText = false;
-};
-
-Nesting nestingOf(QPDFPageObjectHelper page) {
-    Nesting nesting;
+ContentNesting nestingOf(QPDFPageObjectHelper page) {
     try {
-        page.filterContents(&nesting);
+        Pl_Buffer content("page content");
+        page.pipeContents(&content);
+        content.finish();
+        const std::unique_ptr<Buffer> bytes(content.getBuffer());
+        return contentNesting(
+            std::string_view(reinterpret_cast<const char *>(bytes->getBuffer()), bytes->getSize()));
     } catch (const std::exception &) {
         // Content no reader can decode draws nothing that could move the stamp.
-        return Nesting();
+        return ContentNesting();
     }
-    return nesting;
 }
 
 std::string repeated(const std::string &piece, long long times) {
@@ -154,11 +138,91 @@ std::string freshName(QPDFObjectHandle xobjects) {
     return name;
 }
 
+// New objects of the write: numbers from NewObjects, streams as stand-ins, each kept in
+// the list an incremental update writes.
+class NewStreams {
+public:
+    NewStreams(NewObjects &numbers, StandInStreams &standIns)
+        : m_numbers(numbers), m_standIns(standIns) {}
+    QPDFObjectHandle add(const std::string &data) {
+        return keep(m_standIns.add(m_numbers, QPDFObjectHandle::newDictionary(), data));
+    }
+    QPDFObjectHandle reserveStream() { return keep(m_standIns.reserve(m_numbers)); }
+    void fillStream(QPDFObjectHandle holder, QPDFObjectHandle dict, std::string data) {
+        m_standIns.fill(holder, dict, std::move(data));
+    }
+    QPDFObjectHandle reserveObject() { return keep(m_numbers.dictionary()); }
+    const std::vector<QPDFObjectHandle> &made() const { return m_made; }
+
+private:
+    QPDFObjectHandle keep(QPDFObjectHandle object) {
+        m_made.push_back(object);
+        return object;
+    }
+    NewObjects &m_numbers;
+    StandInStreams &m_standIns;
+    std::vector<QPDFObjectHandle> m_made;
+};
+
+// Copies objects of the painter's file into the output as new objects, each once however
+// often it is referred to (the font of every painted page).
+class CopyIn {
+public:
+    CopyIn(QPDF &pdf, NewStreams &made) : m_pdf(pdf), m_made(made) {}
+
+    QPDFObjectHandle copy(QPDFObjectHandle foreign) {
+        if (!foreign.isIndirect())
+            return copyDirect(foreign);
+        const QPDFObjGen number = foreign.getObjGen();
+        if (const auto found = m_copied.find(number); found != m_copied.end())
+            return found->second;
+        if (foreign.isStream()) {
+            // Numbered first: what the dictionary refers to may refer back.
+            QPDFObjectHandle holder = m_made.reserveStream();
+            m_copied[number] = holder;
+            const std::shared_ptr<Buffer> data = foreign.getRawStreamData();
+            m_made.fillStream(
+                holder, copyDirect(foreign.getDict()),
+                std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize()));
+            return holder;
+        }
+        QPDFObjectHandle holder = m_made.reserveObject();
+        m_copied[number] = holder;
+        m_pdf.replaceObject(holder.getObjGen(), copyDirect(foreign));
+        return holder;
+    }
+
+private:
+    QPDFObjectHandle copyDirect(QPDFObjectHandle foreign) {
+        const auto copied = [&](QPDFObjectHandle item) {
+            return item.isIndirect() ? copy(item) : copyDirect(item);
+        };
+        if (foreign.isArray()) {
+            QPDFObjectHandle array = QPDFObjectHandle::newArray();
+            for (const QPDFObjectHandle &item : foreign.aitems())
+                array.appendItem(copied(item));
+            return array;
+        }
+        if (foreign.isDictionary()) {
+            QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+            for (const std::string &key : foreign.getKeys())
+                dict.replaceKey(key, copied(foreign.getKey(key)));
+            return dict;
+        }
+        return foreign.shallowCopy();
+    }
+
+    QPDF &m_pdf;
+    NewStreams &m_made;
+    std::map<QPDFObjGen, QPDFObjectHandle> m_copied;
+};
+
 // Lays the form over the page. The page gets resources of its own (shallow copies, so
 // resources it shares with other pages stay as they are) and its content becomes
 // [q... own content ...Q stamp], the streams of its own content in between untouched.
-void overlay(QPDF &pdf, QPDFPageObjectHelper page, QPDFObjectHandle form, const QPDFMatrix &matrix,
-             const Nesting &nesting) {
+// The two streams made are stand-ins (see StandInStreams.h); they join `made`.
+void overlay(QPDFPageObjectHelper page, QPDFObjectHandle form, const QPDFMatrix &matrix,
+             const ContentNesting &nesting, NewStreams &streamsMade) {
     QPDFObjectHandle pageObject = page.getObjectHandle();
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     resources =
@@ -176,7 +240,7 @@ void overlay(QPDF &pdf, QPDFPageObjectHelper page, QPDFObjectHandle form, const 
     const std::string after = std::string("\n") + (nesting.inText ? "ET\n" : "") +
                               repeated("Q\n", opened + nesting.depth) + "q " + matrix.unparse() +
                               " cm " + name + " Do Q\n";
-    std::vector<QPDFObjectHandle> streams{QPDFObjectHandle::newStream(&pdf, before)};
+    std::vector<QPDFObjectHandle> streams{streamsMade.add(before)};
     QPDFObjectHandle own = pageObject.getKey("/Contents");
     if (own.isArray()) {
         for (const QPDFObjectHandle &item : own.aitems())
@@ -184,7 +248,7 @@ void overlay(QPDF &pdf, QPDFPageObjectHelper page, QPDFObjectHandle form, const 
     } else if (!own.isNull()) {
         streams.push_back(own);
     }
-    streams.push_back(QPDFObjectHandle::newStream(&pdf, after));
+    streams.push_back(streamsMade.add(after));
     pageObject.replaceKey("/Contents", QPDFObjectHandle::newArray(streams));
 }
 
@@ -224,18 +288,6 @@ std::string folderOf(const std::string &path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The copied stamps' streams take their data now, so the write does not read it from
-// the painter's file, which is gone by then.
-void holdStreamData(const std::vector<QPDFObjectHandle> &objects) {
-    for (QPDFObjectHandle object : objects) {
-        if (!object.isStream())
-            continue;
-        QPDFObjectHandle dict = object.getDict();
-        object.replaceStreamData(object.getRawStreamData(), dict.getKey("/Filter"),
-                                 dict.getKey("/DecodeParms"));
-    }
 }
 
 // The labels once each stamped page's is its stamp's text (a range with only /P).
@@ -288,7 +340,7 @@ stamp::StampPlan readStampPlan(const std::string &planPath) {
 }
 
 std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan,
-                                         const std::string &planPath,
+                                         const std::string &planPath, StandInStreams &standIns,
                                          const ContentsPlace &contents) {
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     std::vector<std::optional<std::string>> texts;
@@ -321,31 +373,34 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
     if (stamps.empty())
         return {};
 
-    // While the painter paints: how each page's content nests, and every object of the
-    // file read, which qpdf does before it copies the first one in.
-    std::vector<Nesting> nestings;
+    // While the painter paints: how each page's content nests.
+    std::vector<ContentNesting> nestings;
     const std::unique_ptr<PdfFile> painted = paintStamps(
         plan.painter, folderOf(planPath), request, plan.settings.size, plan.settings.margin, [&] {
             for (const PageStamp &stamp : stamps)
                 nestings.push_back(nestingOf(pages[stamp.page]));
-            pdf.getObjectCount();
         });
     const std::vector<QPDFObjectHandle> forms = paintedForms(*painted, plan.painter, stamps.size());
-    const std::size_t before = pdf.getObjectCount();
+    std::vector<QPDFObjectHandle> pageObjects;
+    for (const QPDFPageObjectHelper &page : pages)
+        pageObjects.push_back(page.getObjectHandle());
+    NewObjects numbers(pdf, pageObjects);
+    NewStreams made(numbers, standIns);
+    CopyIn copyIn(pdf, made);
     for (std::size_t j = 0; j < stamps.size(); ++j) {
-        // The painter's pages share their font: qpdf copies it once for them all.
-        stamps[j].form = pdf.copyForeignObject(forms[j]);
-        const std::optional<Rectangle> box = boxOf(stamps[j].form.getDict().getKey("/BBox"));
+        QPDFObjectHandle form = forms[j];
+        const std::optional<Rectangle> box = boxOf(form.getDict().getKey("/BBox"));
         if (!box)
             throw ToolError(plan.painter, "painted a page without a size");
         stamps[j].box = *box;
+        // The painter's pages share their font: it is copied once for them all.
+        stamps[j].form = copyIn.copy(form);
     }
-    holdStreamData(objectsMadeSince(pdf, before));
 
     std::vector<QPDFObjectHandle> objects;
     for (std::size_t j = 0; j < stamps.size(); ++j) {
         const PageStamp &stamp = stamps[j];
-        overlay(pdf, pages[stamp.page], stamp.form, placement(stamp.box, stamp.area), nestings[j]);
+        overlay(pages[stamp.page], stamp.form, placement(stamp.box, stamp.area), nestings[j], made);
         objects.push_back(pages[stamp.page].getObjectHandle());
     }
     if (plan.settings.labelsFollow) {
@@ -353,8 +408,7 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
         objects.push_back(writePageLabels(pdf, followingLabels(pdf, texts), made));
         objects.push_back(pdf.getRoot());
     }
-    for (const QPDFObjectHandle &object : objectsMadeSince(pdf, before))
-        objects.push_back(object);
+    objects.insert(objects.end(), made.made().begin(), made.made().end());
     return objects;
 }
 

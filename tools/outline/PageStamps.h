@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Stamp.h"
+#include "StandInStreams.h"
 
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ stamp::StampPlan readStampPlan(const std::string &planPath);
 // and onto its visible area. The page's own content streams stay as they are; streams of
 // q (and Q after them) around them keep whatever state they leave from moving the stamp.
 // With labelsFollow, each stamped page's label becomes its stamp's text. Returns the
-// objects an incremental update must write: those changed and those made. Throws
-// ToolError naming the plan, or the painter when it fails.
+// objects an incremental update must write: those changed and those made. The streams it
+// makes are stand-ins in standIns, which the write must be given (see StandInStreams.h).
+// Throws ToolError naming the plan, or the painter when it fails.
 std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan,
-                                         const std::string &planPath,
+                                         const std::string &planPath, StandInStreams &standIns,
                                          const ContentsPlace &contents = {});
 
 } // namespace qs::outline

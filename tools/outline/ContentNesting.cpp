@@ -1,0 +1,89 @@
+#include "ContentNesting.h"
+
+#include <algorithm>
+
+namespace qs::outline {
+
+namespace {
+
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0';
+}
+
+bool isDelimiter(char c) {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+           c == '}' || c == '/' || c == '%';
+}
+
+bool isRegular(char c) {
+    return !isWhite(c) && !isDelimiter(c);
+}
+
+// Past a literal string that opens at i: nested parentheses count, a backslash escapes
+// the next byte.
+std::size_t pastString(std::string_view s, std::size_t i) {
+    int open = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '\\')
+            ++i;
+        else if (s[i] == '(')
+            ++open;
+        else if (s[i] == ')' && --open == 0)
+            return i + 1;
+    }
+    return s.size();
+}
+
+// Past an inline image's data, which starts after the one blank that follows ID: at its
+// EI, one between blanks (or at the end), as readers find it.
+std::size_t pastImageData(std::string_view s, std::size_t i) {
+    for (std::size_t at = s.find("EI", i); at != std::string_view::npos; at = s.find("EI", at + 1))
+        if (at > i && isWhite(s[at - 1]) && (at + 2 == s.size() || !isRegular(s[at + 2])))
+            return at + 2;
+    return s.size();
+}
+
+} // namespace
+
+ContentNesting contentNesting(std::string_view s) {
+    ContentNesting nesting;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (isWhite(c) || c == ')' || c == '[' || c == ']' || c == '{' || c == '}') {
+            ++i;
+        } else if (c == '%') {
+            i = std::min(s.find_first_of("\r\n", i), s.size());
+        } else if (c == '(') {
+            i = pastString(s, i);
+        } else if (c == '<') {
+            // "<<" opens a dictionary; "<" a hex string, which holds no ">".
+            i = i + 1 < s.size() && s[i + 1] == '<' ? i + 2
+                                                    : std::min(s.find('>', i), s.size() - 1) + 1;
+        } else if (c == '>') {
+            ++i;
+        } else if (c == '/') {
+            for (++i; i < s.size() && isRegular(s[i]); ++i) {
+            }
+        } else {
+            const std::size_t start = i;
+            for (; i < s.size() && isRegular(s[i]); ++i) {
+            }
+            const std::string_view word = s.substr(start, i - start);
+            if (word == "q") {
+                ++nesting.depth;
+            } else if (word == "Q") {
+                nesting.lowest = std::min(nesting.lowest, --nesting.depth);
+            } else if (word == "BT") {
+                nesting.inText = true;
+            } else if (word == "ET") {
+                nesting.inText = false;
+            } else if (word == "ID") {
+                i = pastImageData(s, i + 1);
+            }
+        }
+    }
+    return nesting;
+}
+
+} // namespace qs::outline

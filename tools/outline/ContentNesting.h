@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace qs::outline {
+
+// How a page's content nests q and Q: how far below its start it pops (a Q without its
+// q), how deep it ends, and whether it ends inside a text object (BT without its ET).
+struct ContentNesting {
+    long long depth = 0;
+    long long lowest = 0;
+    bool inText = false;
+};
+
+// Reads the operators of decoded content as a reader takes them apart: strings, names,
+// comments, hex strings, dictionaries and inline image data hold no operator. A scan
+// of the bytes rather than qpdf's tokenizer, which makes an object of every token: on a
+// book of thousands of pages that took a second.
+ContentNesting contentNesting(std::string_view content);
+
+} // namespace qs::outline
