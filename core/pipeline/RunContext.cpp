@@ -35,8 +35,17 @@ QString RunContext::changedSource() const {
 }
 
 bool RunContext::fail(RunFailure failure) {
+    // A source replaced under the Run explains whatever failed after it (a tool reading
+    // the new version's bookmarks past the old one's pages), so that is what is told.
+    if (const QString changed = changedSource(); !changed.isEmpty())
+        failure = changedSourceFailure(changed);
     m_failure = std::move(failure);
     return false;
+}
+
+RunFailure changedSourceFailure(const QString &path) {
+    return {"Failed", QString("\"%1\" changed while it was being bound; run again.").arg(path),
+            QString()};
 }
 
 } // namespace qs

@@ -43,7 +43,8 @@ public:
     // A stage begins a step; a cancelled Run ends here instead.
     void report(const RunProgress &progress);
 
-    // Records why the Run stops; returns false so a stage can end with it.
+    // Records why the Run stops; returns false so a stage can end with it. When a held
+    // source has changed, that is the reason recorded.
     bool fail(RunFailure failure);
     const std::optional<RunFailure> &failure() const { return m_failure; }
 
@@ -65,5 +66,8 @@ private:
     QStringList m_warnings;
     QList<std::pair<QString, FileIdentity>> m_held;
 };
+
+// The failure of a Run whose source at path changed while it was being bound.
+RunFailure changedSourceFailure(const QString &path);
 
 } // namespace qs

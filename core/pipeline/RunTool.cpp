@@ -122,16 +122,13 @@ bool RunTool(const ToolRequest &request, RunContext &run, QString *output) {
     ToolResult result = executeTool(request, &run);
     if (result.status == ToolResult::Status::Cancelled)
         throw RunCancelled();
-    // What the tool read may be another version than the one the others read; that also
-    // explains a tool failing on it (bookmarks of the new version past the old one's pages),
-    // so it is told before the tool's own complaint.
-    if (const QString changed = run.changedSource(); !changed.isEmpty())
-        return run.fail(
-            {"Failed", QString("\"%1\" changed while it was being bound; run again.").arg(changed),
-             QString()});
+    // A tool that failed on a source replaced under it is told as the replacement (fail()).
     if (result.status != ToolResult::Status::Succeeded)
         return run.fail(toolFailure(result, toolFileName(request.command.program, request.toolName),
                                     request.subject));
+    // What the tool read may be another version than the one the others read.
+    if (const QString changed = run.changedSource(); !changed.isEmpty())
+        return run.fail(changedSourceFailure(changed));
     if (output)
         *output = std::move(result.output);
     return true;

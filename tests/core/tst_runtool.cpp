@@ -44,6 +44,21 @@ class TestRunTool : public QObject {
     }
 
 private slots:
+    // A tool that fails on a source replaced under the Run (its new version's bookmarks
+    // past the old one's pages) is told as the replacement, which is what the user can mend.
+    void aFailureAfterASourceChangedTellsTheChange() {
+        const QString source = env.writeFile("a.pdf", "old");
+        qs::RunContext run;
+        run.holdSources({source});
+        QVERIFY(qs::RunTool(request("/bin/sh", {"-c", "exit 0"}), run));
+        QVERIFY(!run.failure());
+        QFile::remove(source);
+        env.writeFile("a.pdf", "new, longer");
+        QVERIFY(!qs::RunTool(request("/bin/sh", {"-c", "echo boom >&2; exit 3"}), run));
+        QCOMPARE(run.failure()->text,
+                 QString("\"%1\" changed while it was being bound; run again.").arg(source));
+    }
+
     void capture_data() {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("output");
