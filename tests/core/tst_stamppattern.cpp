@@ -176,6 +176,9 @@ private slots:
                                         << "p:4:";
         QTest::newRow("size too large") << head + "size\t1e9\n"
                                         << "p:4:";
+        QTest::newRow("more pages than a book")
+            << head + "source\t9999999\tA\nblank\nsource\t2\tB\n"
+            << "more than 10000000 pages (10000002)";
         QTest::newRow("unknown skip") << head + "skip\tcover,index\n"
                                       << "\"index\"";
         QTest::newRow("unknown position") << head + "position\tleft-top\n"

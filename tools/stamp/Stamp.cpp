@@ -10,6 +10,9 @@ namespace qs::stamp {
 
 namespace {
 
+// More pages than any book a binder makes.
+constexpr long long kMostPages = 10000000;
+
 // The length of a UTF-8 sequence that starts with this byte, 0 where none can.
 int sequenceLength(unsigned char first) {
     if (first < 0x80)
@@ -318,6 +321,7 @@ StampPlan parseStampPlan(const std::string &text, const std::string &planPath) {
     std::string line;
     std::size_t number = 0;
     bool patternSeen = false;
+    long long pages = 0;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r')
@@ -360,14 +364,22 @@ StampPlan parseStampPlan(const std::string &text, const std::string &planPath) {
             plan.painter = f[1];
         } else if (key == "source" && f.size() == 3) {
             plan.runs.push_back({false, wholeNumber(f[1], planPath, number, 0), f[2]});
+            pages += plan.runs.back().pages;
         } else if (key == "blank" && f.size() == 1) {
             plan.runs.push_back({true, 1, {}});
+            ++pages;
         } else {
             refuse(planPath, number, "an unknown line");
         }
     }
     if (number == 0)
         refuse(planPath, 1, "not a stamp plan of this version");
+    // Every page gets its facts in memory: a plan of more pages than any book has is no
+    // plan of ours.
+    if (pages > kMostPages)
+        refuse(planPath, number,
+               "more than " + std::to_string(kMostPages) + " pages (" + std::to_string(pages) +
+                   ")");
     if (!patternSeen)
         refuse(planPath, number, "no pattern");
     if (plan.painter.empty())
@@ -378,6 +390,12 @@ StampPlan parseStampPlan(const std::string &text, const std::string &planPath) {
 std::vector<PageFacts> planPages(const StampPlan &plan, const std::vector<std::string> &labels,
                                  long long contentsAt, long long contentsPages,
                                  const std::string &contentsTitle) {
+    long long total = contentsPages;
+    for (const PlanRun &run : plan.runs)
+        total += std::clamp(run.pages, 0LL, kMostPages);
+    if (total > kMostPages || contentsPages > kMostPages)
+        throw std::runtime_error("the stamp plan tells of more than " + std::to_string(kMostPages) +
+                                 " pages");
     std::vector<PageFacts> pages;
     int source = -1;
     std::string title;

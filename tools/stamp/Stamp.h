@@ -99,8 +99,8 @@ std::vector<std::optional<std::string>> stampTexts(const StampSettings &settings
 //   source <pages> <title>                   the next source's pages in the output
 //   blank                                    one blank page after the source before
 // The source and blank lines follow the output's pages in order, as they are before any
-// contents pages go in. Anything else is an error, so a newer binder's plan never
-// half-works.
+// contents pages go in; more than 10,000,000 pages in all is refused. Anything else is an
+// error, so a newer binder's plan never half-works.
 struct PlanRun {
     bool blank = false;
     long long pages = 1;
