@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace qs {
 
 namespace {
@@ -360,9 +362,10 @@ PageStamp stampFromJson(const Reader &json) {
                         .arg(json.path("position"), position, stampPositionNames().join(", ")));
     stamp.size = json.optionalNumber("size", PageStamp::kSmallest, PageStamp::kLargest, stamp.size);
     stamp.margin = json.optionalNumber("margin", 0, PageStamp::kWidestMargin, stamp.margin);
-    stamp.start = qint64(json.optionalNumber("start", 0, double(PageStamp::kLargestStart), 1));
-    if (double(stamp.start) != json.optionalNumber("start", 0, double(PageStamp::kLargestStart), 1))
+    const double start = json.optionalNumber("start", 0, double(PageStamp::kLargestStart), 1);
+    if (start != std::floor(start))
         throw json.wrong("start", "a whole number");
+    stamp.start = qint64(start);
     if (const QString unknown = stampSkipNamed(json.optionalText("skip"), stamp);
         !unknown.isEmpty())
         throw Error(QString("%1: \"%2\" is not one of cover, contents, blanks")

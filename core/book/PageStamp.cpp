@@ -86,6 +86,7 @@ QStringList exampleStamps(const Book &book, const QList<qint64> &pageCounts, int
     if (options.contents.enabled && !options.contents.afterFirst)
         contents();
     const QList<BookEntry> &rows = book.entries;
+    const qsizetype sources = sourcePaths(book).size();
     int source = 0;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (rows.at(row).isHeading())
@@ -94,7 +95,7 @@ QStringList exampleStamps(const Book &book, const QList<qint64> &pageCounts, int
         const std::string title = rows.at(row).title().toStdString();
         for (qint64 page = 0; page < count; ++page)
             facts.push_back({stamp::PageKind::Source, source, title, {}});
-        const bool last = sourcePaths(book).size() == source + 1;
+        const bool last = sources == source + 1;
         if (options.oddStarts && count % 2 == 1 && !last)
             facts.push_back({stamp::PageKind::Blank, source, title, {}});
         if (source == 0 && options.contents.enabled && options.contents.afterFirst)

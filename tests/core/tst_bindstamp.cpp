@@ -1,5 +1,6 @@
 #include "support/MiniPdf.h"
 #include "support/RunBind.h"
+#include "support/SeenPage.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -44,32 +45,6 @@ class TestBindStamp : public QObject {
         QVERIFY2(status == 0 || status == 3, qPrintable(path));
     }
 
-    // Where a page's text lies as the reader sees it: its text and the union of its lines'
-    // boxes, from the visible area's top left, and the area's size; read with mutool.
-    struct Seen {
-        QString text;
-        QRectF lines;
-        QSizeF page;
-    };
-    static Seen seenOn(const QString &pdf, int page) {
-        Seen seen;
-        const QString number = QString::number(page);
-        seen.text = run("mutool", {"draw", "-F", "txt", "-o", "-", pdf, number}).trimmed();
-        const QString xml = run("mutool", {"draw", "-F", "stext", "-o", "-", pdf, number});
-        const QRegularExpressionMatch size =
-            QRegularExpression("<page [^>]*width=\"([\\d.]+)\" height=\"([\\d.]+)\"").match(xml);
-        seen.page = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-        auto lines =
-            QRegularExpression("<line bbox=\"([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+)\"")
-                .globalMatch(xml);
-        while (lines.hasNext()) {
-            const QRegularExpressionMatch m = lines.next();
-            seen.lines |= QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        }
-        return seen;
-    }
-
 private slots:
     // The compact and the linearized outputs are written whole, not appended to.
     void everyPageItsStampInItsCorner_data() {
@@ -105,7 +80,7 @@ private slots:
                                    "S-009 5/7", "S-010 6/7", "S-011 7/7"};
         QCOMPARE(minipdf::qpdfPageCount(out), int(expected.size()));
         for (int page = 1; page <= expected.size(); ++page) {
-            const Seen seen = seenOn(out, page);
+            const SeenPage seen = seenPage(out, page);
             const QString stamp = expected.at(page - 1);
             if (stamp.isEmpty()) {
                 QVERIFY2(!seen.text.contains("S-"), qPrintable(seen.text));
@@ -121,8 +96,8 @@ private slots:
                      qPrintable(QString("page %1: top %2").arg(page).arg(seen.lines.top())));
         }
         // The turned page reads upright: as wide as the source page is high.
-        QCOMPARE(seenOn(out, 5).page, QSizeF(842, 596));
-        QCOMPARE(seenOn(out, 6).page, QSizeF(450, 600));
+        QCOMPARE(seenPage(out, 5).page, QSizeF(842, 596));
+        QCOMPARE(seenPage(out, 6).page, QSizeF(450, 600));
         QCOMPARE(minipdf::linkTargets(out).at(0), QList<int>{2});
         int status = -1;
         run("qpdf", {"--check", out}, &status);
@@ -147,13 +122,13 @@ private slots:
             bind({"--assembler", assembler, "-o", out, "--contents", "--stamp", "[{label}]",
                   "--stamp-skip", "contents", "--labels-follow-stamp", a, b});
         QVERIFY2(r.status == 0, qPrintable(r.err));
-        const QString contents = seenOn(out, 1).text;
+        const QString contents = seenPage(out, 1).text;
         qsizetype from = 0;
         const QList<QList<int>> links = minipdf::linkTargets(out);
         QVERIFY(!links.at(0).isEmpty());
         for (const int target : links.at(0)) {
             const QString stamp =
-                seenOn(out, target).text.section('\n', -1).trimmed(); // the last line
+                seenPage(out, target).text.section('\n', -1).trimmed(); // the last line
             QVERIFY2(stamp.startsWith('[') && stamp.endsWith(']'), qPrintable(stamp));
             from = contents.indexOf(stamp, from);
             QVERIFY2(from >= 0, qPrintable(stamp + " not in " + contents));

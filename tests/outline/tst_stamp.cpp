@@ -2,6 +2,7 @@
 #include "PdfFixture.h"
 #include "Stamp.h"
 #include "support/MiniPdf.h"
+#include "support/SeenPage.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -35,32 +36,7 @@ Ran run(const QString &program, const QStringList &args) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Where a page's text lies as the reader sees the page: the union of its lines, from the
-// top left of the visible area, and the area's size; read with mutool.
-struct Seen {
-    QString text;
-    QRectF lines;
-    QSizeF page;
-};
-
-Seen seenOn(const QString &pdf, int page) {
-    Seen seen;
-    const QString number = QString::number(page + 1);
-    seen.text = run("mutool", {"draw", "-F", "txt", "-o", "-", pdf, number}).out.trimmed();
-    const QString xml = run("mutool", {"draw", "-F", "stext", "-o", "-", pdf, number}).out;
-    const QRegularExpressionMatch size =
-        QRegularExpression("<page [^>]*width=\"([\\d.]+)\" height=\"([\\d.]+)\"").match(xml);
-    seen.page = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-    QRegularExpressionMatchIterator lines =
-        QRegularExpression("<line bbox=\"([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+)\"")
-            .globalMatch(xml);
-    while (lines.hasNext()) {
-        const QRegularExpressionMatch m = lines.next();
-        seen.lines |= QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-    }
-    return seen;
-}
+using Seen = SeenPage;
 
 // The raw bytes of each of the page's content streams, in order.
 QList<QByteArray> contentStreams(QPDFObjectHandle page) {
@@ -233,7 +209,7 @@ private slots:
 
         const QList<QList<QByteArray>> after = allContentStreams(pdf);
         for (int i = 0; i < int(cases.size()); ++i) {
-            const Seen seen = seenOn(pdf, i);
+            const Seen seen = seenPage(pdf, i + 1);
             QString why = cases[i].name;
             if (i == 0) {
                 QVERIFY2(seen.text.isEmpty(), qPrintable(why + ": " + seen.text));
@@ -275,7 +251,7 @@ private slots:
         QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
         const QStringList expected{"ACME-000001", "", "ACME-000002", "ACME-000003"};
         for (int i = 0; i < expected.size(); ++i) {
-            const Seen seen = seenOn(pdf, i);
+            const Seen seen = seenPage(pdf, i + 1);
             QString why;
             QCOMPARE(seen.text, expected.at(i));
             if (!expected.at(i).isEmpty())
@@ -326,7 +302,7 @@ private slots:
                                                            text.toUtf8() + "\n"),
                            pdf});
         QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
-        const Seen seen = seenOn(pdf, 0);
+        const Seen seen = seenPage(pdf, 1);
         QCOMPARE(seen.text, text);
         QVERIFY2(seen.lines.left() >= kMargin - 1 && seen.lines.right() <= 200 - kMargin + 1 &&
                      std::abs(seen.lines.top() - kMargin) < 3,
