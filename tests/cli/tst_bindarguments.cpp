@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 #include "cli/BindArguments.h"
+#include "cli/BindOptions.h"
 #include "cli/PasswordFile.h"
 #include "core/book/BookJson.h"
 #include "core/platform/Error.h"
@@ -38,12 +39,28 @@ class TestBindArguments : public QObject {
         return QString();
     }
 
-    // The options that are no part of a book: how this run goes, not what it binds.
-    static QStringList runOnlyOptions() {
-        return {"-f",      "--force", "-q",        "--quiet",
-                "-j",      "--jobs",  "--project", "--save-project",
-                "--pdftk", "--mupdf", "--outline", "--img2pdf",
-                "-h",      "--help",  "--version", "--password-file"};
+    // How an option of the table is written: "--name", and "-x" where it has a letter.
+    static QStringList spellings(const BindOption &option) {
+        QStringList spelled{"--" + option.name};
+        if (!option.letter.isNull())
+            spelled.append(QString("-") + option.letter);
+        return spelled;
+    }
+
+    // The keys a book's JSON holds, named as the option table names them:
+    // "options.stamp.size", "sources[].title".
+    static void collectKeys(const QJsonValue &value, const QString &path, QSet<QString> &keys) {
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                collectKeys(item, path + "[]", keys);
+            return;
+        }
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = path.isEmpty() ? it.key() : path + "." + it.key();
+            keys.insert(key);
+            collectKeys(it.value(), key, keys);
+        }
     }
 
     // The options --help lists.
@@ -64,48 +81,60 @@ class TestBindArguments : public QObject {
     struct RoundTrip {
         const char *name;
         QStringList options;
-        bool perSource; // stands before a source, and is not given with --project
     };
+    // A row of options that stand before a source (the table stores them in a book's
+    // rows); these are not given with --project.
+    static bool perSource(const QStringList &options) {
+        for (const QString &arg : options)
+            if (const BindOption *option = arg.startsWith("--") ? optionNamed(arg.mid(2)) : nullptr;
+                option && option->bookKey.startsWith("sources[]."))
+                return true;
+        return false;
+    }
+    // The command line of a round trip: the options before the sources or after them.
+    static QStringList describing(const QStringList &options, const QString &out,
+                                  const QStringList &sources) {
+        const QStringList args{"-o", out};
+        return perSource(options) ? args + options + sources : args + sources + options;
+    }
     static QList<RoundTrip> roundTrips() {
         return {
-            {"-o", {"-o", "/o/Other.PDF"}, false},
-            {"--output", {"--output", "/o/other.pdf"}, false},
-            {"--title", {"--title", "Erstes «Kapitel»"}, true},
-            {"--no-title", {"--no-title"}, true},
-            {"--pages", {"--pages", "3-, 1"}, true},
-            {"--heading and --level", {"--heading", "Part I", "--level", "2"}, true},
-            {"--depth", {"--depth", "1"}, true},
-            {"--assembler pdftk", {"--assembler", "pdftk"}, false},
-            {"--assembler mupdf", {"--assembler", "mupdf"}, false},
-            {"--page-mode outlines", {"--page-mode", "outlines"}, false},
-            {"--page-mode none", {"--page-mode", "none"}, false},
-            {"--odd-starts", {"--odd-starts"}, false},
-            {"--no-page-labels", {"--no-page-labels"}, false},
-            {"--image-page a4", {"--image-page", "a4"}, false},
-            {"--image-page letter", {"--image-page", "letter"}, false},
-            {"--compact", {"--compact"}, false},
-            {"--no-compact", {"--compact", "--linearize", "--no-compact"}, false},
-            {"--linearize", {"--linearize"}, false},
+            {"-o", {"-o", "/o/Other.PDF"}},
+            {"--output", {"--output", "/o/other.pdf"}},
+            {"--title", {"--title", "Erstes «Kapitel»"}},
+            {"--no-title", {"--no-title"}},
+            {"--pages", {"--pages", "3-, 1"}},
+            {"--heading and --level", {"--heading", "Part I", "--level", "2"}},
+            {"--depth", {"--depth", "1"}},
+            {"--assembler pdftk", {"--assembler", "pdftk"}},
+            {"--assembler mupdf", {"--assembler", "mupdf"}},
+            {"--page-mode outlines", {"--page-mode", "outlines"}},
+            {"--page-mode none", {"--page-mode", "none"}},
+            {"--odd-starts", {"--odd-starts"}},
+            {"--no-page-labels", {"--no-page-labels"}},
+            {"--image-page a4", {"--image-page", "a4"}},
+            {"--image-page letter", {"--image-page", "letter"}},
+            {"--compact", {"--compact"}},
+            {"--no-compact", {"--compact", "--linearize", "--no-compact"}},
+            {"--linearize", {"--linearize"}},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
-              "k1, k2"},
-             false},
-            {"--contents", {"--contents"}, false},
-            {"--contents-after-first", {"--contents-after-first"}, false},
-            {"--contents-depth", {"--contents-depth", "4"}, false},
-            {"--contents-title", {"--contents-title", "Inhalt"}, false},
-            {"--contents-numbers labels", {"--contents-numbers", "labels"}, false},
-            {"--contents-numbers pages", {"--contents-numbers", "pages"}, false},
-            {"--contents-numbers auto", {"--contents-numbers", "auto"}, false},
-            {"--no-contents", {"--contents-depth", "3", "--no-contents"}, false},
-            {"--stamp", {"--stamp", "Seite {page} von {total}"}, false},
+              "k1, k2"}},
+            {"--contents", {"--contents"}},
+            {"--contents-after-first", {"--contents-after-first"}},
+            {"--contents-depth", {"--contents-depth", "4"}},
+            {"--contents-title", {"--contents-title", "Inhalt"}},
+            {"--contents-numbers labels", {"--contents-numbers", "labels"}},
+            {"--contents-numbers pages", {"--contents-numbers", "pages"}},
+            {"--contents-numbers auto", {"--contents-numbers", "auto"}},
+            {"--no-contents", {"--contents-depth", "3", "--no-contents"}},
+            {"--stamp", {"--stamp", "Seite {page} von {total}"}},
             {"every stamp setting",
              {"--stamp", "ACME-{n:6}", "--stamp-position", "top-outer", "--stamp-size", "8.5",
               "--stamp-margin", "30", "--stamp-start", "1000", "--stamp-skip", "cover,blanks",
-              "--labels-follow-stamp"},
-             false},
-            {"--stamp-skip contents", {"--stamp", "{label}", "--stamp-skip", "contents"}, false},
-            {"--no-stamp", {"--stamp", "{page}", "--linearize", "--no-stamp"}, false},
+              "--labels-follow-stamp"}},
+            {"--stamp-skip contents", {"--stamp", "{label}", "--stamp-skip", "contents"}},
+            {"--no-stamp", {"--stamp", "{page}", "--linearize", "--no-stamp"}},
         };
     }
 
@@ -205,6 +234,14 @@ private slots:
             << "--stamp-start wants a whole number from 0";
         QTest::newRow("only a heading")
             << QStringList{"-o", "/o/b.pdf", "--heading", "H"} << "must come before a source";
+        // The flags of the next row are named as the option table marks them.
+        QTest::newRow("a source's flag before a heading")
+            << QStringList{"-o", "/o/b.pdf", "--depth", "1", "--heading", "H", "/s/a.pdf"}
+            << "--title, --no-title, --pages and --depth must come before a source, not before "
+               "--heading";
+        QTest::newRow("a flag after the last source")
+            << job + QStringList{"--level", "2"}
+            << "--title, --no-title, --pages, --level and --depth must come before a source";
     }
     void refusals() {
         QFETCH(QStringList, args);
@@ -228,20 +265,14 @@ private slots:
     // --project, and, given with --project, goes over the book's own.
     void everyBookOptionRoundTrips_data() {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<bool>("perSource");
         for (const RoundTrip &row : roundTrips())
-            QTest::newRow(row.name) << row.options << row.perSource;
+            QTest::newRow(row.name) << row.options;
     }
     void everyBookOptionRoundTrips() {
         QFETCH(QStringList, options);
-        QFETCH(bool, perSource);
         const QString a = env.work() + "/books/a.pdf", b = env.work() + "/b.pdf";
         const QString out = env.work() + "/books/out.pdf";
-        QStringList args{"-o", out};
-        if (perSource)
-            args += options + QStringList{a, b};
-        else
-            args += QStringList{a, b} + options;
+        const QStringList args = describing(options, out, {a, b});
         const BindArguments described = parseBindArguments(args);
         // An option the book does not take would pass the round trip unseen.
         QVERIFY(described.book != parseBindArguments({"-o", out, a, b}).book);
@@ -252,7 +283,7 @@ private slots:
                           file);
         QCOMPARE(bookToBind(parseBindArguments({"--project", file})), described.book);
 
-        if (perSource)
+        if (perSource(options))
             return;
         const QString plain = env.work() + "/books/plain.quire";
         qs::writeBookFile(parseBindArguments({"--save-project", plain, "-o", out, a, b}).book,
@@ -317,19 +348,55 @@ private slots:
         }
     }
 
-    // A new option is either in the round trip or named as no part of the book.
+    // Each option is found by one name and at most one letter, and does something.
+    void theTableNamesEachOptionOnce() {
+        QStringList names;
+        for (const BindOption &option : bindOptions()) {
+            QVERIFY2(option.read, qPrintable(option.name + " has no reader"));
+            for (const QString &name : spellings(option)) {
+                QVERIFY2(!names.contains(name), qPrintable(name + " is in the table twice"));
+                names.append(name);
+            }
+        }
+    }
+
+    // A new option of the table is either in the round trip, under a key the book is
+    // written with, or no part of a book; --help lists every one.
     void everyOptionIsInTheRoundTrip() {
         const QStringList help = helpOptions();
         QVERIFY(help.size() > 30);
-        QStringList covered = runOnlyOptions();
-        for (const RoundTrip &row : roundTrips())
+        QStringList tripped;
+        QSet<QString> written;
+        for (const RoundTrip &row : roundTrips()) {
+            const BindArguments parsed =
+                parseBindArguments(describing(row.options, "/o/b.pdf", {"/s/a.pdf", "/s/b.pdf"}));
+            collectKeys(qs::bookToJson(parsed.book, "/"), QString(), written);
             for (const QString &arg : row.options)
                 if (arg.startsWith('-'))
-                    covered.append(arg);
+                    tripped.append(arg);
+        }
+        QStringList table;
+        for (const BindOption &option : bindOptions()) {
+            const QStringList spelled = spellings(option);
+            table += spelled;
+            const bool inTrip =
+                std::any_of(spelled.begin(), spelled.end(),
+                            [&](const QString &name) { return tripped.contains(name); });
+            if (option.bookKey.isEmpty()) {
+                QVERIFY2(!inTrip,
+                         qPrintable(spelled[0] + " is in the round trip but has no book key"));
+                continue;
+            }
+            QVERIFY2(inTrip,
+                     qPrintable(spelled[0] + " is a book setting but not in the round trip"));
+            QVERIFY2(written.contains(option.bookKey),
+                     qPrintable(spelled[0] + "'s key " + option.bookKey +
+                                " is not one a book is written with"));
+        }
         for (const QString &option : help)
-            QVERIFY2(covered.contains(option),
-                     qPrintable(option + " is neither in the round trip nor run-only"));
-        for (const QString &option : covered)
+            QVERIFY2(table.contains(option),
+                     qPrintable(option + " is in --help but not in the option table"));
+        for (const QString &option : table + tripped)
             QVERIFY2(help.contains(option), qPrintable(option + " is not in --help"));
     }
 };
