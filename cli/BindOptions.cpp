@@ -171,7 +171,7 @@ QString flagsListed(bool (*use)(NextRowUse)) {
 } // namespace
 
 const QList<BindOption> &bindOptions() {
-    using R = const OptionReading &;
+    using R = const OptionReading &; // what each reader is given
     static const QList<BindOption> options = {
         {.name = "output",
          .letter = 'o',
