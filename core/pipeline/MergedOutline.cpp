@@ -10,16 +10,17 @@
 namespace qs {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kOutlineCrLf = QStringLiteral("\r\n");
 } // namespace
 
 OutlineText::OutlineText() {
-    m_lines.append("[Outlines]" + kCrLf);
+    m_lines.append("[Outlines]" + kOutlineCrLf);
 }
 
 void OutlineText::addTitle(const QString &title, qint64 pageOffset, qsizetype depth) {
     m_lines.append(QString(2 * std::clamp<qsizetype>(depth, 0, kDeepestLevel), '\t') + 'p' +
-                   QString::number(pageOffset + 1) + " x22 y0 >" + singleLine(title) + kCrLf);
+                   QString::number(pageOffset + 1) + " x22 y0 >" + singleLine(title) +
+                   kOutlineCrLf);
 }
 
 qsizetype OutlineText::addExported(const QStringList &exportLines, qint64 pageOffset,
@@ -38,7 +39,7 @@ qsizetype OutlineText::addExported(const QStringList &exportLines, qint64 pageOf
         if (wanted >= 2 * kDeepestLevel)
             ++deepest;
         m_lines.append(QString(tabs, '\t') + 'p' + QString::number(page) +
-                       line.mid(start + length) + kCrLf);
+                       line.mid(start + length) + kOutlineCrLf);
     }
     return deepest;
 }
