@@ -3,7 +3,7 @@
 #include "core/pipeline/Chunks.h"
 #include "core/pipeline/FinishStage.h"
 #include "core/pipeline/PageCountAnswer.h"
-#include "core/pipeline/PageSelection.h"
+#include "core/pipeline/PageLayout.h"
 #include "core/pipeline/RunTool.h"
 #include "core/pipeline/SideBySide.h"
 #include "core/platform/CodePage.h"
@@ -29,15 +29,13 @@ struct AssemblerTool {
     ToolCommand (*queryMany)(const QString &, const QStringList &) = nullptr;
 };
 
-AssemblerTool pdftkTool(const RunRequest &request) {
-    return {toolFileName(request.pdftkPath, "pdftk"), request.pdftkPath, pdftkQueryCommand,
-            pdftkPageCount, pdftkCatCommand};
-}
-
-AssemblerTool muPDFTool(const RunRequest &request) {
-    AssemblerTool tool{toolFileName(request.muPDFToolPath, "MuPDFTool"), request.muPDFToolPath,
+AssemblerTool toolOf(const RunPlan &plan) {
+    if (plan.assembler == Assembler::Pdftk)
+        return {toolFileName(plan.pdftkPath, "pdftk"), plan.pdftkPath, pdftkQueryCommand,
+                pdftkPageCount, pdftkCatCommand};
+    AssemblerTool tool{toolFileName(plan.muPDFToolPath, "MuPDFTool"), plan.muPDFToolPath,
                        muPDFToolQueryCommand, muPDFToolPageCount, muPDFToolCopyCommand};
-    if (request.muPDFToolTakesMany)
+    if (plan.countsTakeMany)
         tool.queryMany = muPDFToolQueryCommand;
     return tool;
 }
@@ -85,16 +83,16 @@ bool failureOfMany(const AssemblerTool &tool, const Chunk &chunk, const ToolResu
     return run.fail(toolFailure(result, tool.toolName));
 }
 
-// The page counts of every source, up to request.jobs runs at once; a tool of ours
-// counts several sources in each. A failure or a count that cannot be read is the first
-// one in list order.
-bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint32> &pageCounts,
-                RunContext &run, QList<bool> *labelled, const std::function<int()> &held = {}) {
-    const QList<BookEntry> &rows = request.book.entries;
+// The page counts of rows, up to the plan's jobs runs at once; a tool of ours counts
+// several sources in each. A failure or a count that cannot be read is the first one in
+// list order.
+bool countPages(const AssemblerTool &tool, const RunPlan &plan, const QList<BookEntry> &rows,
+                QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled,
+                const std::function<int()> &held) {
     const int count = int(rows.size());
-    const int jobs = effectiveJobs(request.jobs);
-    const std::vector<Chunk> chunks = tool.queryMany ? contiguousChunks(count, runsForMany(jobs))
-                                                     : contiguousChunks(count, count);
+    const std::vector<Chunk> chunks = tool.queryMany
+                                          ? contiguousChunks(count, runsForMany(plan.jobs))
+                                          : contiguousChunks(count, count);
     QList<ToolRequest> queries;
     BatchOptions options;
     options.held = held;
@@ -111,7 +109,7 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
                         tool.toolName});
     }
     const BatchOutcome outcome = runSideBySide(
-        queries, jobs, run,
+        queries, plan.jobs, run,
         [&](int done, int current) {
             run.report({RunStage::CountingPages, done + 1, count,
                         rows.at(chunks.at(current).first).fileName()});
@@ -139,65 +137,66 @@ bool countPages(const AssemblerTool &tool, const RunRequest &request, QList<qint
     return true;
 }
 
-// The counts, then the join's run, with every range checked before anything is joined;
-// a source with every page gives the tools no ranges, so that its command line stays
-// as without any.
-std::optional<ToolRequest> planJoin(const AssemblerTool &tool, const RunRequest &request,
-                                    const QString &outputName, QList<qint32> &pageCounts,
-                                    RunContext &run, QList<bool> *labelled) {
-    if (!countPages(tool, request, pageCounts, run, labelled))
-        return std::nullopt;
-    const int count = int(request.book.entries.size());
-    QStringList ranges;
-    for (int i = 0; i < count; ++i) {
-        const BookEntry &row = request.book.entries.at(i);
-        const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
-        if (!selection.error.isEmpty()) {
-            run.fail({"Failed", selection.error, QString()});
-            return std::nullopt;
-        }
-        ranges.append(row.pages.trimmed().isEmpty() ? QString() : rangesText(selection.ranges));
-    }
-    return ToolRequest{tool.concatenate(tool.path, sourcePaths(request.book), ranges, outputName),
-                       ToolMode::WaitForExit, tool.toolName};
+QList<BookEntry> entriesOf(const RunPlan &plan) {
+    QList<BookEntry> rows;
+    rows.reserve(plan.sources.size());
+    for (const PlannedSource &source : plan.sources)
+        rows.append(source.entry);
+    return rows;
 }
 
-bool assemble(const AssemblerTool &tool, const RunRequest &request, const QString &outputName,
-              QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
-    const std::optional<ToolRequest> join =
-        planJoin(tool, request, outputName, pageCounts, run, labelled);
-    if (!join)
-        return false;
-    run.report({RunStage::Joining, 0, int(request.book.entries.size()), QString()});
-    run.throwIfCancelled();
-    return checkJoined(executeTool(*join, &run), *join, outputName, run);
-}
-
-AssemblerTool toolOf(const RunRequest &request) {
-    return request.assembler == Assembler::Pdftk ? pdftkTool(request) : muPDFTool(request);
+// The join's run for the sources' ranges (empty: every page).
+ToolRequest joinRun(const RunPlan &plan, const QStringList &ranges) {
+    const AssemblerTool tool = toolOf(plan);
+    QStringList paths;
+    for (const PlannedSource &source : plan.sources)
+        paths.append(source.entry.path);
+    return {tool.concatenate(tool.path, paths, ranges, plan.output), ToolMode::WaitForExit,
+            tool.toolName};
 }
 
 } // namespace
 
-std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QString &outputName,
-                                            QList<qint32> &pageCounts, RunContext &run,
-                                            QList<bool> *labelled) {
-    return planJoin(toolOf(request), request, outputName, pageCounts, run, labelled);
+bool countSourcePages(const RunPlan &plan, const QList<BookEntry> &rows, QList<qint32> &pageCounts,
+                      RunContext &run, QList<bool> *labelled, const std::function<int()> &held) {
+    return countPages(toolOf(plan), plan, rows, pageCounts, run, labelled, held);
 }
 
-std::optional<ToolRequest> joinWithoutCounts(const RunRequest &request, const QString &outputName) {
-    const QList<BookEntry> &rows = request.book.entries;
-    if (std::any_of(rows.cbegin(), rows.cend(),
-                    [](const BookEntry &row) { return !row.pages.trimmed().isEmpty(); }))
-        return std::nullopt;
-    const AssemblerTool tool = toolOf(request);
-    return ToolRequest{tool.concatenate(tool.path, sourcePaths(request.book), {}, outputName),
-                       ToolMode::WaitForExit, tool.toolName};
-}
-
-bool countSourcePages(const RunRequest &request, QList<qint32> &pageCounts, RunContext &run,
+bool countSourcePages(const RunPlan &plan, QList<qint32> &pageCounts, RunContext &run,
                       QList<bool> *labelled, const std::function<int()> &held) {
-    return countPages(toolOf(request), request, pageCounts, run, labelled, held);
+    return countSourcePages(plan, entriesOf(plan), pageCounts, run, labelled, held);
+}
+
+// Every range checked before anything is joined; a source with every page gives the tools
+// no ranges, so that its command line stays as without any.
+std::optional<ToolRequest> planJoin(const RunPlan &plan, const QList<qint32> &pageCounts,
+                                    RunContext &run) {
+    const QList<SourcePlacement> placements = placeSources(plan, pageCounts);
+    if (const QString error = placementError(placements); !error.isEmpty()) {
+        run.fail({"Failed", error, QString()});
+        return std::nullopt;
+    }
+    QStringList ranges;
+    for (qsizetype i = 0; i < plan.sources.size(); ++i)
+        ranges.append(plan.sources.at(i).hasRanges ? rangesText(placements.at(i).selection.ranges)
+                                                   : QString());
+    return joinRun(plan, ranges);
+}
+
+ToolRequest joinWithoutCounts(const RunPlan &plan) {
+    return joinRun(plan, {});
+}
+
+bool assembleInTurn(const RunPlan &plan, QList<qint32> &pageCounts, QList<bool> &labelled,
+                    RunContext &run) {
+    if (!countSourcePages(plan, pageCounts, run, &labelled, {}))
+        return false;
+    const std::optional<ToolRequest> join = planJoin(plan, pageCounts, run);
+    if (!join)
+        return false;
+    run.report({RunStage::Joining, 0, int(plan.sources.size()), QString()});
+    run.throwIfCancelled();
+    return checkJoined(executeTool(*join, &run), *join, plan.output, run);
 }
 
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
@@ -294,14 +293,31 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
     return command;
 }
 
+namespace {
+
+bool assembleWith(Assembler assembler, RunRequest request, const QString &outputName,
+                  QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
+    request.assembler = assembler;
+    PlanInputs inputs;
+    inputs.outputName = outputName;
+    const RunPlan plan = planRun(request, inputs);
+    QList<bool> told;
+    const bool joined = assembleInTurn(plan, pageCounts, told, run);
+    if (labelled)
+        *labelled = told;
+    return joined;
+}
+
+} // namespace
+
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
-    return assemble(pdftkTool(request), request, outputName, pageCounts, run, labelled);
+    return assembleWith(Assembler::Pdftk, request, outputName, pageCounts, run, labelled);
 }
 
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
                            QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled) {
-    return assemble(muPDFTool(request), request, outputName, pageCounts, run, labelled);
+    return assembleWith(Assembler::MuPDFTool, request, outputName, pageCounts, run, labelled);
 }
 
 } // namespace qs

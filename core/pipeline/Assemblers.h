@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pipeline/RunContext.h"
+#include "core/pipeline/RunPlan.h"
 #include "core/pipeline/RunRequest.h"
 #include "core/pipeline/RunTool.h"
 #include "core/pipeline/ToolCommand.h"
@@ -30,37 +31,39 @@ ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList
 ToolCommand muPDFToolCopyCommand(const QString &muPDFToolPath, const QStringList &sources,
                                  const QStringList &ranges, const QString &output);
 
-// The assembler stages: one page-count query per source, each count appended to
-// pageCounts in row order (the sources' own counts), then one run that concatenates
-// the selected pages of every source (every page unless it has ranges) into the output, each step
-// reported to the Run. False once the stage has recorded its failure ("Failed"): a tool that could
-// not start or ended badly, or an output that is missing or empty afterwards, or a range past a
-// source's last page. A count that is not an integer throws qs::Error and nothing more runs; a
-// cancel throws RunCancelled. labelled, when given, gets per source whether its answer
-// tells of page labels (see answerTellsOfLabels).
+// The count step: one page-count query per source (rows: the plan's sources unless
+// given), up to the plan's jobs at once, each count appended to pageCounts in row order,
+// and labelled, when given, gets per source whether its answer tells of page labels (see
+// answerTellsOfLabels). held: how many of the jobs a join beside holds now. False once
+// the failure is recorded; a count that is not an integer throws qs::Error and nothing
+// more runs; a cancel throws RunCancelled.
+bool countSourcePages(const RunPlan &plan, QList<qint32> &pageCounts, RunContext &run,
+                      QList<bool> *labelled, const std::function<int()> &held);
+bool countSourcePages(const RunPlan &plan, const QList<BookEntry> &rows, QList<qint32> &pageCounts,
+                      RunContext &run, QList<bool> *labelled, const std::function<int()> &held);
+
+// The join's run that concatenates the selected pages of every source (every page unless
+// it has ranges) into the plan's output, every range checked against the counts first;
+// none once a range past a source's last page is recorded as the failure.
+std::optional<ToolRequest> planJoin(const RunPlan &plan, const QList<qint32> &pageCounts,
+                                    RunContext &run);
+// The join's run when no source has ranges: it needs no count and may start before them.
+ToolRequest joinWithoutCounts(const RunPlan &plan);
+// Once the join's run has ended: the check of its result and of the output it wrote (false
+// once a failure is recorded; a cancelled run throws RunCancelled).
+bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
+                 RunContext &run);
+
+// The counts, then the join, one after the other, each step reported to the Run.
+bool assembleInTurn(const RunPlan &plan, QList<qint32> &pageCounts, QList<bool> &labelled,
+                    RunContext &run);
+
+// The assembler on its own, on request's sources: the counts and the join of a Run with
+// one job.
 bool AssembleWithPdftk(const RunRequest &request, const QString &outputName,
                        QList<qint32> &pageCounts, RunContext &run, QList<bool> *labelled = nullptr);
 bool AssembleWithMuPDFTool(const RunRequest &request, const QString &outputName,
                            QList<qint32> &pageCounts, RunContext &run,
                            QList<bool> *labelled = nullptr);
-
-// The same stage in two parts, for a Run that joins while the bookmarks are read: the
-// page counts and the checked ranges of request.assembler's tool, giving the join's
-// run (none once a failure is recorded); and, once that run has ended, the check of its
-// result and of the output it wrote (false once a failure is recorded; a cancelled run
-// throws RunCancelled).
-std::optional<ToolRequest> countAndPlanJoin(const RunRequest &request, const QString &outputName,
-                                            QList<qint32> &pageCounts, RunContext &run,
-                                            QList<bool> *labelled = nullptr);
-bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
-                 RunContext &run);
-
-// The join's run when it needs no page count, which is when no source has page ranges:
-// it may then start before the counts. None otherwise.
-std::optional<ToolRequest> joinWithoutCounts(const RunRequest &request, const QString &outputName);
-// The counts alone, as countAndPlanJoin takes them, while a join beside holds held() of
-// the jobs.
-bool countSourcePages(const RunRequest &request, QList<qint32> &pageCounts, RunContext &run,
-                      QList<bool> *labelled, const std::function<int()> &held);
 
 } // namespace qs

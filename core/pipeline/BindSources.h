@@ -30,17 +30,14 @@ struct RunResult {
     QStringList needPassword;
 };
 
-// The source that the output would overwrite (the same file, however either path is
-// spelled), or empty when there is none.
-QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName);
-
-// The work of a Run, once the output's name is settled: checks that every source is a
-// regular file with a name the program holds exactly, that the output is no source and
-// that the work folder is private; removes what killed Runs left there; then, in a
-// folder of its own inside it, runs the chosen assembler, the bookmark stage and (when
-// an option asks for it) the finishing stage into a new file beside the output, which
-// takes the output's name only when all have succeeded. Reports progress to the context and stops,
-// cleaning up, when it is cancelled. Never throws; may run on any thread.
+// The work of a Run, once the output's name is settled, carried out step by step: the
+// check of the sources and the work folder, the look at the sources, then the plan
+// (RunPlan), and the plan's steps in a folder of the Run's own (images converted, counts
+// and join, bookmarks, finishing, contents) into a new file beside the output, which
+// takes the output's name only when all have succeeded (the commit). Reports progress
+// to the context and stops, cleaning up, when it is cancelled. A failure names the user's
+// files, never the copies and temporary files the tools were given. Never throws; may
+// run on any thread.
 RunResult bindSources(const RunRequest &request, const QString &outputName, RunContext &run);
 
 } // namespace qs

@@ -2,7 +2,7 @@
 
 #include "core/book/Headings.h"
 #include "core/pipeline/Chunks.h"
-#include "core/pipeline/ExportSubject.h"
+#include "core/pipeline/ExportName.h"
 #include "core/pipeline/MergedOutline.h"
 #include "core/pipeline/OutlineDepth.h"
 #include "core/pipeline/PageSelection.h"
@@ -26,11 +26,6 @@ namespace qs {
 
 namespace {
 
-// The bookmark tool as the user is told of it: by the file that runs.
-QString toolNameOf(const RunRequest &request) {
-    return toolFileName(request.beCyPDFMetaEditPath, QStringLiteral("BeCyPDFMetaEdit"));
-}
-
 bool bookmarksFailed(RunContext &run, const QString &text, const QString &caption = "Failed") {
     return run.fail({caption, text, QString()});
 }
@@ -52,81 +47,8 @@ QString importFailureText(const QString &output, const QString &toolName) {
            output + "\".";
 }
 
-// Anything under the name that is not a folder, a dangling symlink included, is
-// someone's file and must survive.
-bool nameTaken(const QString &path) {
-    const QFileInfo info(path);
-    return info.isSymLink() || (info.exists() && !info.isDir());
-}
-
-// Keeps the export's name for the tool during one row: a user's file of that name
-// goes aside, and when the row is done, however it ends, the export is deleted
-// and the user's file is put back.
-class ExportName {
-public:
-    explicit ExportName(const QString &source)
-        : m_export(utf8ToSystem(exportFileName(source))),
-          m_backup(utf8ToSystem(exportBackupName(source))) {}
-    ExportName(const ExportName &) = delete;
-    ExportName &operator=(const ExportName &) = delete;
-    ~ExportName() { giveBack(); }
-
-    // False when a user's file holds the name and cannot be moved aside; then
-    // nothing has changed and nothing will be cleaned up.
-    bool take() {
-        if (nameTaken(m_export)) {
-            if (!QFile::rename(m_export, m_backup))
-                return false;
-            m_backedUp = true;
-        }
-        m_taken = true;
-        return true;
-    }
-
-    // Deletes the export and moves the user's file back; their outcome is not
-    // examined: a file that stays under the backup name shows up as a conflict
-    // on a later run instead of being lost.
-    void giveBack() {
-        if (!m_taken)
-            return;
-        m_taken = false;
-        QFile::remove(m_export);
-        if (m_backedUp)
-            QFile::rename(m_backup, m_export);
-        m_backedUp = false;
-    }
-
-    const QString &path() const { return m_export; }
-
-private:
-    QString m_export;
-    QString m_backup;
-    bool m_taken = false;
-    bool m_backedUp = false;
-};
-
-// One row's link and export name, kept until its export is merged.
-struct ExportSlot {
-    ExportSlot(const QString &source, const QString &workDir, qsizetype row)
-        : subject(source, workDir, row), exportName(subject.path()) {}
-    ExportSubject subject;
-    ExportName exportName;
-};
-
 // A row's export could not be merged; the failure is recorded in the Run.
 struct StageFailed {};
-
-// The merged outline file lives only as long as the stage.
-class RemovedOnExit {
-public:
-    explicit RemovedOnExit(const QString &path) : m_path(path) {}
-    RemovedOnExit(const RemovedOnExit &) = delete;
-    RemovedOnExit &operator=(const RemovedOnExit &) = delete;
-    ~RemovedOnExit() { QFile::remove(m_path); }
-
-private:
-    QString m_path;
-};
 
 // The tool inherits our environment: the compatibility entry that one Windows version
 // needs has no meaning here.
@@ -205,226 +127,279 @@ ToolCommand bookmarkImportCommand(const QString &toolPath, const QString &output
     return command;
 }
 
-bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
-                    const QList<qint32> &pageCounts, RunContext &run, const JoinBeside *join,
-                    const QString &finishPlan) {
-    // The assembler counted the sources only; headings are bookmarks alone.
-    const QList<BookEntry> rows = sourceEntries(request.book.entries);
-    const QList<QList<BookEntry>> headingsBefore = headingsBeforeSources(request.book.entries);
-    const bool countsAtEnd = join && join->planAfterCounts;
-    const auto checkCounts = [&] {
-        if (pageCounts.size() < rows.size())
-            throw Error("The page counts of the sources are missing.");
-    };
-    if (!countsAtEnd)
-        checkCounts();
+// What the step keeps between its parts: the outline file, each source's link and
+// export, the runs of the exports and how they went.
+struct BookmarkStep::Exports {
+    explicit Exports(const QString &outlinePath) : outlineRemoval(outlinePath), file(outlinePath) {}
+    RemovedOnExit outlineRemoval;
+    QFile file;
+    std::vector<std::unique_ptr<ExportSlot>> links;
+    QList<ToolRequest> alone; // one run per source, for the sources prepared
+    std::optional<RunFailure> rowProblem;
+    std::vector<Chunk> chunks;
+    BatchOutcome outcome;
+    std::vector<int> unmerged; // runs whose exports wait on disk
+    OutlineText outline;
+    QList<QList<BookEntry>> headings; // above each source
+};
 
+namespace {
+
+// The bookmark tool as the user is told of it: by the file that runs.
+QString toolNameOf(const RunPlan &plan) {
+    return toolFileName(plan.bookmarkTool, QStringLiteral("BeCyPDFMetaEdit"));
+}
+
+// The headings above a source point at its first page.
+void addHeadings(OutlineText &outline, const QList<BookEntry> &headings, qint64 offset,
+                 RunContext &run, const QString &source) {
+    qsizetype deepHeadings = 0;
+    for (const BookEntry &heading : headings) {
+        const qsizetype depth = outlinePlaceOf(heading).titleDepth;
+        outline.addTitle(heading.title(), offset, depth);
+        if (depth >= OutlineText::kDeepestLevel)
+            ++deepHeadings;
+    }
+    if (deepHeadings > 0)
+        warnOfDeepHeadings(run, source, deepHeadings);
+}
+
+// The export's lines, read and then given back with its name.
+std::optional<QStringList> readExport(ExportName &exportName) {
+    QFile exportFile(exportName.path());
+    QByteArray bytes;
+    if (exportFile.open(QIODevice::ReadOnly))
+        bytes = exportFile.readAll();
+    if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError)
+        return std::nullopt;
+    exportFile.close();
+    QStringList lines = decodeExport(bytes);
+    exportName.giveBack();
+    return lines;
+}
+
+// A source's own bookmarks onto its chosen pages, cut to its depth, under its title.
+qsizetype addSourceBookmarks(OutlineText &outline, QStringList lines, const PlannedSource &source,
+                             const SourcePlacement &placement, const QString &toolName) {
+    const OutlinePlace place = outlinePlaceOf(source.entry);
+    try {
+        if (source.hasRanges)
+            lines = selectBookmarks(lines, selectedPages(placement.selection.ranges));
+        lines = bookmarksToDepth(lines, source.entry.depth);
+        return outline.addExported(lines, placement.offset, place.ownBookmarksPrefix);
+    } catch (const Error &e) {
+        throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
+                        .arg(e.message(), toolName, source.entry.path));
+    }
+}
+
+} // namespace
+
+BookmarkStep::BookmarkStep(const RunPlan &plan, RunContext &run)
+    : m_plan(plan), m_run(run), m_exports(std::make_unique<Exports>(plan.outlinePath)) {
+    m_exports->headings = headingsBeforeSources(plan.rows);
+}
+
+BookmarkStep::~BookmarkStep() = default;
+
+bool BookmarkStep::prepare() {
     // Nothing is written into a work folder that someone else could tamper with.
-    createPrivateFolder(request.tempDir);
-    if (const QString problem = privacyProblem(request.tempDir); !problem.isEmpty())
-        return bookmarksFailed(run, problem);
-    const QString outlinePath = mergedOutlinePath(request.tempDir);
-    const RemovedOnExit outlineFileRemoval(outlinePath);
-    QFile outlineFile(outlinePath);
+    createPrivateFolder(m_plan.folder);
+    if (const QString problem = privacyProblem(m_plan.folder); !problem.isEmpty())
+        return bookmarksFailed(m_run, problem);
+    QFile &outlineFile = m_exports->file;
     if (!outlineFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         outlineFile.write(outlineFileStart()) != outlineFileStart().size() || !outlineFile.flush())
         throw Error(QString("Cannot create the file \"%1\": %2")
-                        .arg(outlinePath, outlineFile.errorString()));
-
-    // The links, and the export names beside them, for the rows in list order. A row
-    // whose link or name cannot be had ends the list: the rows before it are exported
-    // and merged first, as one row after the other always did, then it is reported.
-    const int count = int(rows.size());
-    std::vector<std::unique_ptr<ExportSlot>> links;
-    QList<ToolRequest> exports;
-    std::optional<RunFailure> rowProblem;
+                        .arg(m_plan.outlinePath, outlineFile.errorString()));
+    auto &links = m_exports->links;
+    const int count = int(m_plan.sources.size());
     links.reserve(count);
-    exports.reserve(count);
-    for (int i = 0; i < count && !rowProblem; ++i) {
-        auto &slot =
-            links.emplace_back(std::make_unique<ExportSlot>(rows.at(i).path, request.tempDir, i));
+    for (int i = 0; i < count && !m_exports->rowProblem; ++i) {
+        auto &slot = links.emplace_back(
+            std::make_unique<ExportSlot>(m_plan.sources.at(i).entry.path, m_plan.folder, i));
         if (!slot->subject.problem().isEmpty())
-            rowProblem = RunFailure{"Failed", slot->subject.problem(), QString()};
+            m_exports->rowProblem = RunFailure{"Failed", slot->subject.problem(), QString()};
         else if (!slot->exportName.take())
-            rowProblem =
-                RunFailure{"File conflicts",
-                           conflictText(slot->subject.path(), toolNameOf(request)), QString()};
+            m_exports->rowProblem =
+                RunFailure{"File conflicts", conflictText(slot->subject.path(), toolNameOf(m_plan)),
+                           QString()};
         else
-            exports.append(bookmarkRun(
-                bookmarkExportCommand(request.beCyPDFMetaEditPath, slot->subject.path())));
+            m_exports->alone.append(
+                bookmarkRun(bookmarkExportCommand(m_plan.bookmarkTool, slot->subject.path())));
     }
+    return true;
+}
 
-    // Each export is merged in list order as soon as it and those before it are there.
-    OutlineText outline;
-    qint64 pageOffset = 0;
-    const auto merge = [&](int i) {
-        const BookEntry &row = rows.at(i);
-        const ResolvedPages selection = sourceSelection(row, pageCounts.at(i));
-        if (!selection.error.isEmpty()) {
-            bookmarksFailed(run, selection.error);
-            throw StageFailed();
-        }
-        // The headings above the source point at its first page.
-        qsizetype deepHeadings = 0;
-        for (const BookEntry &heading : headingsBefore.at(i)) {
-            const qsizetype depth = outlinePlaceOf(heading).titleDepth;
-            outline.addTitle(heading.title(), pageOffset, depth);
-            if (depth >= OutlineText::kDeepestLevel)
-                ++deepHeadings;
-        }
-        if (deepHeadings > 0)
-            warnOfDeepHeadings(run, row.path, deepHeadings);
-        const OutlinePlace place = outlinePlaceOf(row);
-        if (const QString title = row.title(); !title.isEmpty())
-            outline.addTitle(title, pageOffset, place.titleDepth);
-        const QString &nestingPrefix = place.ownBookmarksPrefix;
-        ExportName &exportName = links.at(i)->exportName;
-        QFile exportFile(exportName.path());
-        QByteArray bytes;
-        if (exportFile.open(QIODevice::ReadOnly))
-            bytes = exportFile.readAll();
-        if (!exportFile.isOpen() || exportFile.error() != QFileDevice::NoError) {
-            bookmarksFailed(run, readFailureText(toolNameOf(request)));
-            throw StageFailed();
-        }
-        exportFile.close();
-        QStringList exportLines = decodeExport(bytes);
-        bytes.clear();
-        exportName.giveBack();
-        links.at(i).reset();
+// Merges source i's export, in list order; throws StageFailed once its failure is recorded.
+void BookmarkStep::mergeSource(const QList<SourcePlacement> &placements, int i) {
+    Exports &exports = *m_exports;
+    const PlannedSource &source = m_plan.sources.at(i);
+    const SourcePlacement &placement = placements.at(i);
+    if (!placement.selection.error.isEmpty()) {
+        bookmarksFailed(m_run, placement.selection.error);
+        throw StageFailed();
+    }
+    addHeadings(exports.outline, exports.headings.at(i), placement.offset, m_run,
+                source.entry.path);
+    if (const QString title = source.entry.title(); !title.isEmpty())
+        exports.outline.addTitle(title, placement.offset, outlinePlaceOf(source.entry).titleDepth);
+    const std::optional<QStringList> lines = readExport(exports.links.at(i)->exportName);
+    if (!lines) {
+        bookmarksFailed(m_run, readFailureText(toolNameOf(m_plan)));
+        throw StageFailed();
+    }
+    exports.links.at(i).reset();
+    const qsizetype deepest =
+        addSourceBookmarks(exports.outline, *lines, source, placement, toolNameOf(m_plan));
+    if (deepest > 0)
+        warnOfDeepBookmarks(m_run, source.entry.path, deepest);
+}
 
-        qsizetype deepest = 0;
-        try {
-            // With ranges the bookmarks move onto the selected pages first.
-            if (!row.pages.trimmed().isEmpty())
-                exportLines = selectBookmarks(exportLines, selectedPages(selection.ranges));
-            exportLines = bookmarksToDepth(exportLines, row.depth);
-            deepest = outline.addExported(exportLines, pageOffset, nestingPrefix);
-        } catch (const Error &e) {
-            throw Error(QString("%1 (a page in the bookmark export that %2 wrote for \"%3\")")
-                            .arg(e.message(), toolNameOf(request), row.path));
-        }
-        if (deepest > 0)
-            warnOfDeepBookmarks(run, row.path, deepest);
-        pageOffset += selectedCount(selection.ranges);
-    };
-    // The rows from first on, one run each and one after the other, merged as they come;
-    // false once the first failure is recorded, naming its source.
-    const auto exportAlone = [&](int first, int end) {
-        const BatchOutcome alone = runSideBySide(
-            exports.mid(first, end - first), 1, run, [](int, int) {},
-            [&](int k, ToolResult &) { merge(first + k); });
-        if (alone.firstFailure < 0)
-            return true;
-        const int i = first + alone.firstFailure;
-        run.fail(toolFailure(alone.results.at(alone.firstFailure), toolNameOf(request)));
-        return namingSource(run, links.at(i)->subject.path(), rows.at(i).path);
-    };
+void BookmarkStep::mergeRun(const QList<SourcePlacement> &placements, int c) {
+    const Chunk &chunk = m_exports->chunks.at(c);
+    for (int i = chunk.first; i < chunk.first + chunk.size; ++i)
+        mergeSource(placements, i);
+}
 
-    // Our tool exports several rows in each run. While the join runs beside, it holds one
-    // of the jobs.
-    const int jobs =
-        join ? std::max(1, effectiveJobs(request.jobs) - 1) : effectiveJobs(request.jobs);
-    const int prepared = int(exports.size());
-    const std::vector<Chunk> chunks = request.outlineToolTakesMany
-                                          ? contiguousChunks(prepared, runsForMany(jobs))
-                                          : contiguousChunks(prepared, prepared);
+// Our tool exports several sources in each run.
+QList<ToolRequest> BookmarkStep::exportRuns(int jobs) {
+    Exports &exports = *m_exports;
+    const int prepared = int(exports.alone.size());
+    exports.chunks = m_plan.exportsTakeMany ? contiguousChunks(prepared, runsForMany(jobs))
+                                            : contiguousChunks(prepared, prepared);
     QList<ToolRequest> runs;
-    BatchOptions options;
-    for (const Chunk &chunk : chunks) {
-        options.weights.push_back(chunk.size);
+    for (const Chunk &chunk : exports.chunks) {
         if (chunk.size == 1) {
-            runs.append(exports.at(chunk.first));
+            runs.append(exports.alone.at(chunk.first));
             continue;
         }
         QStringList subjects;
         for (int i = chunk.first; i < chunk.first + chunk.size; ++i)
-            subjects.append(links.at(i)->subject.path());
-        runs.append(bookmarkRun(bookmarkExportCommand(request.beCyPDFMetaEditPath, subjects)));
+            subjects.append(exports.links.at(i)->subject.path());
+        runs.append(bookmarkRun(bookmarkExportCommand(m_plan.bookmarkTool, subjects)));
     }
+    return runs;
+}
+
+bool BookmarkStep::exportAll(const JoinBeside *join, const QList<SourcePlacement> *placements) {
+    Exports &exports = *m_exports;
+    const int jobs = m_plan.exportJobs;
+    const QList<ToolRequest> runs = exportRuns(jobs);
+    BatchOptions options;
+    for (const Chunk &chunk : exports.chunks)
+        options.weights.push_back(chunk.size);
     if (join)
         options.stops = join->failed;
-    BatchOutcome outcome;
-    bool stageFailed = false;
-    // With the counts still to come, the exports wait on disk to be merged.
-    std::vector<int> exported;
+    const int count = int(m_plan.sources.size());
     try {
-        outcome = runSideBySide(
-            runs, jobs, run,
+        exports.outcome = runSideBySide(
+            runs, jobs, m_run,
             [&](int done, int current) {
-                if (countsAtEnd && join->running()) {
+                if (join && join->progress && join->running()) {
                     join->progress();
                     return;
                 }
-                run.report({RunStage::ReadingBookmarks, done + 1, count,
-                            rows.at(chunks.at(current).first).fileName(), join && join->running()});
+                m_run.report({RunStage::ReadingBookmarks, done + 1, count,
+                              m_plan.sources.at(exports.chunks.at(current).first).entry.fileName(),
+                              join && join->running()});
             },
             [&](int c, ToolResult &) {
-                if (countsAtEnd) {
-                    exported.push_back(c);
+                if (!placements) {
+                    exports.unmerged.push_back(c);
                     return;
                 }
-                for (int i = chunks.at(c).first; i < chunks.at(c).first + chunks.at(c).size; ++i)
-                    merge(i);
+                mergeRun(*placements, c);
             },
             options);
     } catch (const StageFailed &) {
-        stageFailed = true;
-    }
-    // The join came first when one tool ran after the other: its failure is the Run's.
-    if (join && !join->finish())
         return false;
-    if (stageFailed)
-        return false;
-    QString plan = finishPlan;
-    if (countsAtEnd) {
-        checkCounts();
-        plan = join->planAfterCounts();
-        try {
-            for (const int c : exported)
-                for (int i = chunks.at(c).first; i < chunks.at(c).first + chunks.at(c).size; ++i)
-                    merge(i);
-        } catch (const StageFailed &) {
-            return false;
-        }
     }
+    return true;
+}
+
+// The rows from first on, one run each and one after the other, merged as they come;
+// false once the first failure is recorded, naming its source.
+bool BookmarkStep::exportAlone(const QList<SourcePlacement> &placements, int first, int end) {
+    const BatchOutcome alone = runSideBySide(
+        m_exports->alone.mid(first, end - first), 1, m_run, [](int, int) {},
+        [&](int k, ToolResult &) { mergeSource(placements, first + k); });
+    if (alone.firstFailure < 0)
+        return true;
+    const int i = first + alone.firstFailure;
+    m_run.fail(toolFailure(alone.results.at(alone.firstFailure), toolNameOf(m_plan)));
+    return namingSource(m_run, m_exports->links.at(i)->subject.path(),
+                        m_plan.sources.at(i).entry.path);
+}
+
+// A run of several sources failed: they are exported again one at a time, so that the
+// failure reported is the first source's that fails on its own.
+bool BookmarkStep::exportFailed(const QList<SourcePlacement> &placements, int c) {
+    const Chunk &chunk = m_exports->chunks.at(c);
+    const ToolResult &result = m_exports->outcome.results.at(c);
+    if (chunk.size == 1) {
+        m_run.fail(toolFailure(result, toolNameOf(m_plan)));
+        return namingSource(m_run, m_exports->links.at(chunk.first)->subject.path(),
+                            m_plan.sources.at(chunk.first).entry.path);
+    }
+    if (!exportAlone(placements, chunk.first, chunk.first + chunk.size))
+        return false;
+    return m_run.fail(toolFailure(result, toolNameOf(m_plan)));
+}
+
+bool BookmarkStep::merge(const QList<SourcePlacement> &placements) {
+    Exports &exports = *m_exports;
     try {
-        if (const int c = outcome.firstFailure; c >= 0) {
-            const Chunk &chunk = chunks.at(c);
-            if (chunk.size == 1) {
-                run.fail(toolFailure(outcome.results.at(c), toolNameOf(request)));
-                return namingSource(run, links.at(chunk.first)->subject.path(),
-                                    rows.at(chunk.first).path);
-            }
-            if (!exportAlone(chunk.first, chunk.first + chunk.size))
-                return false;
-            return run.fail(toolFailure(outcome.results.at(c), toolNameOf(request)));
-        }
+        for (const int c : exports.unmerged)
+            mergeRun(placements, c);
+        exports.unmerged.clear();
+        if (const int c = exports.outcome.firstFailure; c >= 0)
+            return exportFailed(placements, c);
     } catch (const StageFailed &) {
         return false;
     }
-    if (outcome.stopped)
+    if (exports.outcome.stopped)
         throw Error("The bookmark exports stopped before their end.");
-    if (rowProblem)
-        return run.fail(*rowProblem);
+    if (exports.rowProblem)
+        return m_run.fail(*exports.rowProblem);
+    return true;
+}
 
-    const QByteArray text = outline.toUtf16();
+bool BookmarkStep::import(const QString &finishPlan) {
+    QFile &outlineFile = m_exports->file;
+    const QByteArray text = m_exports->outline.toUtf16();
     if (outlineFile.write(text) != text.size() || !outlineFile.flush())
         throw Error(QString("Cannot write the file \"%1\": %2")
-                        .arg(outlinePath, outlineFile.errorString()));
+                        .arg(m_plan.outlinePath, outlineFile.errorString()));
     outlineFile.close();
 
-    run.report({RunStage::WritingBookmarks, 0, count, QString()});
-    const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
-    if (!RunTool(bookmarkRun(bookmarkImportCommand(request.beCyPDFMetaEditPath, outputName,
-                                                   request.pageModeCode, outlinePath, plan)),
-                 run))
+    m_run.report({RunStage::WritingBookmarks, 0, int(m_plan.sources.size()), QString()});
+    const QString &output = m_plan.output;
+    const FileIdentity before = fileIdentity(utf8ToSystem(output));
+    if (!RunTool(bookmarkRun(bookmarkImportCommand(m_plan.bookmarkTool, output, m_plan.pageModeCode,
+                                                   m_plan.outlinePath, finishPlan)),
+                 m_run))
         return false;
     // A tool that ends well without touching the output would leave it without its
     // outline and the Run would claim success.
-    if (fileIdentity(utf8ToSystem(outputName)) == before)
-        return bookmarksFailed(run, importFailureText(outputName, toolNameOf(request)));
+    if (fileIdentity(utf8ToSystem(output)) == before)
+        return bookmarksFailed(m_run, importFailureText(output, toolNameOf(m_plan)));
     return true;
+}
+
+bool ApplyBookmarks(const RunRequest &request, const QString &outputName,
+                    const QList<qint32> &pageCounts, RunContext &run) {
+    PlanInputs inputs;
+    inputs.outputName = outputName;
+    RunPlan plan = planRun(request, inputs);
+    // Alone, the exports have every job.
+    plan.exportJobs = plan.jobs;
+    if (pageCounts.size() < plan.sources.size())
+        throw Error("The page counts of the sources are missing.");
+    const QList<SourcePlacement> placements = placeSources(plan, pageCounts);
+    BookmarkStep step(plan, run);
+    return step.prepare() && step.exportAll(nullptr, &placements) && step.merge(placements) &&
+           step.import(QString());
 }
 
 } // namespace qs

@@ -1,7 +1,6 @@
 #include "core/pipeline/ContentsStage.h"
 
 #include "core/pipeline/ContentsPlan.h"
-#include "core/pipeline/PageSelection.h"
 #include "core/pipeline/RunTool.h"
 #include "core/pipeline/StampStage.h"
 #include "core/platform/CodePage.h"
@@ -59,19 +58,6 @@ ContentsTools foundContentsTools(const QString &programDir) {
     return {findOurs(kOutlineToolName, dir), findOurs(kContentsToolName, dir)};
 }
 
-qint64 pagesBeforeContents(const Book &book, const QList<qint32> &pageCounts) {
-    if (!book.options.contents.afterFirst || book.entries.isEmpty() || pageCounts.isEmpty())
-        return 0;
-    const ResolvedPages first = sourceSelection(book.entries.first(), pageCounts.first());
-    if (!first.error.isEmpty())
-        return 0;
-    const qint64 count = selectedCount(first.ranges);
-    // With odd starts the cover's blank back comes before the contents, which then
-    // begin on a right-hand page as every source does.
-    const bool blankAfter = book.options.oddStarts && count % 2 == 1 && book.entries.size() > 1;
-    return count + (blankAfter ? 1 : 0);
-}
-
 ToolCommand contentsDescribeCommand(const QString &outlineTool, const QString &output) {
     return {outlineTool, {quotedArg(utf8ToSystem(output)), plainArg("--describe"), plainArg("-q")}};
 }
@@ -98,11 +84,10 @@ ToolCommand contentsInsertCommand(const QString &outlineTool, const QString &out
     return command;
 }
 
-bool ApplyContents(const RunRequest &request, const QString &outputName,
-                   const QList<qint32> &pageCounts, RunContext &run, const ContentsTools &tools) {
-    const ContentsOptions &options = request.book.options.contents;
-    if (!options.enabled)
+bool ApplyContents(const RunPlan &plan, const QList<SourcePlacement> &placements, RunContext &run) {
+    if (!plan.contents)
         return true;
+    const ContentsTools &tools = plan.ours;
     for (const auto &[path, name] :
          {std::pair{tools.outline, kOutlineToolName}, std::pair{tools.contents, kContentsToolName}})
         if (path.isEmpty())
@@ -110,44 +95,43 @@ bool ApplyContents(const RunRequest &request, const QString &outputName,
                                   QString("The contents page needs %1, which was found neither "
                                           "beside the program nor on PATH.")
                                       .arg(name));
-    run.report({RunStage::WritingContents, 0, int(request.book.entries.size()), QString()});
+    const int sources = int(plan.sources.size());
+    run.report({RunStage::WritingContents, 0, sources, QString()});
 
+    const QString &output = plan.output;
     QString description;
-    if (!RunTool({contentsDescribeCommand(tools.outline, outputName), ToolMode::CaptureOutput,
-                  kOutlineToolName, outputName},
+    if (!RunTool({contentsDescribeCommand(tools.outline, output), ToolMode::CaptureOutput,
+                  kOutlineToolName, output},
                  run, &description))
         return false;
     const DescribedPdf pdf = parseDescription(description);
-    const qint64 at = std::min(pagesBeforeContents(request.book, pageCounts), pdf.pages);
+    const qint64 at = std::min(pagesBeforeContents(plan, placements), pdf.pages);
 
-    const StageFiles files(request.tempDir);
+    const StageFiles files(plan.folder);
     std::optional<StampPlanFile> stamping;
-    if (request.book.options.stamp.enabled())
-        stamping.emplace(request, pageCounts, tools.contents);
+    if (plan.stamp == StampWrite::Contents)
+        stamping.emplace(plan, placements);
     const QString stampPlan = stamping ? stamping->path() : QString();
-    // With odd starts the sources after the contents start on odd pages as well.
-    const qsizetype sources = sourcePaths(request.book).size();
-    const bool sourcesAfter = options.afterFirst ? sources > 1 : sources > 0;
+    const ContentsOptions &options = plan.options.contents;
     writeRequest(files.request,
-                 contentsRequestText(pdf, options, at,
-                                     request.book.options.oddStarts && sourcesAfter, stampPlan));
+                 contentsRequestText(pdf, options, at, contentsFillEvenPages(plan), stampPlan));
     if (!RunTool({contentsLayoutCommand(tools.contents, files.request, files.pages, files.links),
                   ToolMode::WaitForExit, kContentsToolName},
                  run))
         return false;
 
-    const FileIdentity before = fileIdentity(utf8ToSystem(outputName));
-    if (!RunTool({contentsInsertCommand(tools.outline, outputName, files.pages, files.links, at,
-                                        contentsHeading(options), request.book.options.linearize,
-                                        stampPlan),
-                  ToolMode::WaitForExit, kOutlineToolName, outputName},
-                 run))
+    const FileIdentity before = fileIdentity(utf8ToSystem(output));
+    if (!RunTool(
+            {contentsInsertCommand(tools.outline, output, files.pages, files.links, at,
+                                   contentsHeading(options), plan.linearizeInContents, stampPlan),
+             ToolMode::WaitForExit, kOutlineToolName, output},
+            run))
         return false;
     // A tool that ends well without touching the output would leave it without its
     // contents and the Run would claim success.
-    if (fileIdentity(utf8ToSystem(outputName)) == before)
+    if (fileIdentity(utf8ToSystem(output)) == before)
         return contentsFailed(run, QString("%1 did not put the contents pages into \"%2\".")
-                                       .arg(kOutlineToolName, outputName));
+                                       .arg(kOutlineToolName, output));
     return true;
 }
 

@@ -43,6 +43,24 @@ QByteArray line(const QByteArray &keyword, const QString &value = QString()) {
     return value.isNull() ? keyword + '\n' : keyword + ' ' + escaped(value) + '\n';
 }
 
+// The document properties that are set, with the Producer and the title's display.
+void appendInfo(QByteArray &text, const RunPlan &plan, const FinishNeeds &needs) {
+    if (!needs.properties)
+        return;
+    const DocumentProperties &properties = plan.options.properties;
+    const auto info = [&](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            text += line("info", QString(key) + ' ' + value);
+    };
+    info("Title", properties.title);
+    info("Author", properties.author);
+    info("Subject", properties.subject);
+    info("Keywords", properties.keywords);
+    info("Producer", producerText());
+    if (!properties.title.isEmpty())
+        text += line("display-doc-title");
+}
+
 } // namespace
 
 bool answerTellsOfLabels(const QString &answer) {
@@ -51,65 +69,35 @@ bool answerTellsOfLabels(const QString &answer) {
     return answer.contains(labelLine);
 }
 
-FinishNeeds finishNeeds(const RunRequest &request, const QList<bool> &labelled) {
-    FinishNeeds needs;
-    needs.labels = request.keepPageLabels && labelled.contains(true);
-    needs.oddStarts = request.book.options.oddStarts;
-    needs.properties = !request.book.options.properties.isEmpty();
-    needs.compact = request.book.options.compact;
-    // The contents page's write comes last, and a later write would undo the order.
-    needs.linearize = request.book.options.linearize && !request.book.options.contents.enabled;
-    return needs;
-}
-
 QString producerText() {
     return kAppName + ' ' + kAppVersion;
 }
 
-QByteArray finishPlanText(const RunRequest &request, const QList<qint32> &pageCounts,
+QByteArray finishPlanText(const RunPlan &plan, const QList<SourcePlacement> &placements,
                           const FinishNeeds &needs) {
-    QByteArray plan = "quiresmith-finish 1\n";
-    plan += line("labels", request.keepPageLabels ? "keep" : "drop");
-    const QList<BookEntry> &rows = request.book.entries;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ResolvedPages selection = sourceSelection(rows.at(i), pageCounts.value(i));
-        if (!selection.error.isEmpty())
-            throw Error(selection.error);
-        plan += line("source", systemToUtf8(utf8ToSystem(rows.at(i).path)));
-        plan += line("pages", rangesText(selection.ranges));
+    QByteArray text = "quiresmith-finish 1\n";
+    text += line("labels", plan.keepPageLabels ? "keep" : "drop");
+    for (qsizetype i = 0; i < plan.sources.size(); ++i) {
+        const SourcePlacement &placement = placements.at(i);
+        if (!placement.selection.error.isEmpty())
+            throw Error(placement.selection.error);
+        const PlannedSource &source = plan.sources.at(i);
+        text += line("source", systemToUtf8(utf8ToSystem(source.entry.path)));
+        text += line("pages", rangesText(placement.selection.ranges));
         // Named after its row where another source's attachment took the name.
         if (needs.attachments.value(i))
-            plan += line("attachments", rows.at(i).title().isEmpty()
-                                            ? withoutExtension(rows.at(i).fileName())
-                                            : rows.at(i).title());
-        if (needs.oddStarts && i + 1 < rows.size() && selectedCount(selection.ranges) % 2 == 1)
-            plan += line("blank");
+            text += line("attachments", source.name);
+        if (placement.blankAfter)
+            text += line("blank");
     }
-    if (needs.properties) {
-        const DocumentProperties &properties = request.book.options.properties;
-        const auto info = [&](const char *key, const QString &text) {
-            if (!text.isEmpty())
-                plan += line("info", QString(key) + ' ' + text);
-        };
-        info("Title", properties.title);
-        info("Author", properties.author);
-        info("Subject", properties.subject);
-        info("Keywords", properties.keywords);
-        info("Producer", producerText());
-        if (!properties.title.isEmpty())
-            plan += line("display-doc-title");
-    }
+    appendInfo(text, plan, needs);
     if (!needs.stampPlan.isEmpty())
-        plan += line("stamp", needs.stampPlan);
+        text += line("stamp", needs.stampPlan);
     if (needs.compact)
-        plan += line("compact");
+        text += line("compact");
     if (needs.linearize)
-        plan += line("linearize");
-    return plan;
-}
-
-QString finishPlanPath(const QString &tempDir) {
-    return tempDir + "finish.plan";
+        text += line("linearize");
+    return text;
 }
 
 ToolCommand finishCommand(const QString &toolPath, const QString &output, const QString &planPath) {
@@ -118,32 +106,42 @@ ToolCommand finishCommand(const QString &toolPath, const QString &output, const 
              plainArg("-q")}};
 }
 
-FinishPlanFile::FinishPlanFile(const RunRequest &request, const QList<qint32> &pageCounts,
-                               const FinishNeeds &needs)
-    : m_path(finishPlanPath(request.tempDir)) {
-    const QByteArray plan = finishPlanText(request, pageCounts, needs);
-    QFile planFile(m_path);
+FinishStep::FinishStep(const RunPlan &plan, const QList<SourcePlacement> &placements,
+                       const QList<bool> &labelled)
+    : m_plan(plan) {
+    const FinishNeeds needs = finishNeeds(plan, labelled);
+    if (plan.stamp == StampWrite::Finishing)
+        m_stamp.emplace(plan, placements);
+    m_finishes = needs.any();
+    if (!m_finishes)
+        return;
+    const QByteArray text = finishPlanText(plan, placements, needs);
+    QFile planFile(plan.finishPlanPath);
     if (!planFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        planFile.write(plan) != plan.size() || !planFile.flush()) {
+        planFile.write(text) != text.size() || !planFile.flush()) {
         const QString reason = planFile.errorString();
         planFile.close();
-        QFile::remove(m_path);
-        throw Error(QString("Cannot create the file \"%1\": %2").arg(m_path, reason));
+        QFile::remove(plan.finishPlanPath);
+        throw Error(QString("Cannot create the file \"%1\": %2").arg(plan.finishPlanPath, reason));
     }
 }
 
-FinishPlanFile::~FinishPlanFile() {
-    QFile::remove(m_path);
+FinishStep::~FinishStep() {
+    if (m_finishes)
+        QFile::remove(m_plan.finishPlanPath);
 }
 
-bool RunFinishing(const RunRequest &request, const QString &outputName, const QString &planPath,
-                  RunContext &run) {
+QString FinishStep::importPlan() const {
+    return m_finishes && m_plan.finishInImport ? m_plan.finishPlanPath : QString();
+}
+
+bool FinishStep::runAfterImport(RunContext &run) const {
+    if (!m_finishes || m_plan.finishInImport)
+        return true;
     run.throwIfCancelled();
-    const QString tool =
-        request.finishToolPath.isEmpty() ? request.beCyPDFMetaEditPath : request.finishToolPath;
-    return RunTool(
-        {finishCommand(tool, outputName, planPath), ToolMode::WaitForExit, kFinishTool, outputName},
-        run);
+    return RunTool({finishCommand(m_plan.finishTool, m_plan.output, m_plan.finishPlanPath),
+                    ToolMode::WaitForExit, kFinishTool, m_plan.output},
+                   run);
 }
 
 } // namespace qs

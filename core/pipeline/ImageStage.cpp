@@ -20,41 +20,35 @@ ToolCommand img2pdfCommand(const QString &img2pdfPath, const QString &image, con
     return command;
 }
 
-bool convertImages(RunRequest &request, RunContext &run) {
-    QList<int> rows;
-    QStringList outputs;
+bool convertImages(const RunPlan &plan, RunContext &run) {
+    QList<const PlannedSource *> images;
     QList<ToolRequest> conversions;
-    QList<BookEntry> &entries = request.book.entries;
-    for (int row = 0; row < entries.size(); ++row) {
-        const BookEntry &entry = entries.at(row);
-        if (entry.isHeading() || !namesImage(entry.path))
+    for (const PlannedSource &source : plan.sources) {
+        if (source.image.isEmpty())
             continue;
-        // A folder per row keeps the file name, and with it the title, of the image.
-        const QString folder = QString("%1image-%2/").arg(request.tempDir).arg(row + 1);
+        // A folder per image keeps its file name, and with it its title.
+        const QString &pdf = source.entry.path;
+        const QString folder = pdf.left(pdf.lastIndexOf('/') + 1);
         if (!QDir().mkpath(folder))
             return run.fail(
                 {"Failed", QString("Cannot create the folder \"%1\".").arg(folder), QString()});
-        const QString output = folder + withoutExtension(fileNamePart(entry.path)) + ".pdf";
-        rows.append(row);
-        outputs.append(output);
-        conversions.append({img2pdfCommand(request.img2pdfPath, entry.path, output,
-                                           request.book.options.imagePage),
-                            ToolMode::WaitForExit, "img2pdf", entry.path});
+        images.append(&source);
+        conversions.append({img2pdfCommand(plan.img2pdfPath, source.image, source.entry.path,
+                                           plan.options.imagePage),
+                            ToolMode::WaitForExit, "img2pdf", source.image});
     }
     if (conversions.isEmpty())
         return true;
     const int count = int(conversions.size());
     const BatchOutcome outcome = runSideBySide(
-        conversions, effectiveJobs(request.jobs), run,
+        conversions, plan.jobs, run,
         [&](int done, int current) {
             run.report({RunStage::ConvertingImages, done + 1, count,
-                        entries.at(rows.value(current, rows.back())).fileName()});
+                        fileNamePart(images.value(current, images.back())->image)});
         },
         [](int, ToolResult &) {});
     if (const int i = outcome.firstFailure; i >= 0)
         return run.fail(toolFailure(outcome.results.at(i), "img2pdf", conversions.at(i).subject));
-    for (int i = 0; i < count; ++i)
-        entries[rows.at(i)].path = outputs.at(i);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/pipeline/RunContext.h"
-#include "core/pipeline/RunRequest.h"
+#include "core/pipeline/RunPlan.h"
 #include "core/pipeline/ToolCommand.h"
 
 namespace qs {
@@ -13,11 +13,10 @@ namespace qs {
 ToolCommand img2pdfCommand(const QString &img2pdfPath, const QString &image, const QString &output,
                            ImagePage page);
 
-// Turns each image source of request.book into a PDF in the request's work folder
-// (request.tempDir, this Run's own) and points its entry there; the title it would have
-// had stays. Runs up to request.jobs converters at once. False (the failure recorded in
-// the context, naming the image) when a converter fails; throws RunCancelled when the
-// Run is cancelled.
-bool convertImages(RunRequest &request, RunContext &run);
+// The conversion step: turns each image source of the plan into the PDF at its planned
+// path in the Run's folder, up to the plan's jobs at once. False (the failure recorded in
+// the context, naming the image) when a converter fails; throws RunCancelled when the Run
+// is cancelled.
+bool convertImages(const RunPlan &plan, RunContext &run);
 
 } // namespace qs

@@ -2,6 +2,7 @@
 
 #include "core/book/SourcePages.h"
 #include "core/pipeline/Assemblers.h"
+#include "core/pipeline/PageLayout.h"
 
 #include <QDir>
 
@@ -16,10 +17,6 @@ namespace {
 // How often the wait for the join looks at its listing.
 constexpr std::chrono::milliseconds kProgressPoll{25};
 
-bool hasRanges(const BookEntry &row) {
-    return !row.pages.trimmed().isEmpty();
-}
-
 } // namespace
 
 ToolCommand pdftkListedCatCommand(const QString &pdftkPath, const QStringList &sources,
@@ -29,14 +26,10 @@ ToolCommand pdftkListedCatCommand(const QString &pdftkPath, const QStringList &s
     return command;
 }
 
-bool joinsWithListing(const RunRequest &request) {
-    return request.assembler == Assembler::Pdftk && request.outlineToolTakesMany;
-}
-
-ListedJoin::ListedJoin(const RunRequest &sources, const QString &outputName,
-                       QList<qint32> &pageCounts, QList<bool> &labelled, RunContext &run)
-    : m_sources(sources), m_output(outputName), m_pageCounts(pageCounts), m_labelled(labelled),
-      m_run(run), m_linkFolder(sources.tempDir + "join/") {}
+ListedJoin::ListedJoin(const RunPlan &plan, QList<qint32> &pageCounts, QList<bool> &labelled,
+                       RunContext &run)
+    : m_plan(plan), m_pageCounts(pageCounts), m_labelled(labelled), m_run(run),
+      m_linkFolder(plan.folder + "join/") {}
 
 ListedJoin::~ListedJoin() {
     m_join.reset();
@@ -45,32 +38,31 @@ ListedJoin::~ListedJoin() {
 }
 
 bool ListedJoin::start() {
-    const QList<BookEntry> &rows = m_sources.book.entries;
-    const int count = int(rows.size());
+    const QList<PlannedSource> &sources = m_plan.sources;
+    const int count = int(sources.size());
     // Only a source with ranges needs its count before the join: "last", "-B" and
     // reversed ranges resolve against it, and a range past the end is refused.
-    RunRequest ranged = m_sources;
-    ranged.book.entries.clear();
-    for (const BookEntry &row : rows)
-        if (hasRanges(row))
-            ranged.book.entries.append(row);
+    QList<BookEntry> ranged;
+    for (const PlannedSource &source : sources)
+        if (source.hasRanges)
+            ranged.append(source.entry);
     QList<qint32> rangedCounts;
     QList<bool> rangedLabelled;
-    if (!ranged.book.entries.isEmpty() &&
-        !countSourcePages(ranged, rangedCounts, m_run, &rangedLabelled, {}))
+    if (!ranged.isEmpty() &&
+        !countSourcePages(m_plan, ranged, rangedCounts, m_run, &rangedLabelled, {}))
         return false;
 
     QStringList ranges;
     for (int i = 0, r = 0; i < count; ++i) {
-        const BookEntry &row = rows.at(i);
-        if (!hasRanges(row)) {
+        const PlannedSource &source = sources.at(i);
+        if (!source.hasRanges) {
             m_rangedCounts.append(std::nullopt);
             m_selected.append(QList<qint64>());
             ranges.append(QString());
             continue;
         }
         const qint32 own = rangedCounts.at(r++);
-        const ResolvedPages selection = sourceSelection(row, own);
+        const ResolvedPages selection = selectionOf(source, own);
         if (!selection.error.isEmpty())
             return m_run.fail({"Failed", selection.error, QString()});
         m_rangedCounts.append(own);
@@ -85,19 +77,20 @@ bool ListedJoin::start() {
             {"Failed", QString("Cannot make the folder \"%1\".").arg(m_linkFolder), QString()});
     QStringList links;
     for (int i = 0; i < count; ++i) {
-        const auto &link =
-            m_links.emplace_back(std::make_unique<ExportSubject>(rows.at(i).path, m_linkFolder, i));
+        const auto &link = m_links.emplace_back(
+            std::make_unique<ExportSubject>(sources.at(i).entry.path, m_linkFolder, i));
         if (!link->problem().isEmpty())
             return m_run.fail({"Failed", link->problem(), QString()});
         links.append(link->path());
     }
     m_listing = std::make_unique<PdftkListing>(links);
-    m_run.report({RunStage::Joining, 1, count, rows.value(0).fileName()});
+    m_run.report({RunStage::Joining, 1, count,
+                  sources.isEmpty() ? QString() : sources.first().entry.fileName()});
     m_reported = 0;
-    m_join.emplace(ToolRequest{pdftkListedCatCommand(m_sources.pdftkPath, links, ranges, m_output),
-                               ToolMode::CaptureOutput, "pdftk"},
-                   m_run,
-                   [listing = m_listing.get()](const QByteArray &bytes) { listing->feed(bytes); });
+    m_join.emplace(
+        ToolRequest{pdftkListedCatCommand(m_plan.pdftkPath, links, ranges, m_plan.output),
+                    ToolMode::CaptureOutput, "pdftk"},
+        m_run, [listing = m_listing.get()](const QByteArray &bytes) { listing->feed(bytes); });
     return true;
 }
 
@@ -110,8 +103,9 @@ void ListedJoin::reportProgress() {
     if (current <= m_reported)
         return;
     m_reported = current;
-    const QList<BookEntry> &rows = m_sources.book.entries;
-    m_run.report({RunStage::Joining, current + 1, int(rows.size()), rows.at(current).fileName()});
+    const QList<PlannedSource> &sources = m_plan.sources;
+    m_run.report({RunStage::Joining, current + 1, int(sources.size()),
+                  sources.at(current).entry.fileName()});
 }
 
 std::optional<QList<qint32>> ListedJoin::countsFromListing() {
@@ -156,14 +150,14 @@ bool ListedJoin::finish() {
             // The listing tells nothing of page labels: our bookmark tool looks for them
             // itself when it finishes the output.
             m_labelled = QList<bool>(counts->size(), true);
-            return checkJoined(result, m_join->request(), m_output, m_run);
+            return checkJoined(result, m_join->request(), m_plan.output, m_run);
         }
     }
     // Another pdftk, or one that failed: bound as before, so that a failure names its
     // source and no count is taken that could not be checked.
     m_pageCounts.clear();
     m_labelled.clear();
-    return AssembleWithPdftk(m_sources, m_output, m_pageCounts, m_run, &m_labelled);
+    return assembleInTurn(m_plan, m_pageCounts, m_labelled, m_run);
 }
 
 } // namespace qs

@@ -3,7 +3,7 @@
 #include "core/pipeline/ExportSubject.h"
 #include "core/pipeline/PdftkListing.h"
 #include "core/pipeline/RunContext.h"
-#include "core/pipeline/RunRequest.h"
+#include "core/pipeline/RunPlan.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/pipeline/ToolCommand.h"
 
@@ -20,19 +20,13 @@ namespace qs {
 ToolCommand pdftkListedCatCommand(const QString &pdftkPath, const QStringList &sources,
                                   const QStringList &ranges, const QString &output);
 
-// Whether a Run takes its page counts from pdftk's listing: pdftk assembles and our own
-// bookmark tool imports, which holds the counts against the output's pages in the same
-// write (a finishing plan always goes with the import).
-bool joinsWithListing(const RunRequest &request);
-
 // The pdftk assembler with one start of pdftk: the join tells the page counts as it adds
 // the pages, so no source needs a dump_data of its own unless it has page ranges.
 class ListedJoin {
 public:
-    // sources: the Run's sources alone, its tempDir the Run's own folder. pageCounts and
-    // labelled get one entry per source once finish() has succeeded.
-    ListedJoin(const RunRequest &sources, const QString &outputName, QList<qint32> &pageCounts,
-               QList<bool> &labelled, RunContext &run);
+    // pageCounts and labelled get one entry per source once finish() has succeeded.
+    ListedJoin(const RunPlan &plan, QList<qint32> &pageCounts, QList<bool> &labelled,
+               RunContext &run);
     ListedJoin(const ListedJoin &) = delete;
     ListedJoin &operator=(const ListedJoin &) = delete;
     ~ListedJoin();
@@ -54,8 +48,7 @@ public:
 private:
     std::optional<QList<qint32>> countsFromListing();
 
-    const RunRequest &m_sources;
-    const QString m_output;
+    const RunPlan &m_plan;
     QList<qint32> &m_pageCounts;
     QList<bool> &m_labelled;
     RunContext &m_run;

@@ -1,6 +1,7 @@
 #include "core/pipeline/SourceLookStage.h"
 
 #include "core/names/FileNames.h"
+#include "core/pipeline/RunPlan.h"
 #include "core/pipeline/RunTool.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/Error.h"
@@ -43,13 +44,6 @@ SourceLook parsedLine(const QString &line) {
         }
     }
     return look;
-}
-
-// The tool we can trust to look: ours, which finishes every Run that has it.
-QString ourTool(const RunRequest &request) {
-    if (!request.finishToolPath.isEmpty())
-        return request.finishToolPath;
-    return request.outlineToolTakesMany ? request.beCyPDFMetaEditPath : QString();
 }
 
 bool answerSaysWrongPassword(const QString &errorTail) {
@@ -145,7 +139,7 @@ QString passwordNeededText(const QStringList &sources) {
 bool lookAtSources(const RunRequest &request, RunContext &run, LookedSources &looked) {
     looked.entries = request.book.entries;
     looked.attachments = QList<bool>(looked.entries.size(), false);
-    const QString tool = ourTool(request);
+    const QString tool = ourBookmarkTool(request);
     if (tool.isEmpty() || looked.entries.isEmpty())
         return true;
     const auto lookAt = [&](const QList<int> &rows, QList<SourceLook> &looks) {

@@ -1,4 +1,6 @@
 #include "core/pipeline/FinishStage.h"
+#include "core/pipeline/PageLayout.h"
+#include "core/pipeline/RunPlan.h"
 
 #include <QtTest>
 
@@ -14,6 +16,14 @@ class TestFinishStage : public QObject {
             request.book.entries.append(entry);
         }
         return request;
+    }
+
+    // What the finishing plan holds once the counts are in, as the Run writes it.
+    static QByteArray planText(const qs::RunRequest &r, const QList<qint32> &counts,
+                               const QList<bool> &labelled) {
+        const qs::RunPlan plan = qs::planRun(r);
+        return qs::finishPlanText(plan, qs::placeSources(plan, counts),
+                                  qs::finishNeeds(plan, labelled));
     }
 
 private slots:
@@ -59,7 +69,7 @@ private slots:
         r.book.options.properties.author = author;
         r.book.options.compact = compact;
         r.book.options.linearize = linearize;
-        QCOMPARE(qs::finishNeeds(r, labelled).any(), runs);
+        QCOMPARE(qs::finishNeeds(qs::planRun(r), labelled).any(), runs);
     }
 
     // The form of the write ends the plan; with a contents page, whose write comes last,
@@ -68,11 +78,9 @@ private slots:
         qs::RunRequest r = request({"", ""});
         r.book.options.compact = true;
         r.book.options.linearize = true;
-        QVERIFY(
-            qs::finishPlanText(r, {1, 1}, qs::finishNeeds(r, {})).endsWith("compact\nlinearize\n"));
+        QVERIFY(planText(r, {1, 1}, {}).endsWith("compact\nlinearize\n"));
         r.book.options.contents.enabled = true;
-        QVERIFY(
-            qs::finishPlanText(r, {1, 1}, qs::finishNeeds(r, {})).endsWith("pages 1\ncompact\n"));
+        QVERIFY(planText(r, {1, 1}, {}).endsWith("pages 1\ncompact\n"));
     }
 
     // Blanks follow sources of an odd page count but the last; values are escaped;
@@ -81,8 +89,7 @@ private slots:
         qs::RunRequest r = request({"", "3-1,5", "2", "last"});
         r.book.options.oddStarts = true;
         r.book.options.properties = {"Größe\nzwei", "", "a\\b", ""};
-        const QByteArray plan =
-            qs::finishPlanText(r, {2, 5, 3, 7}, qs::finishNeeds(r, {false, false, false, false}));
+        const QByteArray plan = planText(r, {2, 5, 3, 7}, {false, false, false, false});
         QCOMPARE(plan, QByteArray("quiresmith-finish 1\n"
                                   "labels keep\n"
                                   "source /s/a.pdf\npages 1-2\n"
@@ -96,7 +103,7 @@ private slots:
         r.keepPageLabels = false;
         r.book.options.oddStarts = false;
         r.book.options.properties = {};
-        QCOMPARE(qs::finishPlanText(r, {2, 5, 3, 7}, qs::finishNeeds(r, {})).split('\n').mid(1, 3),
+        QCOMPARE(planText(r, {2, 5, 3, 7}, {}).split('\n').mid(1, 3),
                  QByteArrayList({"labels drop", "source /s/a.pdf", "pages 1-2"}));
     }
 };
