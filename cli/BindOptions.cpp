@@ -479,3 +479,16 @@ QString sourceOnlyFlags() {
 QString nextRowFlags() {
     return flagsListed([](NextRowUse use) { return use != NextRowUse::None; });
 }
+
+bool isTextValue(const QByteArray &argument, const QByteArray &previous) {
+    const auto takesText = [](const BindOption *option) {
+        return option && option->takesValue() && !option->valueNamesFile();
+    };
+    if (previous.startsWith("--"))
+        return takesText(optionNamed(QString::fromLatin1(previous.mid(2))));
+    if (previous.size() == 2 && previous.startsWith('-'))
+        return takesText(optionLettered(QChar::fromLatin1(previous.at(1))));
+    const qsizetype equals = argument.indexOf('=');
+    return argument.startsWith("--") && equals > 2 &&
+           takesText(optionNamed(QString::fromLatin1(argument.mid(2, equals - 2))));
+}

@@ -33,6 +33,11 @@ struct BindOption {
     QString help = {};
 
     bool takesValue() const { return !valueName.isEmpty(); }
+    // Whether its value names a file (a source, the output, a book, a tool), which a user
+    // renames when its name is not UTF-8, rather than text to type again.
+    bool valueNamesFile() const {
+        return valueName == "FILE" || valueName == "PATH" || valueName.startsWith("BOOK");
+    }
 };
 
 // In --help's order.
@@ -40,6 +45,10 @@ const QList<BindOption> &bindOptions();
 // Null for an option the table does not know.
 const BindOption *optionNamed(const QString &longName);
 const BindOption *optionLettered(QChar letter);
+
+// True when the argument is the value of an option that takes text, not a file's name
+// ("--doc-title X", "-j X", "--doc-title=X"), as the arguments stand before they are read.
+bool isTextValue(const QByteArray &argument, const QByteArray &previous);
 
 // The option entries of --help.
 QString bindOptionsHelp();

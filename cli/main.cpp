@@ -1,5 +1,6 @@
 // quiresmith-bind: the binding run of the window, for scripts and batch use.
 #include "cli/BindArguments.h"
+#include "cli/BindOptions.h"
 #include "cli/PasswordFile.h"
 #include "cli/PeakMemory.h"
 #include "cli/StderrProgress.h"
@@ -61,32 +62,6 @@ QChar settledPageModeCode(qs::PageMode mode, const qs::Settings &settings) {
         break;
     }
     return qs::pageModeCode(settings.pageModeAsBookmark).front();
-}
-
-// True when the argument is the value of an option that takes text, not a file's name
-// ("--doc-title X", "--doc-title=X"); such a value is no name to rename.
-bool isTextValue(const QByteArray &argument, const QByteArray &previous) {
-    static const QList<QByteArray> textOptions{"--title",
-                                               "--pages",
-                                               "--level",
-                                               "--depth",
-                                               "--heading",
-                                               "--assembler",
-                                               "--page-mode",
-                                               "--doc-title",
-                                               "--doc-author",
-                                               "--doc-subject",
-                                               "--doc-keywords",
-                                               "--contents-depth",
-                                               "--contents-title",
-                                               "--contents-numbers",
-                                               "--image-page",
-                                               "-j",
-                                               "--jobs"};
-    if (textOptions.contains(previous))
-        return true;
-    const qsizetype equals = argument.indexOf('=');
-    return argument.startsWith("--") && equals > 0 && textOptions.contains(argument.left(equals));
 }
 
 // The window's settings, when there are any: the same tools and options by default.

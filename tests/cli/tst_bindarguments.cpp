@@ -326,6 +326,7 @@ private slots:
         QTest::addColumn<QString>("password");   // empty: refused
         QTest::newRow("a line") << QByteArray("pass word\nsecond") << "pass word";
         QTest::newRow("CR LF") << QByteArray("päss\r\n") << "päss";
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9\n") << "café";
         QTest::newRow("no line end") << QByteArray("p") << "p";
         QTest::newRow("empty first line") << QByteArray("\nlater") << QString();
         QTest::newRow("empty file") << QByteArray("") << QString();
@@ -346,6 +347,32 @@ private slots:
                          e.message().contains(path),
                      qPrintable(e.message()));
         }
+    }
+
+    // An argument that is not UTF-8 is told as text to give again, or as a file to rename,
+    // by what the option before it (or its own "--name=") takes.
+    void textValuesByTheTable_data() {
+        QTest::addColumn<QByteArray>("argument");
+        QTest::addColumn<QByteArray>("previous");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("--stamp X") << QByteArray("B\xff") << QByteArray("--stamp") << true;
+        QTest::newRow("--stamp=X") << QByteArray("--stamp=B\xff") << QByteArray("a.pdf") << true;
+        QTest::newRow("--doc-title X") << QByteArray("T\xff") << QByteArray("--doc-title") << true;
+        QTest::newRow("-j X") << QByteArray("\xff") << QByteArray("-j") << true;
+        QTest::newRow("-o X") << QByteArray("o\xff.pdf") << QByteArray("-o") << false;
+        QTest::newRow("--output=X") << QByteArray("--output=o\xff.pdf") << QByteArray() << false;
+        QTest::newRow("--pdftk X") << QByteArray("p\xff") << QByteArray("--pdftk") << false;
+        QTest::newRow("--project X")
+            << QByteArray("b\xff.quire") << QByteArray("--project") << false;
+        QTest::newRow("a source") << QByteArray("s\xff.pdf") << QByteArray("a.pdf") << false;
+        QTest::newRow("after a flag")
+            << QByteArray("s\xff.pdf") << QByteArray("--odd-starts") << false;
+    }
+    void textValuesByTheTable() {
+        QFETCH(QByteArray, argument);
+        QFETCH(QByteArray, previous);
+        QFETCH(bool, text);
+        QCOMPARE(isTextValue(argument, previous), text);
     }
 
     // Each option is found by one name and at most one letter, and does something.
