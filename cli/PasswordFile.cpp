@@ -1,6 +1,7 @@
 #include "cli/PasswordFile.h"
 
 #include "core/platform/Error.h"
+#include "core/platform/SourceChecks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,5 +33,6 @@ QString readPasswordFile(const QString &path) {
     if (line.isEmpty())
         throw qs::Error(
             QString("--password-file: \"%1\" holds no password on its first line").arg(path));
-    return QString::fromUtf8(line);
+    // A file written in Latin-1 (an older editor, a script) holds the same letters.
+    return qs::isUtf8(line) ? QString::fromUtf8(line) : QString::fromLatin1(line);
 }

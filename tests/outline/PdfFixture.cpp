@@ -58,10 +58,25 @@ void PdfFixture::save(const std::string &path, Encryption encryption,
     QPDFWriter writer(m_pdf, path.c_str());
     writer.setStaticID(true);
     writer.setObjectStreamMode(objectStreams);
-    if (encryption != Encryption::None) {
-        const char *user = encryption == Encryption::UserPassword ? "user" : "";
-        writer.setR6EncryptionParameters(user, "owner", true, true, true, true, true, true,
+    switch (encryption) {
+    case Encryption::None:
+        break;
+    case Encryption::CafeRc4:
+        writer.setR3EncryptionParametersInsecure("caf\xe9", "owner", true, true, true, true, true,
+                                                 true, qpdf_r3p_full);
+        break;
+    case Encryption::CafeAes128:
+        writer.setR4EncryptionParametersInsecure("caf\xe9", "owner", true, true, true, true, true,
+                                                 true, qpdf_r3p_full, true, true);
+        break;
+    case Encryption::CafeAes256:
+        writer.setR6EncryptionParameters("caf\xc3\xa9", "owner", true, true, true, true, true, true,
                                          qpdf_r3p_full, true);
+        break;
+    default:
+        writer.setR6EncryptionParameters(encryption == Encryption::UserPassword ? "user" : "",
+                                         "owner", true, true, true, true, true, true, qpdf_r3p_full,
+                                         true);
     }
     writer.write();
 }

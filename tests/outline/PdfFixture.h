@@ -11,7 +11,16 @@
 // with whatever keys a case needs, so damaged and unusual outlines are easy to make.
 class PdfFixture {
 public:
-    enum class Encryption { None, OwnerPasswordOnly, UserPassword };
+    // The user password is "user", or "café" (as PDFDocEncoding has it) for the older
+    // handlers.
+    enum class Encryption {
+        None,
+        OwnerPasswordOnly,
+        UserPassword,
+        CafeRc4,
+        CafeAes128,
+        CafeAes256
+    };
 
     explicit PdfFixture(int pageCount);
 

@@ -186,12 +186,50 @@ private slots:
                  std::string("/FileAttachment"));
     }
 
-    // A signed source binds, and the user is told that its signature will not hold.
-    void signedSourceWarned_data() { assemblers_data(); }
-    void signedSourceWarned() {
+    // A name tree that lists one name twice holds two files: both arrive, the second under
+    // a name that says where it came from.
+    void attachmentsUnderOneName_data() { assemblers_data(); }
+    void attachmentsUnderOneName() {
         QFETCH(QString, assembler);
         const QString plain = source("plain.pdf", 1);
-        const QString signedOne = source("signed.pdf", 2, sign);
+        const QString twice = source("twice.pdf", 2, [](PdfFixture &f) {
+            QPDF &pdf = f.pdf();
+            const auto spec = [&](const std::string &name, const std::string &data) {
+                return QPDFFileSpecObjectHelper::createFileSpec(
+                           pdf, name, QPDFEFStreamObjectHelper::createEFStream(pdf, data))
+                    .getObjectHandle();
+            };
+            QPDFObjectHandle tree =
+                dict({{"/Names", pdfArray({pdfString("dup.txt"), spec("dup.txt", "first"),
+                                           pdfString("dup.txt"), spec("dup.txt", "second"),
+                                           pdfString("z.txt"), spec("z.txt", "last")})}});
+            pdf.getRoot().replaceKey("/Names", dict({{"/EmbeddedFiles", tree}}));
+        });
+        const Bound bound = bind(assembler, {plain, "--title", "Twice", twice}, outFor(assembler));
+        QVERIFY2(bound.exitCode == 0, qPrintable(bound.err));
+        QCOMPARE(attachmentsOf(outFor(assembler)),
+                 (QStringList{"Twice - dup.txt: second", "dup.txt: first", "z.txt: last"}));
+    }
+
+    // A signed source binds, and the user is told that its signature will not hold: also
+    // when its signature is a page's widget that no form lists.
+    void signedSourceWarned_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<bool>("inForm");
+        for (const QString assembler : {"pdftk", "mupdf"}) {
+            QTest::addRow("%s, in the form", qPrintable(assembler)) << assembler << true;
+            QTest::addRow("%s, a page's widget", qPrintable(assembler)) << assembler << false;
+        }
+    }
+    void signedSourceWarned() {
+        QFETCH(QString, assembler);
+        QFETCH(bool, inForm);
+        const QString plain = source("plain.pdf", 1);
+        const QString signedOne = source("signed.pdf", 2, [&](PdfFixture &f) {
+            sign(f);
+            if (!inForm)
+                f.pdf().getRoot().removeKey("/AcroForm");
+        });
         const Bound bound = bind(assembler, {plain, signedOne}, outFor(assembler));
         QVERIFY2(bound.exitCode == 0, qPrintable(bound.err));
         QVERIFY2(bound.err.contains("Warning: \"" + signedOne + "\" is signed.") &&
@@ -252,6 +290,38 @@ private slots:
         // The decrypted copy went with the Run's folder.
         QDirIterator left(env.tmpDir(), {"locked.pdf"}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+    }
+
+    // A password with a letter beyond ASCII opens each security handler, given as UTF-8 or
+    // as Latin-1 in the password file.
+    void nonAsciiPasswords_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::addColumn<int>("encryption");
+        QTest::addColumn<QByteArray>("password");
+        using E = PdfFixture::Encryption;
+        for (const QString assembler : {"pdftk", "mupdf"})
+            for (const auto &[name, encryption] : {std::pair{"RC4", E::CafeRc4},
+                                                   {"AES-128", E::CafeAes128},
+                                                   {"AES-256", E::CafeAes256}})
+                for (const auto &[spelled, password] :
+                     {std::pair{"UTF-8", QByteArray("caf\xc3\xa9\n")},
+                      {"Latin-1", QByteArray("caf\xe9\n")}})
+                    QTest::addRow("%s, %s, %s", qPrintable(assembler), name, spelled)
+                        << assembler << int(encryption) << password;
+    }
+    void nonAsciiPasswords() {
+        QFETCH(QString, assembler);
+        QFETCH(int, encryption);
+        QFETCH(QByteArray, password);
+        const QString plain = source("first.pdf", 2);
+        const QString locked =
+            source("locked.pdf", 3, {}, static_cast<PdfFixture::Encryption>(encryption));
+        const QString file = env.writeFile("password.txt", password);
+        const QString out = outFor(assembler);
+        QFile::remove(out);
+        const Bound bound = bind(assembler, {"--password-file", file, plain, locked}, out);
+        QVERIFY2(bound.exitCode == 0, qPrintable(bound.err));
+        QCOMPARE(shapeOf(out), QString("pages 5, plain, bookmarks: first|locked"));
     }
 
     // A failure names the file that ran, not the part it plays.

@@ -8,6 +8,7 @@
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include <memory>
 
@@ -20,10 +21,10 @@ bool isPdfHeader(const std::string &bytes) {
     return bytes.substr(0, 1024).find("%PDF-") != std::string::npos;
 }
 
-// The file opened with password; null when the password does not open it.
+// The file opened with the password as given; null when it does not open it.
 // Read from memory, as PdfFile does: qpdf reads a file on disk a few bytes at a time.
-std::unique_ptr<QPDF> opened(const std::string &path, const std::string &bytes,
-                             const std::string &password, bool quiet) {
+std::unique_ptr<QPDF> openedWith(const std::string &path, const std::string &bytes,
+                                 const std::string &password, bool quiet) {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(quiet);
     try {
@@ -36,15 +37,52 @@ std::unique_ptr<QPDF> opened(const std::string &path, const std::string &bytes,
     return pdf;
 }
 
-// The helpers below read every page's annotations: only asked where there is a form.
-bool holdsSignature(QPDF &pdf) {
-    if (!pdf.getRoot().getKey("/AcroForm").isDictionary())
+// The file opened with the password; null when it does not open it. The password comes
+// as UTF-8, which is what AES-256 wants; the older handlers want PDFDocEncoding (Latin-1
+// for most letters), and some writers used another single-byte encoding: each is tried,
+// as qpdf does.
+std::unique_ptr<QPDF> opened(const std::string &path, const std::string &bytes,
+                             const std::string &password, bool quiet) {
+    std::unique_ptr<QPDF> pdf = openedWith(path, bytes, password, quiet);
+    if (pdf || password.empty())
+        return pdf;
+    for (const std::string &spelling : QUtil::possible_repaired_encodings(password))
+        if (spelling != password)
+            if ((pdf = openedWith(path, bytes, spelling, quiet)))
+                return pdf;
+    return nullptr;
+}
+
+// A widget is a signature with a value when it, or a field above it, says so.
+bool signedWidget(QPDFObjectHandle annotation) {
+    if (!annotation.isDictionary() || !annotation.getKey("/Subtype").isNameAndEquals("/Widget"))
         return false;
-    QPDFAcroFormDocumentHelper form(pdf);
-    for (QPDFFormFieldObjectHelper &field : form.getFormFields())
-        if (field.getFieldType() == "/Sig" && field.getValue().isDictionary())
-            return true;
+    QPDFFormFieldObjectHelper field(annotation);
+    return field.getFieldType() == "/Sig" && field.getValue().isDictionary();
+}
+
+// A signature field that viewers list although no form names it: a page's widget.
+bool pagesHoldSignature(QPDF &pdf) {
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFObjectHandle annotations = page.getKey("/Annots");
+        if (!annotations.isArray())
+            continue;
+        for (QPDFObjectHandle annotation : annotations.aitems())
+            if (signedWidget(annotation))
+                return true;
+    }
     return false;
+}
+
+bool holdsSignature(QPDF &pdf) {
+    // The form's helper reads every page's annotations: asked only where there is a form.
+    if (pdf.getRoot().getKey("/AcroForm").isDictionary()) {
+        QPDFAcroFormDocumentHelper form(pdf);
+        for (QPDFFormFieldObjectHelper &field : form.getFormFields())
+            if (field.getFieldType() == "/Sig" && field.getValue().isDictionary())
+                return true;
+    }
+    return pagesHoldSignature(pdf);
 }
 
 std::string describe(QPDF &pdf) {
