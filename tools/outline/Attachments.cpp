@@ -4,6 +4,7 @@
 
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include <algorithm>
 
@@ -13,6 +14,22 @@ namespace {
 
 bool isTaken(const std::vector<std::string> &taken, const std::string &name) {
     return std::find(taken.begin(), taken.end(), name) != taken.end();
+}
+
+// Every file of the document's embedded-files tree, in its order: a name listed twice
+// stands for two files, which a map by name would make one.
+std::vector<std::pair<std::string, QPDFObjectHandle>> embeddedFiles(QPDF &pdf) {
+    std::vector<std::pair<std::string, QPDFObjectHandle>> files;
+    QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
+    if (!names.isDictionary())
+        return files;
+    QPDFObjectHandle tree = names.getKey("/EmbeddedFiles");
+    if (!tree.isDictionary())
+        return files;
+    for (auto [name, spec] : QPDFNameTreeObjectHelper(tree, pdf))
+        if (spec.isDictionary())
+            files.emplace_back(name, spec);
+    return files;
 }
 
 } // namespace
@@ -49,8 +66,8 @@ std::vector<QPDFObjectHandle> SourceAttachments::apply(QPDF &pdf) const {
     const std::size_t before = m_sources.empty() ? 0 : pdf.getObjectCount();
     for (const Source &source : m_sources) {
         QPDF &from = source.file->qpdf();
-        for (const auto &[name, spec] : QPDFEmbeddedFileDocumentHelper(from).getEmbeddedFiles()) {
-            QPDFObjectHandle object = spec->getObjectHandle();
+        for (const auto &[name, spec] : embeddedFiles(from)) {
+            QPDFObjectHandle object = spec;
             if (!object.isIndirect())
                 object = from.makeIndirectObject(object);
             QPDFObjectHandle copy = pdf.copyForeignObject(object);
