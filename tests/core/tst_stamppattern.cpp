@@ -59,6 +59,21 @@ private slots:
         QCOMPARE(textsOf(settings, pages), texts);
     }
 
+    // What is printed holds no control characters (fonts draw boxes for them), and a label
+    // longer than any page holds is cut before it is laid out, an ellipsis saying so.
+    void textsArePrintable() {
+        const std::string longLabel(100000, 'x');
+        const std::vector<PageFacts> pages{{PageKind::Source, 0, "Part\x01\x7f One", "i\tv"},
+                                           {PageKind::Source, 0, "\xc2\x85Two", longLabel}};
+        StampSettings settings;
+        settings.pattern = "\x07{source}: {label}";
+        const QStringList texts = textsOf(settings, pages);
+        QCOMPARE(texts.at(0), QString(" Part   One: i v"));
+        QCOMPARE(texts.at(1).size(), 1000 + 1);
+        QVERIFY(texts.at(1).startsWith("  Two: xxx"));
+        QVERIFY(texts.at(1).endsWith(QChar(0x2026)));
+    }
+
     // Skipped pages carry none, and the counter counts only the stamped ones.
     void skipsAndTheCounter_data() {
         QTest::addColumn<QString>("skip");

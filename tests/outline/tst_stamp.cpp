@@ -188,6 +188,19 @@ private slots:
             {"rotate 270, cropped", 612, 792, std::array<double, 4>{50, 60, 500, 700}, 270,
              "BT ET\n", Qt::BottomLeftCorner},
             {"rotate 180", 612, 792, {}, 180, "BT ET\n", Qt::BottomRightCorner},
+            // A turn between quarter turns: readers show the nearest one.
+            {"rotate 100", 612, 792, {}, 100, "BT ET\n", Qt::BottomLeftCorner},
+            // Content that readers show although it ends inside a string or image data:
+            // what is appended must not become part of it.
+            {"an open string", 612, 792, {}, 0, "BT /F1 9 Tf (open (nested", Qt::BottomRightCorner},
+            {"an open hex string", 612, 792, {}, 0, "BT /F1 9 Tf <4142", Qt::BottomLeftCorner},
+            {"image data without EI",
+             612,
+             792,
+             {},
+             0,
+             "q BI /W 1 /H 1 /BPC 8 /CS /G ID \x7f",
+             Qt::BottomRightCorner},
         };
         const QString pdf = fixture(cases, "finish.pdf");
         const QList<QList<QByteArray>> before = allContentStreams(pdf);
@@ -196,14 +209,14 @@ private slots:
             [&] {
                 qs::stamp::StampPlan plan =
                     planFor("{source} · {page}/{total}", qs::stamp::Horizontal::Outer,
-                            {{false, 1, "Cover"}, {false, 6, title}});
+                            {{false, 1, "Cover"}, {false, 10, title}});
                 plan.settings.skipCover = true;
                 return plan;
             }(),
             "run/stamp.plan");
-        const QString finish = env.writeFile(
-            "finish.plan",
-            ("quiresmith-finish 1\nsource " + pdf + "\npages 1-7\nstamp " + stamp + "\n").toUtf8());
+        const QString finish = env.writeFile("finish.plan", ("quiresmith-finish 1\nsource " + pdf +
+                                                             "\npages 1-11\nstamp " + stamp + "\n")
+                                                                .toUtf8());
         const Ran ran = run(kOutlineTool, {pdf, "--finish", finish});
         QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
 
@@ -309,6 +322,40 @@ private slots:
                  qPrintable(QString("%1 to %2").arg(seen.lines.left()).arg(seen.lines.right())));
     }
 
+    // On a page lower than both margins the stamp stays on its own half, clear of the
+    // edges, its text set smaller where the page is too low for it.
+    void aPageLowerThanItsMarginsKeepsTheStampOnItsSide_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("20 x 20, bottom") << 20 << 20 << "bottom";
+        QTest::newRow("20 x 20, top") << 20 << 20 << "top";
+        QTest::newRow("a strip 1000 x 12") << 1000 << 12 << "bottom";
+    }
+    void aPageLowerThanItsMarginsKeepsTheStampOnItsSide() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, place);
+        const QString pdf = env.work() + "/low.pdf";
+        const QByteArray request =
+            QString("quiresmith-stamps 1\npage\t%1\t%2\t10\t24\t%3\tcenter\t7\n")
+                .arg(width)
+                .arg(height)
+                .arg(place)
+                .toUtf8();
+        const Ran ran = run(kPainter, {"--stamps", env.writeFile("low.txt", request), pdf});
+        QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
+        const Seen seen = seenPage(pdf, 1);
+        QCOMPARE(seen.text, QString("7"));
+        const QString why = QString("lines %1 to %2 on a page %3 high")
+                                .arg(seen.lines.top())
+                                .arg(seen.lines.bottom())
+                                .arg(height);
+        QVERIFY2(seen.lines.top() > 0 && seen.lines.bottom() < height, qPrintable(why));
+        const double middle = (seen.lines.top() + seen.lines.bottom()) / 2;
+        QVERIFY2(place == "top" ? middle < height / 2.0 : middle > height / 2.0, qPrintable(why));
+    }
+
     void thePainterRefusesBadRequests_data() {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QString>("complaint");
@@ -358,6 +405,30 @@ private slots:
             << QByteArray("BI /W 1 ID xxEI Q EI q") << 1 << 0 << false;
         QTest::newRow("operators glued to delimiters")
             << QByteArray("q[1 2]0 d(x)Tj/F1 9 Tf<<>>BDC Q") << 0 << 0 << false;
+    }
+
+    // What a page's content leaves open, and what closes it: what comes after would be read
+    // as part of it.
+    void contentLeftOpen_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("unclosed");
+        QTest::newRow("nothing") << QByteArray("BT (a(b)c) Tj ET [1 2] 0 d <</A 1>> BDC")
+                                 << QByteArray();
+        QTest::newRow("a string") << QByteArray("BT (open Tj ET") << QByteArray(")");
+        QTest::newRow("nested strings") << QByteArray("BT (a (b (c\\) Tj") << QByteArray(")))");
+        QTest::newRow("a hex string") << QByteArray("BT <41 Tj") << QByteArray(">");
+        QTest::newRow("image data without EI")
+            << QByteArray("BI /W 1 /H 1 ID \x01\x02") << QByteArray("\nEI");
+        QTest::newRow("a dictionary in an array")
+            << QByteArray("[1 <</A [2") << QByteArray(" ] >> ]");
+        QTest::newRow("a string in a dictionary") << QByteArray("<</A (x") << QByteArray(") >>");
+    }
+    void contentLeftOpen() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, unclosed);
+        const qs::outline::ContentNesting nesting =
+            qs::outline::contentNesting(std::string_view(content.constData(), content.size()));
+        QCOMPARE(QByteArray::fromStdString(nesting.unclosed), unclosed);
     }
     void contentNestingAsReadersCount() {
         QFETCH(QByteArray, content);

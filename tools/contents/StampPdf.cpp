@@ -24,16 +24,20 @@ QPageLayout layoutFor(const QSizeF &size) {
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-// The stamp's font, set smaller where the text would not fit across the room.
-QFont fittedFont(const StampPage &stamp, qreal room, QPaintDevice *device) {
+// The stamp's font, set smaller where the text would not fit the room across or up.
+QFont fittedFont(const StampPage &stamp, const QSizeF &room, QPaintDevice *device) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(stamp.fontSize);
     // A few rounds: an advance does not shrink exactly in proportion to the size.
     for (int round = 0; round < 4; ++round) {
-        const qreal width = QFontMetricsF(font, device).horizontalAdvance(stamp.text);
-        if (width <= room || width <= 0)
+        const QFontMetricsF metrics(font, device);
+        const qreal width = metrics.horizontalAdvance(stamp.text);
+        const qreal height = metrics.ascent() + metrics.descent();
+        const qreal scale =
+            std::min(width > 0 ? room.width() / width : 1, height > 0 ? room.height() / height : 1);
+        if (scale >= 1)
             break;
-        font.setPointSizeF(std::max(0.1, font.pointSizeF() * room / width * 0.999));
+        font.setPointSizeF(std::max(0.1, font.pointSizeF() * scale * 0.999));
     }
     return font;
 }
@@ -41,13 +45,13 @@ QFont fittedFont(const StampPage &stamp, qreal room, QPaintDevice *device) {
 void paintStamp(QPainter &painter, const StampPage &stamp, QPaintDevice *device) {
     const qreal width = stamp.size.width();
     const qreal height = stamp.size.height();
-    // On a page narrower than both margins, each margin gives up to a quarter of it.
+    // On a page narrower or lower than both margins, each margin gives up to a quarter of
+    // it, so the stamp stays on its side of the page and clear of its edges.
     const qreal side = std::min<qreal>(stamp.margin, width / 4);
-    const QFont font = fittedFont(stamp, width - 2 * side, device);
+    const qreal edge = std::min<qreal>(stamp.margin, height / 4);
+    const QFont font = fittedFont(stamp, QSizeF(width - 2 * side, height - 2 * edge), device);
     const QFontMetricsF metrics(font, device);
     const qreal textWidth = metrics.horizontalAdvance(stamp.text);
-    const qreal textHeight = metrics.ascent() + metrics.descent();
-    const qreal edge = std::clamp<qreal>(height - textHeight, 0, stamp.margin);
 
     qreal x = (width - textWidth) / 2;
     if (stamp.horizontal == StampPage::Horizontal::Left)

@@ -20,9 +20,9 @@ bool isRegular(char c) {
 }
 
 // Past a literal string that opens at i: nested parentheses count, a backslash escapes
-// the next byte.
-std::size_t pastString(std::string_view s, std::size_t i) {
-    int open = 0;
+// the next byte. A string the content leaves open adds what closes it to unclosed.
+std::size_t pastString(std::string_view s, std::size_t i, std::string &unclosed) {
+    long long open = 0;
     for (; i < s.size(); ++i) {
         if (s[i] == '\\')
             ++i;
@@ -31,36 +31,77 @@ std::size_t pastString(std::string_view s, std::size_t i) {
         else if (s[i] == ')' && --open == 0)
             return i + 1;
     }
+    unclosed.append(std::size_t(open), ')');
     return s.size();
 }
 
 // Past an inline image's data, which starts after the one blank that follows ID: at its
 // EI, one between blanks (or at the end), as readers find it.
-std::size_t pastImageData(std::string_view s, std::size_t i) {
+std::size_t pastImageData(std::string_view s, std::size_t i, std::string &unclosed) {
     for (std::size_t at = s.find("EI", i); at != std::string_view::npos; at = s.find("EI", at + 1))
         if (at > i && isWhite(s[at - 1]) && (at + 2 == s.size() || !isRegular(s[at + 2])))
             return at + 2;
+    unclosed += "\nEI";
     return s.size();
+}
+
+// Past a hex string that opens at i; one left open is closed.
+std::size_t pastHexString(std::string_view s, std::size_t i, std::string &unclosed) {
+    const std::size_t end = s.find('>', i);
+    if (end != std::string_view::npos)
+        return end + 1;
+    unclosed += '>';
+    return s.size();
+}
+
+// The arrays and dictionaries still open, innermost last, closed.
+std::string closing(const std::string &open) {
+    std::string text;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        text += *it == '[' ? " ]" : " >>";
+    return text;
+}
+
+// Keeps track of the arrays and dictionaries that open and close.
+void nest(std::string &open, char opener) {
+    open.push_back(opener);
+}
+void unnest(std::string &open, char opener) {
+    if (!open.empty() && open.back() == opener)
+        open.pop_back();
 }
 
 } // namespace
 
 ContentNesting contentNesting(std::string_view s) {
     ContentNesting nesting;
+    std::string open; // '[' and '<' for the arrays and dictionaries open, in order
+    std::string unclosed;
     std::size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
-        if (isWhite(c) || c == ')' || c == '[' || c == ']' || c == '{' || c == '}') {
+        if (isWhite(c) || c == ')' || c == '{' || c == '}') {
+            ++i;
+        } else if (c == '[' || c == ']') {
+            c == '[' ? nest(open, '[') : unnest(open, '[');
             ++i;
         } else if (c == '%') {
             i = std::min(s.find_first_of("\r\n", i), s.size());
         } else if (c == '(') {
-            i = pastString(s, i);
+            i = pastString(s, i, unclosed);
         } else if (c == '<') {
             // "<<" opens a dictionary; "<" a hex string, which holds no ">".
-            i = i + 1 < s.size() && s[i + 1] == '<' ? i + 2
-                                                    : std::min(s.find('>', i), s.size() - 1) + 1;
+            if (i + 1 < s.size() && s[i + 1] == '<') {
+                nest(open, '<');
+                i += 2;
+            } else {
+                i = pastHexString(s, i, unclosed);
+            }
         } else if (c == '>') {
+            if (i + 1 < s.size() && s[i + 1] == '>') {
+                unnest(open, '<');
+                ++i;
+            }
             ++i;
         } else if (c == '/') {
             for (++i; i < s.size() && isRegular(s[i]); ++i) {
@@ -79,10 +120,11 @@ ContentNesting contentNesting(std::string_view s) {
             } else if (word == "ET") {
                 nesting.inText = false;
             } else if (word == "ID") {
-                i = pastImageData(s, i + 1);
+                i = pastImageData(s, i + 1, unclosed);
             }
         }
     }
+    nesting.unclosed = unclosed + closing(open);
     return nesting;
 }
 

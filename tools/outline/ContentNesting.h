@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace qs::outline {
@@ -10,6 +11,10 @@ struct ContentNesting {
     long long depth = 0;
     long long lowest = 0;
     bool inText = false;
+    // What closes the strings, image data, arrays and dictionaries the content leaves
+    // open (a reader shows such a page), innermost first: whatever comes after it would
+    // otherwise be read as part of them.
+    std::string unclosed;
 };
 
 // Reads the operators of decoded content as a reader takes them apart: strings, names,

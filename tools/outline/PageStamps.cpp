@@ -70,8 +70,9 @@ VisibleArea visibleArea(QPDFPageObjectHelper page) {
             area.box = both;
     }
     if (QPDFObjectHandle rotate = page.getAttribute("/Rotate", false); rotate.isInteger()) {
+        // A turn between quarter turns shows as the nearest of them.
         const long long turn = (rotate.getIntValue() % 360 + 360) % 360;
-        area.rotate = turn % 90 == 0 ? static_cast<int>(turn) : 0;
+        area.rotate = static_cast<int>((turn + 45) / 90 * 90 % 360);
     }
     if (QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit"); unit.isNumber()) {
         const double value = unit.getNumericValue();
@@ -237,9 +238,12 @@ void overlay(QPDFPageObjectHelper page, QPDFObjectHandle form, const QPDFMatrix 
     // One q more than the content's stray Qs can pop, and as many Qs as then stay open.
     const long long opened = 1 - nesting.lowest;
     const std::string before = repeated("q\n", opened);
-    const std::string after = std::string("\n") + (nesting.inText ? "ET\n" : "") +
-                              repeated("Q\n", opened + nesting.depth) + "q " + matrix.unparse() +
-                              " cm " + name + " Do Q\n";
+    // Whatever the content leaves open (a string, image data) is closed first, so that
+    // the stamp is read as operators rather than as part of it.
+    const std::string after =
+        std::string("\n") + (nesting.unclosed.empty() ? "" : nesting.unclosed + "\n") +
+        (nesting.inText ? "ET\n" : "") + repeated("Q\n", opened + nesting.depth) + "q " +
+        matrix.unparse() + " cm " + name + " Do Q\n";
     std::vector<QPDFObjectHandle> streams{streamsMade.add(before)};
     QPDFObjectHandle own = pageObject.getKey("/Contents");
     if (own.isArray()) {

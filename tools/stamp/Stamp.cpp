@@ -114,6 +114,31 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// The most characters a stamp prints: more never fit on a page at the smallest size, and
+// laying out a label of 100,000 characters on every page would take minutes.
+constexpr std::size_t kLongestStamp = 1000;
+
+// The text as it is printed: control characters (which fonts draw as boxes) as spaces,
+// and a text longer than any page holds cut, an ellipsis saying so.
+std::string shownText(const std::string &text) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool lead = (c & 0xC0) != 0x80;
+        if (lead && ++characters > kLongestStamp)
+            return shown + "\xE2\x80\xA6";
+        // C1 controls: U+0080 to U+009F, two bytes in UTF-8.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            shown += ' ';
+            ++i;
+            continue;
+        }
+        shown += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    }
+    return shown;
+}
+
 // The shortest text that reads back as the same value.
 std::string number(double value) {
     char buffer[64];
@@ -284,7 +309,7 @@ std::vector<std::optional<std::string>> stampTexts(const StampSettings &settings
             }
         }
         ++counter;
-        texts.push_back(oneLine(text));
+        texts.push_back(shownText(text));
     }
     return texts;
 }
