@@ -167,6 +167,20 @@ bool countSourcePages(const RunPlan &plan, QList<qint32> &pageCounts, RunContext
     return countSourcePages(plan, entriesOf(plan), pageCounts, run, labelled, held);
 }
 
+bool assemblerTakes(const RunPlan &plan, const QList<qint32> &pageCounts, RunContext &run) {
+    // pdftk fails on a file without pages with a Java exception that names no file.
+    if (plan.assembler != Assembler::Pdftk)
+        return true;
+    for (qsizetype i = 0; i < plan.sources.size(); ++i)
+        if (pageCounts.value(i) == 0)
+            return run.fail({"Failed",
+                             QString("\"%1\" has no pages, and pdftk cannot bind a file without "
+                                     "pages. Leave it out, or bind with the MuPDF assembler.")
+                                 .arg(plan.sources.at(i).entry.path),
+                             QString()});
+    return true;
+}
+
 // Every range checked before anything is joined; a source with every page gives the tools
 // no ranges, so that its command line stays as without any.
 std::optional<ToolRequest> planJoin(const RunPlan &plan, const QList<qint32> &pageCounts,
@@ -176,6 +190,8 @@ std::optional<ToolRequest> planJoin(const RunPlan &plan, const QList<qint32> &pa
         run.fail({"Failed", error, QString()});
         return std::nullopt;
     }
+    if (!assemblerTakes(plan, pageCounts, run))
+        return std::nullopt;
     QStringList ranges;
     for (qsizetype i = 0; i < plan.sources.size(); ++i)
         ranges.append(plan.sources.at(i).hasRanges ? rangesText(placements.at(i).selection.ranges)

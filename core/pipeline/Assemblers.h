@@ -42,6 +42,10 @@ bool countSourcePages(const RunPlan &plan, QList<qint32> &pageCounts, RunContext
 bool countSourcePages(const RunPlan &plan, const QList<BookEntry> &rows, QList<qint32> &pageCounts,
                       RunContext &run, QList<bool> *labelled, const std::function<int()> &held);
 
+// Whether the assembler can join sources of these counts; false once the failure,
+// naming the source it cannot take, is recorded.
+bool assemblerTakes(const RunPlan &plan, const QList<qint32> &pageCounts, RunContext &run);
+
 // The join's run that concatenates the selected pages of every source (every page unless
 // it has ranges) into the plan's output, every range checked against the counts first;
 // none once a range past a source's last page is recorded as the failure.

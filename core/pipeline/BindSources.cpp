@@ -107,6 +107,9 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
                                            looked.attachments, looked.copies, [] {
                                                return foundContentsTools();
                                            }});
+    names.copies = plan.copies;
+    for (const QString &note : plan.notes)
+        run.warn(note);
     if (!runSteps(plan, result.pageCounts, run))
         return false;
     run.throwIfCancelled();

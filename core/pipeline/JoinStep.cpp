@@ -47,7 +47,8 @@ bool JoinStep::startBeside() {
     if (m_plan.joinBeforeCounts) {
         m_tool.emplace(joinWithoutCounts(m_plan), m_run);
         if (!countSourcePages(m_plan, m_counts, m_run, &m_labelled,
-                              [this] { return m_tool->running() ? 1 : 0; }))
+                              [this] { return m_tool->running() ? 1 : 0; }) ||
+            !assemblerTakes(m_plan, m_counts, m_run))
             return false;
     } else {
         if (!countSourcePages(m_plan, m_counts, m_run, &m_labelled, {}))

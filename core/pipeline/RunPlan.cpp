@@ -44,9 +44,13 @@ void planSources(RunPlan &plan, const QList<BookEntry> &rows, const PlanInputs &
             continue;
         }
         const BookEntry looked = inputs.looked.value(k, row);
-        plan.sources.append(
-            plannedSource(row, i, looked, inputs.attachments.value(k), plan.folder));
-        plan.rows.append(plan.sources.last().entry);
+        const PlannedSource source =
+            plannedSource(row, i, looked, inputs.attachments.value(k), plan.folder);
+        // A message about the PDF made of an image names the image.
+        if (!source.image.isEmpty())
+            plan.copies.append({source.entry.path, source.image});
+        plan.sources.append(source);
+        plan.rows.append(source.entry);
         ++k;
     }
 }
@@ -104,6 +108,9 @@ void planWrites(RunPlan &plan, const RunRequest &request, const PlanInputs &inpu
         if (plan.stamp == StampWrite::Finishing)
             needs.stampPlan = plan.stampPlanPath;
     }
+    if (plan.stamp != StampWrite::None && options.stamp.labelsFollow && !plan.keepPageLabels)
+        plan.notes.append("The pages get labels although the book keeps none: with \"labels "
+                          "follow the stamp\" each stamped page's label is its stamp.");
     if ((plan.contents || plan.stamp != StampWrite::None) && inputs.findContentsTools)
         plan.ours = inputs.findContentsTools();
 }
@@ -229,6 +236,8 @@ QString planText(const RunPlan &plan) {
                          : sourceText(plan.sources.at(k++)));
     lines.append(writesText(plan));
     lines.append(contentsText(plan));
+    for (const QString &note : plan.notes)
+        lines.append("note: " + note);
     return lines.join('\n') + '\n';
 }
 

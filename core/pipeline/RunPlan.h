@@ -103,7 +103,8 @@ struct RunPlan {
     // The book's rows, headings included, each source's path the one its tools read.
     QList<BookEntry> rows;
     QList<PlannedSource> sources;
-    // Copies the tools read and the sources they stand for: failures name the source.
+    // Files the tools read in place of the user's (unencrypted copies, the PDFs made of
+    // images) and the file each stands for: failures name the user's file.
     QList<std::pair<QString, QString>> copies;
 
     // The finishing write's needs as far as they are known before the counts (the
@@ -114,6 +115,8 @@ struct RunPlan {
     // followed by a finishing run of ours.
     bool finishInImport = false;
     StampWrite stamp = StampWrite::None;
+    // What the user should know of the plan: settings that ask for opposite things.
+    QStringList notes;
     bool contents = false;
     bool linearizeInContents = false;
 };

@@ -267,6 +267,16 @@ private slots:
                "cannot read the PDF file %1: object 4 is a page with pages of its own (/Kids)"
             << QList<OutlineEntry>{};
 
+        // A file without pages: pdftk fails on it with a Java exception that names no file,
+        // so the Run refuses it first, naming it.
+        const QByteArray noPages = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                   "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                                   "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+        QTest::addRow("no pages, pdftk")
+            << "pdftk" << Make(custom(noPages)) << 1
+            << "\"%1\" has no pages, and pdftk cannot bind a file without pages."
+            << QList<OutlineEntry>{};
+
         // A file no tool can read: the message names it.
         both("damaged", custom("%PDF-1.4\ngarbage\n"), 1,
              "pdftk failed with exit status 1 on \"%1\"",

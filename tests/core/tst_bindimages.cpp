@@ -133,6 +133,24 @@ private slots:
         QCOMPARE(readAll(image), bytes);
     }
 
+    // A range past an image's pages names the image, not the PDF made of it.
+    void rangePastTheImageNamesIt_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::newRow("pdftk") << "pdftk";
+        QTest::newRow("mupdf") << "mupdf";
+    }
+    void rangePastTheImageNamesIt() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const QString pdf = env.work() + "/a.pdf";
+        minipdf::write(pdf, {101});
+        const QString tif = env.writeFile("scan.tif", miniimages::tiff({{50, 20}, {60, 20}}, 72));
+        const Result r = bind(
+            {"--assembler", assembler, "-o", env.work() + "/out.pdf", pdf, "--pages", "5", tif});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains('"' + tif + '"') && !r.err.contains("image-"), qPrintable(r.err));
+    }
+
     void pageCounts_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("pages");

@@ -20,6 +20,7 @@ struct Book {
     bool linearize = false;
     bool oddStarts = false;
     bool noLabels = false;
+    bool labelsFollow = false;
 };
 Q_DECLARE_METATYPE(Book)
 
@@ -54,6 +55,7 @@ class TestRunPlan : public QObject {
         options.contents.enabled = b.contents;
         if (b.stamp)
             options.stamp.pattern = "{page}";
+        options.stamp.labelsFollow = b.labelsFollow;
         options.compact = b.compact;
         options.linearize = b.linearize;
         options.oddStarts = b.oddStarts;
@@ -137,6 +139,14 @@ private slots:
                    ", beside the join: yes, 1 jobs\n" + sources() +
                    "finish in the import: labels dropped, stamp, compact, linearize\n"
                    "contents: no\n";
+        QTest::newRow("labels follow the stamp in a book without labels: said")
+            << Book{.stamp = true, .noLabels = true, .labelsFollow = true}
+            << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
+                   ", beside the join: yes, 1 jobs\n" + sources() +
+                   "finish in the import: labels dropped, stamp\n"
+                   "contents: no\n"
+                   "note: The pages get labels although the book keeps none: with \"labels "
+                   "follow the stamp\" each stamped page's label is its stamp.\n";
         QTest::newRow("contents: the stamp and linearizing go to its write")
             << Book{.contents = true,
                     .stamp = true,
