@@ -84,10 +84,28 @@ RunFolder::RunFolder(const QString &workDir) {
         return;
     }
     m_path = QFile::decodeName(pattern) + "/";
+    // Started before the lock is taken, so that it holds no copy of it: once this process
+    // is gone (its input ends without "done"), it waits for the Run's tools, whose guards
+    // end them, to let go of the lock, then removes the unencrypted copies of sources at
+    // once. The rest (the record of the half-made output) stays for the next Run to clear.
+    m_guard.setStandardOutputFile(QProcess::nullDevice());
+    m_guard.setStandardErrorFile(QProcess::nullDevice());
+    m_guard.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_guard.start("/bin/sh", {"-c",
+                              "read -r word; [ \"$word\" = done ] && exit 0; "
+                              "if [ -x /usr/bin/flock ]; then /usr/bin/flock -w 60 \"$1\" true; "
+                              "else sleep 2; fi; exec /bin/rm -rf -- \"$1\"decrypted-*",
+                              "quiresmith-folder-guard", m_path});
+    m_guard.waitForStarted(-1);
     m_lock = lockFolder(m_path, true);
 }
 
 RunFolder::~RunFolder() {
+    if (m_guard.state() != QProcess::NotRunning) {
+        m_guard.write("done\n");
+        m_guard.closeWriteChannel();
+        m_guard.waitForFinished(-1);
+    }
     if (!m_path.isEmpty())
         QDir(m_path).removeRecursively();
     if (m_lock >= 0)

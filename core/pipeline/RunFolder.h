@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 
 namespace qs {
@@ -30,6 +31,9 @@ private:
     QString m_path;
     QString m_error;
     int m_lock = -1;
+    // Removes the unencrypted copies of sources should this process die without removing
+    // the folder (killed, crashed): they must not wait there for the next Run.
+    QProcess m_guard;
 };
 
 // Removes what Runs that were killed left in the work folder: their folders and the

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -322,6 +324,33 @@ private slots:
         const Bound bound = bind(assembler, {"--password-file", file, plain, locked}, out);
         QVERIFY2(bound.exitCode == 0, qPrintable(bound.err));
         QCOMPARE(shapeOf(out), QString("pages 5, plain, bookmarks: first|locked"));
+    }
+
+    // A Run killed outright (SIGKILL, a crash) leaves no unencrypted copy of a source
+    // behind: it goes with the Run's tools, before any later Run.
+    void noPlainCopyOutlivesAKilledRun() {
+        const QString plain = source("first.pdf", 2);
+        const QString locked = source("locked.pdf", 3, {}, PdfFixture::Encryption::UserPassword);
+        const QString password = env.writeFile("password.txt", "user\n");
+        // An assembler that never ends: the Run is killed while it joins.
+        const QString hanging = env.writeFile("hanging-pdftk", "#!/bin/sh\nexec sleep 60\n");
+        QFile::setPermissions(hanging, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QProcess killed;
+        killed.start(kBind, {"-o", outFor("killed"), "--force", "--assembler", "pdftk", "--pdftk",
+                             hanging, "--outline", QS_BIN_DIR "/quiresmith-outline",
+                             "--password-file", password, plain, locked});
+        const auto copies = [&] {
+            QStringList found;
+            for (QDirIterator it(env.tmpDir(), {"locked.pdf"}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                found << it.next();
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, 30000);
+        QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
+        QVERIFY(killed.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(copies(), QStringList(), 10000);
     }
 
     // A failure names the file that ran, not the part it plays.
