@@ -3,8 +3,10 @@
 #include "core/names/FileNames.h"
 #include "core/pipeline/RunTool.h"
 #include "core/pipeline/SideBySide.h"
+#include "core/platform/ImageChecks.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qs {
 
@@ -20,6 +22,24 @@ ToolCommand img2pdfCommand(const QString &img2pdfPath, const QString &image, con
     return command;
 }
 
+namespace {
+
+// The converter turns a photo by its EXIF orientation but cannot mirror one: the user is
+// told rather than left to find it mirrored or on its side.
+void warnOfMirroring(const QString &image, RunContext &run) {
+    QFile file(image);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (const int orientation = imageOrientation(file.readAll()); mirrors(orientation))
+        run.warn(QString("\"%1\" is marked as a mirrored photo (EXIF orientation %2), which the "
+                         "image converter cannot mirror: it is bound as stored, neither mirrored "
+                         "nor turned.")
+                     .arg(image)
+                     .arg(orientation));
+}
+
+} // namespace
+
 bool convertImages(const RunPlan &plan, RunContext &run) {
     QList<const PlannedSource *> images;
     QList<ToolRequest> conversions;
@@ -32,6 +52,7 @@ bool convertImages(const RunPlan &plan, RunContext &run) {
         if (!QDir().mkpath(folder))
             return run.fail(
                 {"Failed", QString("Cannot create the folder \"%1\".").arg(folder), QString()});
+        warnOfMirroring(source.image, run);
         images.append(&source);
         conversions.append({img2pdfCommand(plan.img2pdfPath, source.image, source.entry.path,
                                            plan.options.imagePage),

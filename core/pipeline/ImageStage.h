@@ -9,7 +9,8 @@ namespace qs {
 // The converter's run that makes a PDF of the image's pages: each page the image's own
 // size at its resolution (96 dpi when it has none), or the paper with the image fitted
 // and centred and the paper turned to the image's orientation; EXIF orientation is
-// followed, a broken orientation tag ignored.
+// followed, a broken orientation tag ignored, a mirrored one (which the converter skips)
+// warned of.
 ToolCommand img2pdfCommand(const QString &img2pdfPath, const QString &image, const QString &output,
                            ImagePage page);
 

@@ -269,6 +269,56 @@ QString imagesProblem(const QStringList &imagePaths) {
     return QString();
 }
 
+namespace {
+
+// The orientation tag (274) of the first directory of the TIFF structure at `start`.
+int tiffOrientation(const QByteArray &b, qint64 start) {
+    const QByteArray tiff = b.mid(start);
+    if (!(tiff.startsWith("MM") || tiff.startsWith("II")))
+        return 0;
+    const Bytes in{tiff, tiff.startsWith("MM")};
+    const qint64 at = in.has(4, 4) ? in.u32(4) : 0;
+    if (!in.has(at, 2) || !in.has(at, 2 + 12 * qint64(in.u16(at))))
+        return 0;
+    for (qint64 i = 0; i < in.u16(at); ++i) {
+        const qint64 entry = at + 2 + 12 * i;
+        if (in.u16(entry) != 274)
+            continue;
+        const std::optional<QList<qint64>> values = tiffValues(in, entry);
+        const qint64 value = values && !values->isEmpty() ? values->front() : 0;
+        return value >= 1 && value <= 8 ? int(value) : 0;
+    }
+    return 0;
+}
+
+// A JPEG's EXIF lies in an APP1 segment before the image data.
+int jpegOrientation(const QByteArray &b) {
+    const Bytes in{b};
+    for (qint64 at = 2; in.has(at, 4) && in.byte(at) == 0xFF;) {
+        const quint32 marker = in.byte(at + 1);
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const qint64 length = in.u16(at + 2);
+        if (marker == 0xE1 && b.mid(at + 4, 6) == QByteArray("Exif\0\0", 6))
+            return tiffOrientation(b.left(at + 2 + length), at + 10);
+        at += 2 + length;
+    }
+    return 0;
+}
+
+} // namespace
+
+int imageOrientation(const QByteArray &bytes) {
+    switch (kindOf(bytes)) {
+    case Kind::Jpeg:
+        return jpegOrientation(bytes);
+    case Kind::Tiff:
+        return tiffOrientation(bytes, 0);
+    default:
+        return 0;
+    }
+}
+
 int imagePageCount(const QByteArray &bytes) {
     const Shape shape = shapeOf(bytes);
     return shape.problem.isEmpty() ? int(shape.pages.size()) : 0;

@@ -27,4 +27,13 @@ QString imagesProblem(const QStringList &imagePaths);
 // any other image; 0 when the bytes are no image that can be counted.
 int imagePageCount(const QByteArray &bytes);
 
+// The EXIF orientation a JPEG or TIFF is marked with (1 to 8; 2, 4, 5 and 7 mirror the
+// picture), or 0 when it is marked with none or with a value that is no orientation.
+int imageOrientation(const QByteArray &bytes);
+
+// Whether an orientation mirrors the picture.
+inline bool mirrors(int orientation) {
+    return orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+}
+
 } // namespace qs

@@ -151,6 +151,34 @@ private slots:
         QVERIFY2(r.err.contains('"' + tif + '"') && !r.err.contains("image-"), qPrintable(r.err));
     }
 
+    // A photo marked as mirrored is bound as stored, and the user is told; one marked as
+    // turned only is turned by the converter, without a word.
+    void mirroredPhotosAreSaid_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("warned");
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::addRow("orientation %d", orientation)
+                << orientation
+                << (orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7);
+    }
+    void mirroredPhotosAreSaid() {
+        QFETCH(int, orientation);
+        QFETCH(bool, warned);
+        TestEnv env;
+        // An EXIF segment after the JPEG's start: a big-endian TIFF header and one entry.
+        QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\0\0\0\0\0\0\0",
+                        32);
+        exif[25] = char(orientation);
+        const QByteArray photo = jpeg(40, 30, 72);
+        const QByteArray marked = photo.left(2) + QByteArray("\xFF\xE1", 2) + QByteArray(1, 0) +
+                                  char(exif.size() + 2) + exif + photo.mid(2);
+        QCOMPARE(qs::imageOrientation(marked), orientation);
+        const QString jpg = env.writeFile("photo.jpg", marked);
+        const Result r = runBind({"-o", env.work() + "/out.pdf", jpg}, 120000);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err.contains("\"" + jpg + "\" is marked as a mirrored photo"), warned);
+    }
+
     void pageCounts_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("pages");
