@@ -167,18 +167,21 @@ bool countSourcePages(const RunPlan &plan, QList<qint32> &pageCounts, RunContext
     return countSourcePages(plan, entriesOf(plan), pageCounts, run, labelled, held);
 }
 
-bool assemblerTakes(const RunPlan &plan, const QList<qint32> &pageCounts, RunContext &run) {
-    // pdftk fails on a file without pages with a Java exception that names no file.
-    if (plan.assembler != Assembler::Pdftk)
+bool checkJoined(const RunPlan &plan, const QList<qint32> &pageCounts, const ToolResult &result,
+                 const ToolRequest &join, RunContext &run) {
+    if (checkJoined(result, join, plan.output, run))
         return true;
-    for (qsizetype i = 0; i < plan.sources.size(); ++i)
-        if (pageCounts.value(i) == 0)
-            return run.fail({"Failed",
-                             QString("\"%1\" has no pages, and pdftk cannot bind a file without "
-                                     "pages. Leave it out, or bind with the MuPDF assembler.")
-                                 .arg(plan.sources.at(i).entry.path),
-                             QString()});
-    return true;
+    // pdftk fails on a file without pages with a Java exception that names no file.
+    if (plan.assembler == Assembler::Pdftk && run.failure() && !run.failure()->errorTail.isEmpty())
+        for (qsizetype i = 0; i < plan.sources.size(); ++i)
+            if (pageCounts.value(i) == 0)
+                return run.fail({"Failed",
+                                 QString("\"%1\" has no pages, and pdftk cannot bind a file "
+                                         "without pages. Leave it out, or bind with the MuPDF "
+                                         "assembler.")
+                                     .arg(plan.sources.at(i).entry.path),
+                                 run.failure()->errorTail});
+    return false;
 }
 
 // Every range checked before anything is joined; a source with every page gives the tools
@@ -190,8 +193,6 @@ std::optional<ToolRequest> planJoin(const RunPlan &plan, const QList<qint32> &pa
         run.fail({"Failed", error, QString()});
         return std::nullopt;
     }
-    if (!assemblerTakes(plan, pageCounts, run))
-        return std::nullopt;
     QStringList ranges;
     for (qsizetype i = 0; i < plan.sources.size(); ++i)
         ranges.append(plan.sources.at(i).hasRanges ? rangesText(placements.at(i).selection.ranges)
@@ -212,7 +213,7 @@ bool assembleInTurn(const RunPlan &plan, QList<qint32> &pageCounts, QList<bool> 
         return false;
     run.report({RunStage::Joining, 0, int(plan.sources.size()), QString()});
     run.throwIfCancelled();
-    return checkJoined(executeTool(*join, &run), *join, plan.output, run);
+    return checkJoined(plan, pageCounts, executeTool(*join, &run), *join, run);
 }
 
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,

@@ -42,10 +42,6 @@ bool countSourcePages(const RunPlan &plan, QList<qint32> &pageCounts, RunContext
 bool countSourcePages(const RunPlan &plan, const QList<BookEntry> &rows, QList<qint32> &pageCounts,
                       RunContext &run, QList<bool> *labelled, const std::function<int()> &held);
 
-// Whether the assembler can join sources of these counts; false once the failure,
-// naming the source it cannot take, is recorded.
-bool assemblerTakes(const RunPlan &plan, const QList<qint32> &pageCounts, RunContext &run);
-
 // The join's run that concatenates the selected pages of every source (every page unless
 // it has ranges) into the plan's output, every range checked against the counts first;
 // none once a range past a source's last page is recorded as the failure.
@@ -57,6 +53,10 @@ ToolRequest joinWithoutCounts(const RunPlan &plan);
 // once a failure is recorded; a cancelled run throws RunCancelled).
 bool checkJoined(const ToolResult &result, const ToolRequest &join, const QString &outputName,
                  RunContext &run);
+// The same for a join of the plan's sources of these counts: a join that failed on a
+// source it cannot take is told as that source's fault.
+bool checkJoined(const RunPlan &plan, const QList<qint32> &pageCounts, const ToolResult &result,
+                 const ToolRequest &join, RunContext &run);
 
 // The counts, then the join, one after the other, each step reported to the Run.
 bool assembleInTurn(const RunPlan &plan, QList<qint32> &pageCounts, QList<bool> &labelled,

@@ -47,8 +47,7 @@ bool JoinStep::startBeside() {
     if (m_plan.joinBeforeCounts) {
         m_tool.emplace(joinWithoutCounts(m_plan), m_run);
         if (!countSourcePages(m_plan, m_counts, m_run, &m_labelled,
-                              [this] { return m_tool->running() ? 1 : 0; }) ||
-            !assemblerTakes(m_plan, m_counts, m_run))
+                              [this] { return m_tool->running() ? 1 : 0; }))
             return false;
     } else {
         if (!countSourcePages(m_plan, m_counts, m_run, &m_labelled, {}))
@@ -81,7 +80,7 @@ bool JoinStep::finish() {
     m_ended = true;
     if (m_listed)
         return m_listed->finish();
-    return checkJoined(m_tool->result(), m_tool->request(), m_plan.output, m_run);
+    return checkJoined(m_plan, m_counts, m_tool->result(), m_tool->request(), m_run);
 }
 
 } // namespace qs
