@@ -76,18 +76,6 @@ QString resolvedPath(const QString &stored, const QString &baseDir) {
     return absolutePathIn(baseDir, stored);
 }
 
-QString assemblerName(Assembler assembler) {
-    switch (assembler) {
-    case Assembler::Pdftk:
-        return "pdftk";
-    case Assembler::MuPDFTool:
-        return "mupdf";
-    case Assembler::None:
-        break;
-    }
-    return QString();
-}
-
 QString pageModeName(PageMode mode) {
     switch (mode) {
     case PageMode::Outlines:
@@ -391,6 +379,18 @@ int lineOf(const QByteArray &bytes, int offset) {
 }
 
 } // namespace
+
+QString assemblerName(Assembler assembler) {
+    switch (assembler) {
+    case Assembler::Pdftk:
+        return "pdftk";
+    case Assembler::MuPDFTool:
+        return "mupdf";
+    case Assembler::None:
+        break;
+    }
+    return QString();
+}
 
 QJsonObject bookToJson(const Book &book, const QString &baseDir) {
     QJsonObject json;

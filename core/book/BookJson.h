@@ -27,4 +27,7 @@ Book readBookFile(const QString &path);
 // untouched. The error names it.
 void writeBookFile(const Book &book, const QString &path);
 
+// "pdftk" or "mupdf", as a book stores the assembler; empty for none.
+QString assemblerName(Assembler assembler);
+
 } // namespace qs

@@ -1,5 +1,6 @@
 #include "core/pipeline/RunPlan.h"
 
+#include "core/book/BookJson.h"
 #include "core/names/FileNames.h"
 #include "core/pipeline/BookmarkStage.h"
 #include "core/pipeline/RunTool.h"
@@ -131,18 +132,6 @@ QString joinText(const RunPlan &plan) {
     return QString();
 }
 
-QString assemblerText(Assembler assembler) {
-    switch (assembler) {
-    case Assembler::Pdftk:
-        return "pdftk";
-    case Assembler::MuPDFTool:
-        return "mupdf";
-    case Assembler::None:
-        break;
-    }
-    return "none";
-}
-
 QStringList needsText(const FinishNeeds &needs) {
     QStringList words;
     for (const auto &[on, word] : {std::pair{needs.oddStarts, "blanks"},
@@ -223,7 +212,7 @@ bool finishes(const RunPlan &plan, const QList<bool> &labelled) {
 QString planText(const RunPlan &plan) {
     QStringList lines;
     lines.append(QString("assembler %1, join %2, %3 jobs")
-                     .arg(assemblerText(plan.assembler), joinText(plan))
+                     .arg(assemblerName(plan.assembler), joinText(plan))
                      .arg(plan.jobs));
     lines.append(QString("counts: %1 a run; exports: %2 a run, beside the join: %3, %4 jobs")
                      .arg(plan.countsTakeMany ? "several" : "one",
