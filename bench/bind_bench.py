@@ -156,6 +156,15 @@ def commands(bin_dir, sources, out):
     ]
 
 
+def object_count(path):
+    """The objects of a PDF as its cross-reference lists them (qpdf --show-xref, a line
+    each, those in object streams included); empty when qpdf cannot read it."""
+    listed = subprocess.run(["qpdf", "--show-xref", path], capture_output=True, text=True)
+    if listed.returncode not in (0, 3):
+        return ""
+    return str(sum(1 for line in listed.stdout.splitlines() if re.match(r"\d+/\d+: ", line)))
+
+
 def output_of(argv):
     """The file a command of commands() writes."""
     for flag in ("-o", "output"):
@@ -397,12 +406,13 @@ def main():
 
         print()
         print("Medians of %d alternating rounds (wall seconds), ratio to the pikepdf peer,"
-              " peak memory of the largest process, the output's size (MB) and its ratio to"
-              " the sources' total size:" % args.rounds)
+              " peak memory of the largest process, the output's size (MB), its ratio to"
+              " the sources' total size and its objects:" % args.rounds)
         header = "%-48s" % "command"
         for name, _ in workloads:
-            header += " | %-8s %7s %7s %8s %9s %8s %6s" % (name, "s", "ratio", "peak MB",
-                                                          "binder MB", "out MB", "/src")
+            header += " | %-8s %7s %7s %8s %9s %8s %6s %8s" % (name, "s", "ratio", "peak MB",
+                                                               "binder MB", "out MB", "/src",
+                                                               "objects")
         print(header)
         labels = [label for label, _ in commands(bin_dir, [], "")]
         for label in labels:
@@ -415,9 +425,9 @@ def main():
                 own = binder_peaks.get(argv[argv.index("-o") + 1], 0.0) if "-o" in argv else 0.0
                 size = os.path.getsize(output_of(argv))
                 total = sum(os.path.getsize(path) for path in sources)
-                line += " | %-8s %7.2f %6.2fx %8.0f %9s %8.2f %5.2fx" % (
+                line += " | %-8s %7.2f %6.2fx %8.0f %9s %8.2f %5.2fx %8s" % (
                     "", median, median / peer, peaks[label], "%.1f" % own if own else "",
-                    size / 1e6, size / total)
+                    size / 1e6, size / total, object_count(output_of(argv)))
             print(line)
 
         def ratios(title, variant):
