@@ -40,13 +40,25 @@ bool failed(RunContext &run, const QString &text) {
     return run.fail({"Failed", text, QString()});
 }
 
-// The steps that carry out the plan, each once and in order. The exports run beside the
-// join as far as the plan allows; the finishing plan is written once the counts are in.
+// After a step: a source replaced or rewritten while the step read it would give the
+// output another version's pages or bookmarks.
+bool sourcesHeld(RunContext &run) {
+    if (const QString changed = run.changedSource(); !changed.isEmpty())
+        return run.fail(changedSourceFailure(changed));
+    return true;
+}
+
+// The steps that carry out the plan, each once and in order, the sources checked after
+// each. The exports run beside the join as far as the plan allows; the finishing plan is
+// written once the counts are in.
 bool runSteps(const RunPlan &plan, QList<qint32> &counts, RunContext &run) {
-    if (!convertImages(plan, run))
+    const auto held = [&run](bool done) {
+        return done && sourcesHeld(run);
+    };
+    if (!held(convertImages(plan, run)))
         return false;
     JoinStep join(plan, run, counts);
-    if (!join.start())
+    if (!held(join.start()))
         return false;
     std::optional<QList<SourcePlacement>> placements;
     std::optional<FinishStep> finishing;
@@ -61,12 +73,12 @@ bool runSteps(const RunPlan &plan, QList<qint32> &counts, RunContext &run) {
         return false;
     const bool exported = bookmarks.exportAll(join.beside(), placements ? &*placements : nullptr);
     // The join came first when one tool ran after the other: its failure is the Run's.
-    if (!join.finish() || !exported)
+    if (!held(join.finish()) || !exported)
         return false;
     if (!placements)
         countsIn();
-    return bookmarks.merge(*placements) && bookmarks.import(finishing->importPlan()) &&
-           finishing->runAfterImport(run) && ApplyContents(plan, *placements, run);
+    return bookmarks.merge(*placements) && held(bookmarks.import(finishing->importPlan())) &&
+           held(finishing->runAfterImport(run)) && held(ApplyContents(plan, *placements, run));
 }
 
 // The look before any assembler reads the sources: which need a password, hold a
@@ -92,7 +104,7 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     if (!folder.error().isEmpty())
         return failed(run, folder.error());
     LookedSources looked;
-    const bool lookedAt = lookStep(request, folder.path(), run, looked);
+    const bool lookedAt = lookStep(request, folder.path(), run, looked) && sourcesHeld(run);
     names.copies = looked.copies;
     result.needPassword = looked.needPassword;
     if (!lookedAt)

@@ -126,9 +126,6 @@ bool RunTool(const ToolRequest &request, RunContext &run, QString *output) {
     if (result.status != ToolResult::Status::Succeeded)
         return run.fail(toolFailure(result, toolFileName(request.command.program, request.toolName),
                                     request.subject));
-    // What the tool read may be another version than the one the others read.
-    if (const QString changed = run.changedSource(); !changed.isEmpty())
-        return run.fail(changedSourceFailure(changed));
     if (output)
         *output = std::move(result.output);
     return true;
