@@ -21,7 +21,7 @@ namespace qs {
 namespace {
 
 // The names the tools were given in place of the user's files: the unencrypted copies of
-// sources and the output's temporary name.
+// sources, the PDFs made of images and the output's temporary name.
 struct ToolNames {
     QList<std::pair<QString, QString>> copies;
     QString temporary;
@@ -115,10 +115,17 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
         return failed(run, output.error());
     folder.recordPendingOutput(output.path());
     names.temporary = output.path();
-    const RunPlan plan = planRun(request, {outputName, output.path(), folder.path(), looked.entries,
-                                           looked.attachments, looked.copies, [] {
-                                               return foundContentsTools();
-                                           }});
+    PlanInputs inputs;
+    inputs.outputName = outputName;
+    inputs.output = output.path();
+    inputs.folder = folder.path();
+    inputs.looked = looked.entries;
+    inputs.attachments = looked.attachments;
+    inputs.copies = looked.copies;
+    inputs.findContentsTools = [] {
+        return foundContentsTools();
+    };
+    const RunPlan plan = planRun(request, inputs);
     names.copies = plan.copies;
     for (const QString &note : plan.notes)
         run.warn(note);
