@@ -139,6 +139,30 @@ private slots:
         const QString labels = run("mutool", {"show", out, "Root/PageLabels"});
         QVERIFY2(labels.contains("[B-A]"), qPrintable(labels));
     }
+
+    // With odd starts a one-page contents gets a blank after it, so that the sources start
+    // on odd pages: --stamp-skip blanks leaves it without a stamp, as the blanks of odd
+    // starts, and the counter goes on after it.
+    void theContentsBlankIsABlank_data() { theContentsPrintTheStamps_data(); }
+    void theContentsBlankIsABlank() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const QString a = env.work() + "/a.pdf", b = env.work() + "/b.pdf";
+        writeSource(env, a, {301}, {});
+        writeSource(env, b, {311, 312}, {});
+        const QString out = env.work() + "/out.pdf";
+        const Result r = bind({"--assembler", assembler, "-o", out, "--contents", "--odd-starts",
+                               "--stamp", "#{n}", "--stamp-skip", "blanks", a, b});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        // The contents, its blank, a and its blank, then b's two pages.
+        QCOMPARE(minipdf::pageWidths(out).size(), 6);
+        QStringList stamps;
+        for (int page = 1; page <= 6; ++page) {
+            const QString text = seenPage(out, page).text;
+            stamps << (text.contains('#') ? text.section('\n', -1).trimmed() : QString("-"));
+        }
+        QCOMPARE(stamps, (QStringList{"#1", "-", "#2", "-", "#3", "#4"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBindStamp)

@@ -59,6 +59,29 @@ private slots:
         QCOMPARE(textsOf(settings, pages), texts);
     }
 
+    // The blank that makes the contents an even count is a blank page to the stamp: blanks
+    // skips it (and the counter with it), contents skips it as a contents page.
+    void theContentsPaddingIsABlank_data() {
+        QTest::addColumn<QString>("skip");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("none") << "" << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("blanks") << "blanks" << QStringList{"1", "2", "-", "3", "4"};
+        QTest::newRow("contents") << "contents" << QStringList{"1", "-", "-", "2", "3"};
+    }
+    void theContentsPaddingIsABlank() {
+        QFETCH(QString, skip);
+        QFETCH(QStringList, texts);
+        qs::PageStamp stamp;
+        stamp.pattern = "{n}";
+        QVERIFY(qs::stampSkipNamed(skip, stamp).isEmpty());
+        StampPlan plan;
+        plan.settings = qs::stampSettings(stamp);
+        plan.runs = {{false, 1, "Cover"}, {false, 2, "Body"}};
+        // One contents page after the cover, and the blank that pads the contents.
+        const std::vector<PageFacts> pages = planPages(plan, {}, 1, 2, "Contents", true);
+        QCOMPARE(textsOf(plan.settings, pages), texts);
+    }
+
     // What is printed holds no control characters (fonts draw boxes for them), and a label
     // longer than any page holds is cut before it is laid out, an ellipsis saying so.
     void textsArePrintable() {

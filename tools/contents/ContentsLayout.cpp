@@ -114,7 +114,7 @@ ContentsStyle styleFor(const QSizeF &pageSize, QPaintDevice *device) {
 }
 
 std::vector<std::optional<std::string>> pageStamps(const ContentsRequest &request,
-                                                   int contentsPages) {
+                                                   int contentsPages, bool padded) {
     // The contents pages count C-1, C-2, ... among labelled pages, as the bookmark tool
     // labels them when it puts them in.
     std::vector<std::string> labels = request.labels;
@@ -126,7 +126,7 @@ std::vector<std::optional<std::string>> pageStamps(const ContentsRequest &reques
                       own.begin(), own.end());
     }
     const std::vector<stamp::PageFacts> pages = stamp::planPages(
-        *request.stamp, labels, request.at, contentsPages, request.title.toStdString());
+        *request.stamp, labels, request.at, contentsPages, request.title.toStdString(), padded);
     return stamp::stampTexts(request.stamp->settings, pages);
 }
 
@@ -136,10 +136,10 @@ QString printedLabel(const ContentsEntry &entry, int at, int contentsPages) {
     return QString::number(qint64(entry.target) + (entry.target > at ? contentsPages : 0));
 }
 
-std::vector<QString> printedLabels(const ContentsRequest &request, int contentsPages) {
+std::vector<QString> printedLabels(const ContentsRequest &request, int contentsPages, bool padded) {
     std::vector<std::optional<std::string>> stamps;
     if (request.stamp)
-        stamps = pageStamps(request, contentsPages);
+        stamps = pageStamps(request, contentsPages, padded);
     std::vector<QString> labels;
     labels.reserve(request.entries.size());
     for (const ContentsEntry &entry : request.entries) {
@@ -154,14 +154,14 @@ std::vector<QString> printedLabels(const ContentsRequest &request, int contentsP
 }
 
 std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsStyle &style,
-                                 QPaintDevice *device, int contentsPages) {
+                                 QPaintDevice *device, int contentsPages, bool padded) {
     const QSizeF size = request.pageSize;
     const qreal left = style.margin;
     const qreal right = size.width() - style.margin;
     const qreal bottom = size.height() - style.margin;
     const qreal lineWidth = right - left;
 
-    const std::vector<QString> labels = printedLabels(request, contentsPages);
+    const std::vector<QString> labels = printedLabels(request, contentsPages, padded);
     const qreal column = labelColumn(labels, style.body, device, lineWidth);
 
     std::vector<ContentsPage> pages(1);
@@ -225,17 +225,21 @@ std::vector<ContentsPage> layOutSettled(const ContentsRequest &request, const Co
     const auto total = [&request](int laidOut) {
         return request.evenPages && laidOut % 2 == 1 ? laidOut + 1 : laidOut;
     };
-    const auto padded = [](std::vector<ContentsPage> pages, int count) {
-        while (int(pages.size()) < count)
+    const auto padded = [&total](std::vector<ContentsPage> pages, int assumed) {
+        while (int(pages.size()) < total(assumed))
             pages.emplace_back();
+        pages.back().padding = total(assumed) > assumed;
         return pages;
+    };
+    const auto laidOutFor = [&](int assumed) {
+        return layOut(request, style, device, total(assumed), total(assumed) > assumed);
     };
     int assumed = 1;
     std::vector<ContentsPage> pages;
     for (int round = 0; round < kMostRounds; ++round) {
-        pages = layOut(request, style, device, total(assumed));
+        pages = laidOutFor(assumed);
         if (int(pages.size()) == assumed)
-            return padded(pages, total(assumed));
+            return padded(pages, assumed);
         if (int(pages.size()) < assumed && round > 0)
             break;
         assumed = int(pages.size());
@@ -243,8 +247,8 @@ std::vector<ContentsPage> layOutSettled(const ContentsRequest &request, const Co
     // The count went back and forth: take the larger and fill up with empty pages, so
     // every printed number is right.
     assumed = std::max(assumed, int(pages.size()));
-    pages = layOut(request, style, device, total(assumed));
-    return padded(pages, total(assumed));
+    pages = laidOutFor(assumed);
+    return padded(pages, assumed);
 }
 
 } // namespace qs::contents

@@ -46,6 +46,7 @@ struct ContentsPage {
     std::shared_ptr<const QTextLayout> heading; // the first page's, its origin the top margin
     std::vector<PlacedLine> lines;
     std::vector<LinkRow> links;
+    bool padding = false; // the blank that makes the contents an even count
 };
 
 // The fonts and measures of the pages.
@@ -79,18 +80,20 @@ QString printedLabel(const ContentsEntry &entry, int at, int contentsPages);
 // stand after the output's first `at` pages. Throws std::runtime_error when the request's
 // labels and the stamp plan disagree on the pages.
 std::vector<std::optional<std::string>> pageStamps(const ContentsRequest &request,
-                                                   int contentsPages);
+                                                   int contentsPages, bool padded = false);
 
 // What each entry prints: with a stamp, what the stamp prints on its page, else
 // printedLabel.
-std::vector<QString> printedLabels(const ContentsRequest &request, int contentsPages);
+std::vector<QString> printedLabels(const ContentsRequest &request, int contentsPages,
+                                   bool padded = false);
 
 // Lays the entries out as they print with that many contents pages: the heading on the
 // first page, then each entry indented by its level and wrapped to the room left of its
 // label, kept on one page when it fits one. An empty request gives one page with the
 // heading alone.
+// padded: the last of them is the blank that makes the contents an even count.
 std::vector<ContentsPage> layOut(const ContentsRequest &request, const ContentsStyle &style,
-                                 QPaintDevice *device, int contentsPages);
+                                 QPaintDevice *device, int contentsPages, bool padded = false);
 
 // Lays out until the page count the labels assume is the page count there is. Page
 // numbers only ever grow with more pages, so this settles within a few rounds; should

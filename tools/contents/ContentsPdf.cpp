@@ -50,6 +50,8 @@ void paintPage(QPainter &painter, const ContentsPage &page, const ContentsStyle 
 QByteArray linksText(const std::vector<ContentsPage> &pages, qreal pageHeight) {
     QByteArray text = "pages\t" + QByteArray::number(qulonglong(pages.size())) + "\n";
     for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (pages[p].padding)
+            text += "blank\t" + QByteArray::number(qulonglong(p)) + "\n";
         for (const LinkRow &link : pages[p].links) {
             // PDF counts y upwards from the bottom.
             text += "link\t" + QByteArray::number(qulonglong(p)) + "\t" +

@@ -31,6 +31,7 @@ struct LinkRow {
 struct Links {
     std::size_t pages = 0;
     std::vector<LinkRow> rows;
+    bool padded = false; // the last page is the blank that makes the count even
 };
 
 std::vector<std::string> fieldsOf(const std::string &line) {
@@ -87,6 +88,9 @@ Links readLinks(const std::string &path, std::size_t contentsPages, std::size_t 
         if (f[0] == "pages" && f.size() == 2) {
             links.pages = static_cast<std::size_t>(wholeNumber(f[1], path, n));
             havePages = true;
+        } else if (f[0] == "blank" && f.size() == 2 &&
+                   wholeNumber(f[1], path, n) + 1 == static_cast<long long>(contentsPages)) {
+            links.padded = true;
         } else if (f[0] == "link" && f.size() == 7) {
             LinkRow row;
             row.page = static_cast<std::size_t>(wholeNumber(f[1], path, n));
@@ -284,7 +288,7 @@ void insertContents(const std::string &pdfPath, const ContentsInsertion &inserti
         if (stamps) {
             StandInStreams standIns;
             stampPages(pdf.qpdf(), *stamps, insertion.stampPlan, standIns,
-                       ContentsPlace{insertion.at, k, insertion.title});
+                       ContentsPlace{insertion.at, k, insertion.title, links.padded});
             // This write is a whole new one, which knows qpdf's own streams only.
             standIns.materialize(pdf.qpdf());
         }

@@ -349,9 +349,9 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     std::vector<std::optional<std::string>> texts;
     try {
-        texts = stamp::stampTexts(plan.settings,
-                                  stamp::planPages(plan, currentLabels(pdf, pages.size()),
-                                                   contents.at, contents.pages, contents.title));
+        texts = stamp::stampTexts(
+            plan.settings, stamp::planPages(plan, currentLabels(pdf, pages.size()), contents.at,
+                                            contents.pages, contents.title, contents.padded));
     } catch (const ToolError &) {
         throw;
     } catch (const std::runtime_error &e) {

@@ -16,6 +16,7 @@ struct ContentsPlace {
     long long at = 0;
     long long pages = 0;
     std::string title;
+    bool padded = false; // the last contents page is the blank that makes the count even
 };
 
 // The stamp plan at planPath (see Stamp.h). Throws ToolError or std::runtime_error naming

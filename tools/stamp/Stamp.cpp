@@ -98,7 +98,7 @@ bool skipped(const StampSettings &settings, const PageFacts &page) {
         return true;
     if (settings.skipContents && page.kind == PageKind::Contents)
         return true;
-    return settings.skipBlanks && page.kind == PageKind::Blank;
+    return settings.skipBlanks && (page.kind == PageKind::Blank || page.padding);
 }
 
 const std::pair<const char *, Vertical> kVerticals[] = {{"top", Vertical::Top},
@@ -414,7 +414,7 @@ StampPlan parseStampPlan(const std::string &text, const std::string &planPath) {
 
 std::vector<PageFacts> planPages(const StampPlan &plan, const std::vector<std::string> &labels,
                                  long long contentsAt, long long contentsPages,
-                                 const std::string &contentsTitle) {
+                                 const std::string &contentsTitle, bool contentsPadded) {
     long long total = contentsPages;
     for (const PlanRun &run : plan.runs)
         total += std::clamp(run.pages, 0LL, kMostPages);
@@ -438,6 +438,8 @@ std::vector<PageFacts> planPages(const StampPlan &plan, const std::vector<std::s
                                  " of " + std::to_string(pages.size()));
     pages.insert(pages.begin() + contentsAt, contentsPages,
                  PageFacts{PageKind::Contents, -1, contentsTitle, {}});
+    if (contentsPadded && contentsPages > 0)
+        pages[std::size_t(contentsAt + contentsPages - 1)].padding = true;
     if (!labels.empty()) {
         if (labels.size() != pages.size())
             throw std::runtime_error("the stamp plan tells of " + std::to_string(pages.size()) +

@@ -77,6 +77,9 @@ struct PageFacts {
     int source = 0;    // which source (0-based); for a blank, the source it follows
     std::string title; // what {source} prints: the source's title; on contents pages theirs
     std::string label; // the page's label as a viewer shows it; empty: it has none
+    // The blank contents page that makes the contents an even count (odd starts): a
+    // blank page as much as those of odd starts.
+    bool padding = false;
 };
 
 // Each page's stamp, in page order: its text, or nothing where the settings skip it.
@@ -121,11 +124,13 @@ std::string stampPlanText(const StampPlan &plan);
 StampPlan parseStampPlan(const std::string &text, const std::string &planPath);
 
 // The output's pages as the plan's runs give them, with contentsPages contents pages
-// (titled contentsTitle) after the first contentsAt of them, each with its label from
-// labels (one per page of the final output; empty when it has none). Throws
-// std::runtime_error when the runs' pages and the labels do not add up to one count.
+// (titled contentsTitle) after the first contentsAt of them, the last of them a blank
+// that pads them to an even count when contentsPadded, each with its label from labels
+// (one per page of the final output; empty when it has none). Throws std::runtime_error
+// when the runs' pages and the labels do not add up to one count.
 std::vector<PageFacts> planPages(const StampPlan &plan, const std::vector<std::string> &labels,
                                  long long contentsAt = 0, long long contentsPages = 0,
-                                 const std::string &contentsTitle = std::string());
+                                 const std::string &contentsTitle = std::string(),
+                                 bool contentsPadded = false);
 
 } // namespace qs::stamp
