@@ -27,10 +27,16 @@ namespace {
 // The converter turns a photo by its EXIF orientation but cannot mirror one: the user is
 // told rather than left to find it mirrored or on its side.
 void warnOfMirroring(const QString &image, RunContext &run) {
+    // Mapped, not read: the check before the Run read the whole file already, and the
+    // orientation lies in the first bytes or a directory the header points at.
     QFile file(image);
-    if (!file.open(QIODevice::ReadOnly))
+    const uchar *mapped =
+        file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (!mapped)
         return;
-    if (const int orientation = imageOrientation(file.readAll()); mirrors(orientation))
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(file.size()));
+    if (const int orientation = imageOrientation(bytes); mirrors(orientation))
         run.warn(QString("\"%1\" is marked as a mirrored photo (EXIF orientation %2), which the "
                          "image converter cannot mirror: it is bound as stored, neither mirrored "
                          "nor turned.")

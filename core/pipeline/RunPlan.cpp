@@ -3,7 +3,6 @@
 #include "core/book/BookJson.h"
 #include "core/names/FileNames.h"
 #include "core/pipeline/BookmarkStage.h"
-#include "core/pipeline/RunTool.h"
 #include "core/pipeline/SideBySide.h"
 
 #include <algorithm>
@@ -188,7 +187,6 @@ QString ourBookmarkTool(const RunRequest &request) {
 RunPlan planRun(const RunRequest &request, const PlanInputs &inputs) {
     RunPlan plan;
     plan.folder = inputs.folder.isEmpty() ? request.tempDir : inputs.folder;
-    plan.outputName = inputs.outputName;
     plan.output = inputs.output.isEmpty() ? inputs.outputName : inputs.output;
     plan.options = request.book.options;
     plan.copies = inputs.copies;
@@ -203,10 +201,6 @@ FinishNeeds finishNeeds(const RunPlan &plan, const QList<bool> &labelled) {
     FinishNeeds needs = plan.finish;
     needs.labels = plan.keepPageLabels && labelled.contains(true);
     return needs;
-}
-
-bool finishes(const RunPlan &plan, const QList<bool> &labelled) {
-    return finishNeeds(plan, labelled).any();
 }
 
 QString planText(const RunPlan &plan) {

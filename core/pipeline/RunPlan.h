@@ -85,7 +85,6 @@ struct RunPlan {
 
     QString folder;         // the Run's own, ending in a slash
     QString output;         // the file the tools write, under a temporary name
-    QString outputName;     // the name the user gave it
     QString outlinePath;    // the merged outline file
     QString finishPlanPath; // the finishing plan
     QString stampPlanPath;  // the stamp plan, where the stamp is drawn
@@ -144,9 +143,6 @@ RunPlan planRun(const RunRequest &request, const PlanInputs &inputs = {});
 // The finishing write's needs once the counts are in. labelled: per source, whether its
 // page-count answer told of labels.
 FinishNeeds finishNeeds(const RunPlan &plan, const QList<bool> &labelled);
-
-// Whether a Run's finishing plan holds anything.
-bool finishes(const RunPlan &plan, const QList<bool> &labelled);
 
 // The plan as text, a line per decision, for tests and for reading.
 QString planText(const RunPlan &plan);

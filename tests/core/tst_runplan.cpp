@@ -181,11 +181,11 @@ private slots:
     // from the counts.
     void finishingOnlyWhenAsked() {
         const qs::RunPlan plain = planOf(Book{});
-        QVERIFY(!qs::finishes(plain, {false, false, false}));
-        QVERIFY(qs::finishes(plain, {false, true, false}));
-        QVERIFY(!qs::finishes(planOf(Book{.noLabels = true}), {true, true, true}));
-        QVERIFY(qs::finishes(planOf(Book{.attachments = true}), {false, false, false}));
-        QVERIFY(qs::finishes(planOf(Book{.assembler = "pdftk"}), {false, false, false}));
+        QVERIFY(!qs::finishNeeds(plain, {false, false, false}).any());
+        QVERIFY(qs::finishNeeds(plain, {false, true, false}).any());
+        QVERIFY(!qs::finishNeeds(planOf(Book{.noLabels = true}), {true, true, true}).any());
+        QVERIFY(qs::finishNeeds(planOf(Book{.attachments = true}), {false, false, false}).any());
+        QVERIFY(qs::finishNeeds(planOf(Book{.assembler = "pdftk"}), {false, false, false}).any());
     }
 
     // Where each source's pages go: offsets in the joined output (blanks come later, in

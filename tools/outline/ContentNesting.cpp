@@ -62,10 +62,7 @@ std::string closing(const std::string &open) {
     return text;
 }
 
-// Keeps track of the arrays and dictionaries that open and close.
-void nest(std::string &open, char opener) {
-    open.push_back(opener);
-}
+// An array or dictionary closes the innermost one open, when it is of its kind.
 void unnest(std::string &open, char opener) {
     if (!open.empty() && open.back() == opener)
         open.pop_back();
@@ -83,7 +80,7 @@ ContentNesting contentNesting(std::string_view s) {
         if (isWhite(c) || c == ')' || c == '{' || c == '}') {
             ++i;
         } else if (c == '[' || c == ']') {
-            c == '[' ? nest(open, '[') : unnest(open, '[');
+            c == '[' ? open.push_back('[') : unnest(open, '[');
             ++i;
         } else if (c == '%') {
             i = std::min(s.find_first_of("\r\n", i), s.size());
@@ -92,7 +89,7 @@ ContentNesting contentNesting(std::string_view s) {
         } else if (c == '<') {
             // "<<" opens a dictionary; "<" a hex string, which holds no ">".
             if (i + 1 < s.size() && s[i + 1] == '<') {
-                nest(open, '<');
+                open.push_back('<');
                 i += 2;
             } else {
                 i = pastHexString(s, i, unclosed);

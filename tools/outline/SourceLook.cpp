@@ -74,7 +74,7 @@ bool pagesHoldSignature(QPDF &pdf) {
     return false;
 }
 
-bool holdsSignature(QPDF &pdf) {
+bool holdsSignature(QPDF &pdf, const std::string &bytes) {
     // The form's helper reads every page's annotations: asked only where there is a form.
     if (pdf.getRoot().getKey("/AcroForm").isDictionary()) {
         QPDFAcroFormDocumentHelper form(pdf);
@@ -82,12 +82,15 @@ bool holdsSignature(QPDF &pdf) {
             if (field.getFieldType() == "/Sig" && field.getValue().isDictionary())
                 return true;
     }
-    return pagesHoldSignature(pdf);
+    // Reading every page's annotations costs more than the rest of the look on a book
+    // full of links. A signature's value lies uncompressed in the file, since its
+    // /ByteRange counts the file's own bytes: without that name there is none to find.
+    return bytes.find("/ByteRange") != std::string::npos && pagesHoldSignature(pdf);
 }
 
-std::string describe(QPDF &pdf) {
+std::string describe(QPDF &pdf, const std::string &bytes) {
     std::string line = pdf.isEncrypted() ? "encrypted" : "plain";
-    if (holdsSignature(pdf))
+    if (holdsSignature(pdf, bytes))
         line += " signed";
     QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
     if (names.isDictionary() && names.hasKey("/EmbeddedFiles"))
@@ -104,7 +107,7 @@ std::string lookAtSource(const std::string &path, bool quiet) {
         if (!isPdfHeader(bytes))
             return "unreadable";
         const std::unique_ptr<QPDF> pdf = opened(path, bytes, std::string(), quiet);
-        return pdf ? describe(*pdf) : "locked";
+        return pdf ? describe(*pdf, bytes) : "locked";
     } catch (const std::exception &) {
         return "unreadable";
     }
