@@ -110,7 +110,10 @@ RunFailure toolFailure(const ToolResult &result, const QString &toolName, const 
             QString("%1 failed with exit status %2%3.").arg(toolName).arg(result.exitCode).arg(on);
         break;
     }
-    if (const QString hint = outOfStackHint(toolName, result.errorTail, subject); !hint.isEmpty())
+    QString hint = outOfStackHint(toolName, result.errorTail, subject);
+    if (hint.isEmpty())
+        hint = javaExceptionHint(toolName, result.errorTail, subject);
+    if (!hint.isEmpty())
         failure.text = hint + "\n\n" + failure.text;
     if (failure.errorTail.isEmpty())
         failure.text += " It reported nothing.";
