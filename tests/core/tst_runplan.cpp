@@ -235,6 +235,24 @@ private slots:
         QCOMPARE(qs::placementError(placements).isEmpty(), !placed.contains('!'));
         QCOMPARE(qs::pagesBeforeContents(plan, placements), beforeContents);
     }
+
+    // A source that the assembler counts otherwise than qpdf did at the look is never
+    // placed: one of them makes up or drops pages. Where the look did not count, the
+    // assembler's count stands.
+    void countsMustAgreeWithTheLook() {
+        qs::RunRequest request;
+        request.assembler = qs::Assembler::Pdftk;
+        for (const char *name : {"/s/a.pdf", "/s/b.pdf"})
+            request.book.entries.append(qs::sourceEntry(name));
+        qs::PlanInputs inputs;
+        inputs.pages = {-1, 3};
+        const qs::RunPlan plan = qs::planRun(request, inputs);
+        QVERIFY(qs::placementError(qs::placeSources(plan, {7, 3})).isEmpty());
+        QCOMPARE(qs::placementError(qs::placeSources(plan, {7, 5})),
+                 QString("The tools read \"/s/b.pdf\" differently: pdftk finds 5 pages in it, qpdf "
+                         "3. It is damaged in a way that neither could repair. Open it in a PDF "
+                         "viewer, save or print it as a new PDF, and bind that."));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunPlan)

@@ -8,9 +8,6 @@ namespace qs::outline {
 
 namespace {
 
-// Deeper than any tree a writer makes: what lies below is a loop or a hostile file.
-constexpr int kDeepestTree = 256;
-
 bool isNode(QPDFObjectHandle node, const char *type) {
     return node.getKey("/Type").isNameAndEquals(type);
 }
@@ -29,7 +26,7 @@ bool irregularKid(QPDFObjectHandle kid, QPDFObjectHandle node, std::set<QPDFObjG
 
 } // namespace
 
-bool pageTreeIrregular(QPDF &pdf) {
+bool pageTreeIrregular(QPDF &pdf, int deepest) {
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
     if (!root.isIndirect() || !root.isDictionary() || !isNode(root, "/Pages"))
         return true;
@@ -40,19 +37,30 @@ bool pageTreeIrregular(QPDF &pdf) {
         auto [node, depth] = nodes.back();
         nodes.pop_back();
         QPDFObjectHandle kids = node.getKey("/Kids");
-        if (!kids.isArray() || depth > kDeepestTree)
+        // Deeper than any tree a writer makes: what lies below is a loop or a hostile file.
+        if (!kids.isArray() || depth > kWholeTree)
             return true;
         for (QPDFObjectHandle kid : kids.aitems()) {
             if (irregularKid(kid, node, seen))
                 return true;
-            if (isNode(kid, "/Pages"))
+            if (!isNode(kid, "/Pages"))
+                ++pages;
+            else if (depth < deepest)
                 nodes.emplace_back(kid, depth + 1);
             else
-                ++pages;
+                return false;
         }
     }
     QPDFObjectHandle count = root.getKey("/Count");
     return !count.isInteger() || count.getIntValue() != pages;
+}
+
+bool claimsPages(QPDF &pdf) {
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle count = root.getKey("/Count");
+    QPDFObjectHandle kids = root.getKey("/Kids");
+    return count.isInteger() && count.getIntValue() > 0 && kids.isArray() &&
+           kids.getArrayNItems() > 0;
 }
 
 bool mendRootPage(QPDF &pdf) {

@@ -90,18 +90,26 @@ bool holdsSignature(QPDF &pdf, const std::string &bytes) {
 }
 
 // What a repair would mend: qpdf had to reconstruct or fix something while reading the
-// file, its page tree, or its outline (a warning says so), or the page tree or the
-// outline is one that other readers walk differently or never leave.
+// file (a warning says so), the top of the page tree is one that other readers walk
+// differently, or the outline never ends. The pages are counted (every page read) only
+// where there is something to mend or the tree claims none: a clean file's look stays
+// as quick as opening it.
 std::string damage(QPDF &pdf) {
-    const bool irregular = mendRootPage(pdf) || pageTreeIrregular(pdf);
-    const std::size_t pages = pdf.getAllPages().size();
+    const bool irregular = mendRootPage(pdf) || pageTreeIrregular(pdf, 0);
     const bool loops = outlineLoops(pdf, false);
-    std::string words = pdf.anyWarnings() ? " damaged" : "";
+    const auto counted = [&pdf] {
+        return " pages " + std::to_string(pdf.getAllPages().size());
+    };
+    std::string pages = claimsPages(pdf) ? std::string() : counted();
+    const bool damaged = pdf.anyWarnings();
+    if (pages.empty() && (damaged || irregular))
+        pages = counted();
+    std::string words = damaged ? " damaged" : "";
     if (irregular)
         words += " irregular";
     if (loops)
         words += " loops";
-    return words + " pages " + std::to_string(pages);
+    return words + pages;
 }
 
 std::string describe(QPDF &pdf, const std::string &bytes) {
@@ -129,7 +137,7 @@ std::string brokenDetail(const std::exception &e) {
 // What the copy mends beyond what qpdf mends by reading and writing the file; nothing
 // changes in a file that needs no mending.
 void repair(QPDF &pdf) {
-    if (mendRootPage(pdf) || pageTreeIrregular(pdf))
+    if (mendRootPage(pdf) || pageTreeIrregular(pdf, kWholeTree))
         flattenPageTree(pdf);
     outlineLoops(pdf, true);
 }

@@ -10,8 +10,9 @@ namespace qs::outline {
 //   then " damaged" when qpdf had to repair what it read, " irregular" when the page tree
 //   is one that other readers walk differently, " loops" when the outline leads back to
 //   itself, " pages N"
-//   with the count of pages qpdf finds, then " signed" when a signature field holds a value, then "
-//   attachments N" when the document carries N embedded files.
+//   with the count of pages qpdf finds (only where it read them all: a file with
+//   something to mend, or whose tree claims no page), then " signed" when a signature field holds a
+//   value, then " attachments N" when the document carries N embedded files.
 // A source qpdf cannot read at all is "unreadable": the assembler's own message says why.
 std::string lookAtSource(const std::string &path, bool quiet);
 
