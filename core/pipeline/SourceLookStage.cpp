@@ -7,6 +7,10 @@
 #include "core/platform/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
 
 namespace qs {
 
@@ -61,6 +65,16 @@ SourceLook parsedLine(const QString &line) {
     return look;
 }
 
+// Time enough to read, copy or rebuild files of this size on a slow, busy machine: a
+// minute, and a second more for each megabyte. A tool past it is reading a hostile file
+// endlessly.
+int limitFor(const QStringList &paths) {
+    qint64 bytes = 0;
+    for (const QString &path : paths)
+        bytes += QFileInfo(utf8ToSystem(path)).size();
+    return int(std::min<qint64>(60'000 + bytes / 1'000, std::numeric_limits<int>::max()));
+}
+
 bool answerSaysWrongPassword(const QString &errorTail) {
     return errorTail.contains("the password does not open it");
 }
@@ -80,6 +94,7 @@ bool copySource(const RunRequest &request, const QString &tool, int row, bool lo
     const bool withPassword = locked && !request.password.isEmpty();
     ToolRequest run1{decryptCommand(tool, entry.path, copy, withPassword), ToolMode::WaitForExit,
                      kToolName, entry.path};
+    run1.limitMs = limitFor({entry.path});
     if (withPassword)
         run1.input = request.password.toUtf8() + '\n';
     run.throwIfCancelled();
@@ -190,8 +205,9 @@ public:
         for (const int row : rows)
             paths.append(m_looked.entries.at(row).path);
         QString answer;
-        if (!RunTool({sourceLookCommand(m_tool, paths), ToolMode::CaptureOutput, kToolName}, m_run,
-                     &answer))
+        ToolRequest look{sourceLookCommand(m_tool, paths), ToolMode::CaptureOutput, kToolName};
+        look.limitMs = limitFor(paths);
+        if (!RunTool(look, m_run, &answer))
             return false;
         looks = parseSourceLooks(answer, int(paths.size()));
         return true;
@@ -233,8 +249,9 @@ bool rebuild(const RunRequest &request, int row, const SourceLook &look, RunCont
         request.muPDFToolPath,
         {plainArg("repair"), quotedArg(utf8ToSystem(source)), quotedArg(utf8ToSystem(copy))}};
     run.throwIfCancelled();
-    const ToolResult result =
-        executeTool({command, ToolMode::WaitForExit, "quiresmith-mupdf", source}, &run);
+    ToolRequest rebuilding{command, ToolMode::WaitForExit, "quiresmith-mupdf", source};
+    rebuilding.limitMs = limitFor({source});
+    const ToolResult result = executeTool(rebuilding, &run);
     if (result.status == ToolResult::Status::Cancelled)
         throw RunCancelled();
     if (result.status != ToolResult::Status::Succeeded)
