@@ -64,6 +64,10 @@ bool runSteps(const RunPlan &plan, QList<qint32> &counts, RunContext &run) {
     std::optional<FinishStep> finishing;
     const auto countsIn = [&] {
         placements = placeSources(plan, join.counts());
+        // Ranges were checked before the join; what is left is a source that the
+        // assembler counts otherwise than the look did.
+        if (const QString error = placementError(*placements); !error.isEmpty())
+            throw Error(error);
         finishing.emplace(plan, *placements, join.labelled());
     };
     if (join.countsKnown())
@@ -121,6 +125,7 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     inputs.folder = folder.path();
     inputs.looked = looked.entries;
     inputs.attachments = looked.attachments;
+    inputs.pages = looked.pages;
     inputs.copies = looked.copies;
     inputs.findContentsTools = [] {
         return foundContentsTools();

@@ -19,7 +19,7 @@ QString convertedPath(const QString &folder, int row, const QString &image) {
 }
 
 PlannedSource plannedSource(const BookEntry &row, int index, const BookEntry &looked,
-                            bool attachments, const QString &folder) {
+                            bool attachments, int readPages, const QString &folder) {
     PlannedSource source;
     source.entry = row;
     source.entry.path = looked.path;
@@ -32,6 +32,7 @@ PlannedSource plannedSource(const BookEntry &row, int index, const BookEntry &lo
     source.name = title.isEmpty() ? withoutExtension(source.entry.fileName()) : title;
     source.hasRanges = !row.pages.trimmed().isEmpty();
     source.attachments = attachments;
+    source.readPages = readPages;
     return source;
 }
 
@@ -44,8 +45,8 @@ void planSources(RunPlan &plan, const QList<BookEntry> &rows, const PlanInputs &
             continue;
         }
         const BookEntry looked = inputs.looked.value(k, row);
-        const PlannedSource source =
-            plannedSource(row, i, looked, inputs.attachments.value(k), plan.folder);
+        const PlannedSource source = plannedSource(row, i, looked, inputs.attachments.value(k),
+                                                   inputs.pages.value(k, -1), plan.folder);
         // A message about the PDF made of an image names the image.
         if (!source.image.isEmpty())
             plan.copies.append({source.entry.path, source.image});
@@ -97,7 +98,9 @@ void planWrites(RunPlan &plan, const RunRequest &request, const PlanInputs &inpu
     plan.linearizeInContents = options.linearize && plan.contents;
     for (const PlannedSource &source : std::as_const(plan.sources))
         needs.attachments.append(source.attachments);
-    needs.pageCheck = plan.join == JoinForm::Listed;
+    // Our tool holds the output's pages against the counts wherever it finishes in the
+    // import: an assembler that drops or makes up a page is caught before the commit.
+    needs.pageCheck = plan.join == JoinForm::Listed || plan.finishInImport;
 
     plan.outlinePath = mergedOutlinePath(plan.folder);
     plan.finishPlanPath = plan.folder + "finish.plan";

@@ -33,6 +33,8 @@ struct PlannedSource {
     QString name;
     bool hasRanges = false;   // only some of its pages, or another order
     bool attachments = false; // its embedded files go into the output
+    // The pages qpdf found in it when the Run looked; -1 when it did not look.
+    int readPages = -1;
 };
 
 // How the assembler's join goes with the page counts and the bookmark exports.
@@ -127,6 +129,7 @@ struct PlanInputs {
     QString folder;          // the Run's own folder; the request's work folder when empty
     QList<BookEntry> looked; // the sources after the look (empty: as the book has them)
     QList<bool> attachments; // per source, from the look
+    QList<int> pages;        // per source, qpdf's count from the look; -1 where none
     QList<std::pair<QString, QString>> copies;
     // Asked only when the book needs our contents tools.
     std::function<ContentsTools()> findContentsTools;

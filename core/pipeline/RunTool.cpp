@@ -5,6 +5,7 @@
 #include "core/platform/LineSplit.h"
 #include "core/platform/ProcessGroup.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -65,10 +66,19 @@ ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &
             output += process.readAllStandardOutput();
     };
     ToolErrors errors;
+    QElapsedTimer running;
+    running.start();
     for (;;) {
         if (ends()) {
             endProcessGroup(process);
             result.status = ToolResult::Status::Cancelled;
+            return result;
+        }
+        if (request.limitMs > 0 && running.hasExpired(request.limitMs)) {
+            endProcessGroup(process);
+            errors.append(process.readAllStandardError());
+            result.errorTail = errors.summary();
+            result.status = ToolResult::Status::TimedOut;
             return result;
         }
         const bool finished = process.waitForFinished(kPollMs);
@@ -109,8 +119,17 @@ RunFailure toolFailure(const ToolResult &result, const QString &toolName, const 
         failure.text =
             QString("%1 failed with exit status %2%3.").arg(toolName).arg(result.exitCode).arg(on);
         break;
+    case ToolResult::Status::TimedOut:
+        failure.text = QString("%1 was stopped: it worked%2 for longer than a file of its size "
+                               "can take, as it does on a file damaged so that it reads it "
+                               "endlessly.")
+                           .arg(toolName, on);
+        return failure;
     }
-    if (const QString hint = outOfStackHint(toolName, result.errorTail, subject); !hint.isEmpty())
+    QString hint = outOfStackHint(toolName, result.errorTail, subject);
+    if (hint.isEmpty())
+        hint = javaExceptionHint(toolName, result.errorTail, subject);
+    if (!hint.isEmpty())
         failure.text = hint + "\n\n" + failure.text;
     if (failure.errorTail.isEmpty())
         failure.text += " It reported nothing.";

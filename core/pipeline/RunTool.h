@@ -25,10 +25,14 @@ struct ToolRequest {
     // What the tool reads on standard input (a password: never an argument, which any
     // user could see); empty: nothing.
     QByteArray input = QByteArray();
+    // A tool still running after this many milliseconds is stopped; 0: no limit. For work
+    // on one source whose time does not grow with the book: a hostile file must not hold
+    // the Run for ever.
+    int limitMs = 0;
 };
 
 struct ToolResult {
-    enum class Status { Succeeded, FailedToStart, Crashed, Failed, Cancelled };
+    enum class Status { Succeeded, FailedToStart, Crashed, Failed, Cancelled, TimedOut };
     Status status = Status::FailedToStart;
     int exitCode = 0;
     // CaptureOutput: the whole standard output, every line ended by CR LF.

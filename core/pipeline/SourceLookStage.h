@@ -12,10 +12,16 @@ namespace qs {
 
 // What our bookmark tool's look (quiresmith-outline --look) tells of one source.
 struct SourceLook {
-    enum class Lock { Plain, Encrypted, Locked, Unreadable };
+    // Broken: a PDF that qpdf cannot read even by repairing it.
+    enum class Lock { Plain, Encrypted, Locked, Unreadable, Broken };
     Lock lock = Lock::Unreadable;
-    bool isSigned = false; // a signature field holds a value
-    int attachments = 0;   // document-level embedded files
+    QString broken;         // what qpdf said of a broken one
+    bool isSigned = false;  // a signature field holds a value
+    int attachments = 0;    // document-level embedded files
+    bool damaged = false;   // qpdf repaired something while reading it
+    bool irregular = false; // a page tree that other readers walk differently
+    bool loops = false;     // an outline that leads back to itself
+    int pages = -1;         // the pages qpdf finds; -1 when it did not say
 };
 
 // The answer of a look at count sources, one line each. Throws Error when it does not
@@ -29,6 +35,12 @@ ToolCommand decryptCommand(const QString &toolPath, const QString &source, const
 
 // The warning for sources whose signature the binding breaks; empty when there is none.
 QString signedSourcesWarning(const QStringList &sources);
+// The refusal of a source that neither qpdf nor MuPDF can repair; qpdfSays: qpdf's reason.
+QString unrepairableText(const QString &source, const QString &qpdfSays);
+// The warning for a source bound from a repaired copy.
+QString repairedSourceWarning(const QString &source);
+// The failure for a source in which qpdf finds no page.
+QString noPagesText(const QString &source);
 // The failure for sources that cannot be opened without a password.
 QString passwordNeededText(const QStringList &sources);
 
@@ -38,7 +50,9 @@ struct LookedSources {
     QList<BookEntry> entries;
     // Per row: whether it carries attachments to keep.
     QList<bool> attachments;
-    // Each decrypted copy's path and the source it was made from.
+    // Per row: the pages qpdf found in it; -1 where it did not look.
+    QList<int> pages;
+    // Each decrypted or repaired copy's path and the source it was made from.
     QList<std::pair<QString, QString>> copies;
     // Sources that need a password where none was given (the Run stops).
     QStringList needPassword;
@@ -47,7 +61,8 @@ struct LookedSources {
 // Looks at the sources (request's entries, all with files) with our bookmark tool, when
 // the Run has it, before any assembler reads them: warns of signed ones, makes
 // unencrypted copies of encrypted ones in the Run's folder (request.tempDir), with
-// request.password where they need one. Without our tool the sources stay as they are.
+// request.password where they need one, and repaired copies of damaged ones, with a
+// warning; refuses a source without pages. Without our tool the sources stay as they are.
 // False once the failure is recorded in the Run; a source that needs a password where
 // none was given is also listed in looked.needPassword.
 bool lookAtSources(const RunRequest &request, RunContext &run, LookedSources &looked);

@@ -75,4 +75,15 @@ QString outOfStackHint(const QString &toolName, const QString &summary, const QS
         .arg(file);
 }
 
+QString javaExceptionHint(const QString &toolName, const QString &summary, const QString &subject) {
+    if (toolName != "pdftk" || !summary.contains("Exception"))
+        return QString();
+    const QString file =
+        subject.isEmpty() ? QString("one of the sources") : QString("\"%1\"").arg(subject);
+    return QString("pdftk could not read %1: the file is damaged or uses something pdftk does "
+                   "not know. The MuPDF assembler may bind it (Options > Use MuPDFTool as "
+                   "Assembler, or --assembler mupdf).")
+        .arg(file);
+}
+
 } // namespace qs

@@ -28,5 +28,8 @@ private:
 // which it does on an outline that loops or is nested very deep; empty otherwise.
 // subject: the file the run was about, or empty.
 QString outOfStackHint(const QString &toolName, const QString &summary, const QString &subject);
+// What to say first where pdftk ended with a Java exception other than running out of
+// stack: Java's names mean nothing to a user. Empty otherwise.
+QString javaExceptionHint(const QString &toolName, const QString &summary, const QString &subject);
 
 } // namespace qs

@@ -229,7 +229,8 @@ private slots:
         both("1,100 headings deep", nestedHeadings, 0, deepHeadings, deepHeadings,
              around(underHeadings, 5), around(underHeadings, 5));
 
-        // pdftk runs out of stack on a loop and on a very deep outline; MuPDF binds them.
+        // pdftk runs out of stack on a loop and on a very deep outline: a loop is cut in a
+        // repaired copy; MuPDF binds both as they are.
         const QByteArray loop =
             updated(minipdf::document({201, 202}, {{"L", 2, {}}}),
                     {{6, "<< /Title (L) /Parent 5 0 R /Next 6 0 R /First 6 0 R /Last 6 0 R "
@@ -237,7 +238,8 @@ private slots:
         const QString outOfStack =
             "pdftk could not read \"%1\": it ran out of stack, as it does on an outline that "
             "loops back on itself or is nested very deep. The MuPDF assembler can bind it";
-        both("outline loop", custom(loop), 1, outOfStack, "", {},
+        const QString repaired = "\"%1\" was damaged; it was bound from a repaired copy.";
+        both("outline loop", custom(loop), 0, repaired, "", around({{0, "b", 3}, {1, "L", 4}}, 5),
              around({{0, "b", 3}, {1, "L", 4}}, 5));
         QList<OutlineEntry> veryDeep{{0, "b", 3}};
         for (int i = 0; i < 6000; ++i)
@@ -245,42 +247,33 @@ private slots:
         both("6,000 levels deep", custom(chainDocument(6000)), 1, outOfStack, "", {},
              around(veryDeep, 4));
 
-        // Page trees from which qpdf makes objects of its own while the outline is written
-        // (pdftk keeps a page listed twice as it is), and trees that the assemblers read
-        // differently: pdftk drops a page written in /Kids and a page with /Kids [];
-        // MuPDF binds them, and refuses a page with pages of its own.
+        // Page trees that the assemblers read otherwise than qpdf (pdftk drops a page
+        // written in /Kids and a page with /Kids []; MuPDF keeps the latter and refuses a
+        // page with pages of its own): both bind the pages qpdf finds, from a repaired copy
+        // whose tree is flat.
         using minipdf::OddTree;
         const QList<OutlineEntry> bAt3{{0, "b", 3}};
-        both("page listed twice", custom(minipdf::oddTree(OddTree::SharedPage)), 0, "", "",
-             around(bAt3, 6), around(bAt3, 6));
-        both("page written in /Kids", custom(minipdf::oddTree(OddTree::DirectPage)), 0, "", "",
-             around(bAt3, 5), around(bAt3, 6));
-        both("page with empty kids", custom(minipdf::oddTree(OddTree::PageWithEmptyKids)), 0, "",
-             "", around(bAt3, 5), around(bAt3, 6));
-        QTest::addRow("page with kids, pdftk")
-            << "pdftk" << Make(custom(minipdf::oddTree(OddTree::PageWithKids))) << 0 << ""
-            << around(bAt3, 6);
-        QTest::addRow("page with kids, mupdf")
-            << "mupdf" << Make(custom(minipdf::oddTree(OddTree::PageWithKids))) << 1
-            << "quiresmith-mupdf failed with exit status 1 on \"%1\". It "
-               "reported:\n\nquiresmith-mupdf: "
-               "cannot read the PDF file %1: object 4 is a page with pages of its own (/Kids)"
-            << QList<OutlineEntry>{};
+        both("page listed twice", custom(minipdf::oddTree(OddTree::SharedPage)), 0, repaired,
+             repaired, around(bAt3, 6), around(bAt3, 6));
+        both("page written in /Kids", custom(minipdf::oddTree(OddTree::DirectPage)), 0, repaired,
+             repaired, around(bAt3, 6), around(bAt3, 6));
+        both("page with empty kids", custom(minipdf::oddTree(OddTree::PageWithEmptyKids)), 0,
+             repaired, repaired, around(bAt3, 5), around(bAt3, 5));
+        both("page with kids", custom(minipdf::oddTree(OddTree::PageWithKids)), 0, repaired,
+             repaired, around(bAt3, 6), around(bAt3, 6));
 
-        // A file without pages: pdftk fails on it with a Java exception that names no file,
-        // so the Run refuses it first, naming it.
+        // A file without pages is refused before any assembler reads it, named.
         const QByteArray noPages = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
                                    "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
                                    "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
-        QTest::addRow("no pages, pdftk")
-            << "pdftk" << Make(custom(noPages)) << 1
-            << "\"%1\" has no pages, and pdftk cannot bind a file without pages."
-            << QList<OutlineEntry>{};
+        const QString nothing =
+            "\"%1\" has no pages, so there is nothing of it to bind. Leave it out.";
+        both("no pages", custom(noPages), 1, nothing, nothing, {}, {});
 
-        // A file no tool can read: the message names it.
-        both("damaged", custom("%PDF-1.4\ngarbage\n"), 1,
-             "pdftk failed with exit status 1 on \"%1\"",
-             "quiresmith-mupdf failed with exit status 1 on \"%1\"", {}, {});
+        // A file no tool can read: the message names it and says why first.
+        const QString unrepairable = "\"%1\" is damaged and could not be repaired: its "
+                                     "cross-reference table and trailer are missing.";
+        both("damaged", custom("%PDF-1.4\ngarbage\n"), 1, unrepairable, unrepairable, {}, {});
 
         // What is not a regular file would block a tool (a FIFO) or feed it for ever
         // (/dev/zero): refused before any tool runs, naming it.

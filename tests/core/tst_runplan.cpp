@@ -88,7 +88,8 @@ private slots:
         QTest::addColumn<Book>("book");
         QTest::addColumn<QString>("plan");
         const QString many = "counts: several a run; exports: several a run";
-        const QString plainFinish = "finish in the import: labels when a source has them\n";
+        const QString plainFinish =
+            "finish in the import: labels when a source has them, page check\n";
         QTest::newRow("mupdf, no options")
             << Book{}
             << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
@@ -131,19 +132,19 @@ private slots:
                    "heading \"Part\" at level 1\n"
                    "source 3: /tmp/work/run-1/image-3/b.pdf from /s/b.jpg, named \"b\"\n"
                    "source 4: /s/c.pdf, named \"Third\", attachments\n"
-                   "finish in the import: labels when a source has them, attachments\n"
+                   "finish in the import: labels when a source has them, attachments, page check\n"
                    "contents: no\n";
         QTest::newRow("stamp without contents: drawn in the finishing write")
             << Book{.stamp = true, .compact = true, .linearize = true, .noLabels = true}
             << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
                    ", beside the join: yes, 1 jobs\n" + sources() +
-                   "finish in the import: labels dropped, stamp, compact, linearize\n"
+                   "finish in the import: labels dropped, page check, stamp, compact, linearize\n"
                    "contents: no\n";
         QTest::newRow("labels follow the stamp in a book without labels: said")
             << Book{.stamp = true, .noLabels = true, .labelsFollow = true}
             << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
                    ", beside the join: yes, 1 jobs\n" + sources() +
-                   "finish in the import: labels dropped, stamp\n"
+                   "finish in the import: labels dropped, page check, stamp\n"
                    "contents: no\n"
                    "note: The pages get labels although the book keeps none: with \"labels "
                    "follow the stamp\" each stamped page's label is its stamp.\n";
@@ -155,7 +156,8 @@ private slots:
                     .oddStarts = true}
             << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
                    ", beside the join: yes, 1 jobs\n" + sources() +
-                   "finish in the import: labels when a source has them, blanks, compact\n"
+                   "finish in the import: labels when a source has them, blanks, page check, "
+                   "compact\n"
                    "contents: yes, with stamp, linearize\n";
     }
     void plans() {
@@ -177,13 +179,16 @@ private slots:
         QCOMPARE(planOf(Book{.contents = true, .stamp = true}).finish.stampPlan, QString());
     }
 
-    // The finishing write runs only when something asks for it; the labels are known only
-    // from the counts.
+    // Our tool finishes in every import, if only to hold the output's pages against the
+    // counts; after another tool's import, the finishing write runs only when something
+    // asks for it. The labels are known only from the counts.
     void finishingOnlyWhenAsked() {
-        const qs::RunPlan plain = planOf(Book{});
+        QVERIFY(qs::finishNeeds(planOf(Book{}), {false, false, false}).pageCheck);
+        const qs::RunPlan plain = planOf(Book{.ours = false});
         QVERIFY(!qs::finishNeeds(plain, {false, false, false}).any());
         QVERIFY(qs::finishNeeds(plain, {false, true, false}).any());
-        QVERIFY(!qs::finishNeeds(planOf(Book{.noLabels = true}), {true, true, true}).any());
+        QVERIFY(!qs::finishNeeds(planOf(Book{.ours = false, .noLabels = true}), {true, true, true})
+                     .any());
         QVERIFY(qs::finishNeeds(planOf(Book{.attachments = true}), {false, false, false}).any());
         QVERIFY(qs::finishNeeds(planOf(Book{.assembler = "pdftk"}), {false, false, false}).any());
     }
@@ -229,6 +234,24 @@ private slots:
         QCOMPARE(seen.join(' '), placed);
         QCOMPARE(qs::placementError(placements).isEmpty(), !placed.contains('!'));
         QCOMPARE(qs::pagesBeforeContents(plan, placements), beforeContents);
+    }
+
+    // A source that the assembler counts otherwise than qpdf did at the look is never
+    // placed: one of them makes up or drops pages. Where the look did not count, the
+    // assembler's count stands.
+    void countsMustAgreeWithTheLook() {
+        qs::RunRequest request;
+        request.assembler = qs::Assembler::Pdftk;
+        for (const char *name : {"/s/a.pdf", "/s/b.pdf"})
+            request.book.entries.append(qs::sourceEntry(name));
+        qs::PlanInputs inputs;
+        inputs.pages = {-1, 3};
+        const qs::RunPlan plan = qs::planRun(request, inputs);
+        QVERIFY(qs::placementError(qs::placeSources(plan, {7, 3})).isEmpty());
+        QCOMPARE(qs::placementError(qs::placeSources(plan, {7, 5})),
+                 QString("The tools read \"/s/b.pdf\" differently: pdftk finds 5 pages in it, qpdf "
+                         "3. It is damaged in a way that neither could repair. Open it in a PDF "
+                         "viewer, save or print it as a new PDF, and bind that."));
     }
 };
 

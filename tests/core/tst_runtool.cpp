@@ -170,7 +170,10 @@ private slots:
                  "echo '\t... 42 more' >&2\nexit 2";
         QTest::newRow("Java trace")
             << trace
-            << "pdftk failed with exit status 2. It reported:\n\nUnhandled Java Exception in "
+            << "pdftk could not read one of the sources: the file is damaged or uses something "
+               "pdftk does not know. The MuPDF assembler may bind it (Options > Use MuPDFTool as "
+               "Assembler, or --assembler mupdf).\n\n"
+               "pdftk failed with exit status 2. It reported:\n\nUnhandled Java Exception in "
                "create_output():\njava.lang.RuntimeException: bad xref\nCaused by: "
                "java.io.IOException: no trailer";
         QByteArray overflow = "echo 'Unhandled Java Exception in create_output():' >&2\n"
@@ -188,6 +191,23 @@ private slots:
                "create_output():\njava.lang.StackOverflowError\nThere was a problem with "
                "pdftk-java.";
     }
+    // A tool past its limit is stopped, with what it said so far, and the Run says why.
+    void stoppedPastItsLimit() {
+        qs::ToolRequest r =
+            request(env.writeScript("slow/pdftk", "echo reading >&2; exec sleep 60"), {},
+                    qs::ToolMode::WaitForExit);
+        r.subject = "/d/a.pdf";
+        r.limitMs = 300;
+        const qs::ToolResult result = qs::executeTool(r, nullptr);
+        QCOMPARE(result.status, qs::ToolResult::Status::TimedOut);
+        ScriptedPrompts prompts;
+        QVERIFY(!runTool(r, prompts));
+        QCOMPARE(prompts.messages(),
+                 QStringList{"Failed|pdftk was stopped: it worked on \"/d/a.pdf\" for longer "
+                             "than a file of its size can take, as it does on a file damaged so "
+                             "that it reads it endlessly. It reported:\n\nreading"});
+    }
+
     void endsBadly() {
         QFETCH(QByteArray, script);
         QFETCH(QString, text);

@@ -27,6 +27,30 @@ private slots:
         QTest::newRow("count not a number") << "plain attachments x" << -1 << false << 0;
         QTest::newRow("negative count") << "plain attachments -1" << -1 << false << 0;
         QTest::newRow("empty") << "" << -1 << false << 0;
+        QTest::newRow("damaged") << "plain damaged irregular loops pages 3" << int(Lock::Plain)
+                                 << false << 0;
+        QTest::newRow("broken, qpdf's words kept")
+            << "broken unable to find trailer dictionary" << int(Lock::Broken) << false << 0;
+        QTest::newRow("pages missing") << "plain pages" << -1 << false << 0;
+        QTest::newRow("pages negative") << "plain pages -2" << -1 << false << 0;
+    }
+
+    // What a repair is told by, and the words a refusal gives before qpdf's own.
+    void damage() {
+        const QList<qs::SourceLook> looks = qs::parseSourceLooks(
+            "plain damaged irregular loops pages 3\r\nbroken unable to find trailer "
+            "dictionary\r\nplain pages 0\r\n",
+            3);
+        QVERIFY(looks.at(0).damaged && looks.at(0).irregular && looks.at(0).loops);
+        QCOMPARE(looks.at(0).pages, 3);
+        QCOMPARE(looks.at(1).broken, QString("unable to find trailer dictionary"));
+        QCOMPARE(looks.at(2).pages, 0);
+        QVERIFY(!looks.at(2).damaged && !looks.at(2).irregular && !looks.at(2).loops);
+        QCOMPARE(qs::unrepairableText("/d/a.pdf", "unable to find trailer dictionary"),
+                 QString("\"/d/a.pdf\" is damaged and could not be repaired: its cross-reference "
+                         "table and trailer are missing. qpdf said: unable to find trailer "
+                         "dictionary"));
+        QVERIFY(qs::unrepairableText("/d/a.pdf", "odd").contains(": qpdf cannot read it. "));
     }
     void answers() {
         QFETCH(QString, line);

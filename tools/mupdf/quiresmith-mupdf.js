@@ -602,9 +602,27 @@ function copy(out, sources) {
         fail(out + " has " + written + " pages instead of " + total);
 }
 
+// A damaged file as MuPDF repairs it while reading (a cross-reference table rebuilt from
+// the objects, a trailer found again), written as a whole new file that other readers
+// take as it is.
+function repair(name, out) {
+    var doc = openDocument(name);
+    if (doc.needsPassword())
+        fail("cannot repair " + name + ": it needs a password");
+    try {
+        if (doc.countPages() < 1)
+            fail("cannot repair " + name + ": MuPDF finds no page in it");
+        doc.save(out, "garbage");
+    } catch (error) {
+        fail("cannot repair " + name + ": " + reason(error));
+    }
+}
+
 if (scriptArgs[0] === "count" && scriptArgs.length >= 2)
     count(scriptArgs.slice(1));
 else if (scriptArgs[0] === "copy" && scriptArgs.length >= 4 && scriptArgs.length % 2 === 0)
     copy(scriptArgs[1], scriptArgs.slice(2));
+else if (scriptArgs[0] === "repair" && scriptArgs.length === 3)
+    repair(scriptArgs[1], scriptArgs[2]);
 else
-    fail("usage: count FILE... | copy OUT FILE RANGES...");
+    fail("usage: count FILE... | copy OUT FILE RANGES... | repair FILE COPY");

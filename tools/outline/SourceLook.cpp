@@ -2,6 +2,7 @@
 
 #include "CheckedFile.h"
 #include "PdfFile.h"
+#include "Repair.h"
 #include "ToolError.h"
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -88,8 +89,32 @@ bool holdsSignature(QPDF &pdf, const std::string &bytes) {
     return bytes.find("/ByteRange") != std::string::npos && pagesHoldSignature(pdf);
 }
 
+// What a repair would mend: qpdf had to reconstruct or fix something while reading the
+// file (a warning says so), the top of the page tree is one that other readers walk
+// differently, or the outline never ends. The pages are counted (every page read) only
+// where there is something to mend or the tree claims none: a clean file's look stays
+// as quick as opening it.
+std::string damage(QPDF &pdf) {
+    const bool irregular = mendRootPage(pdf) || pageTreeIrregular(pdf, 0);
+    const bool loops = outlineLoops(pdf, false);
+    const auto counted = [&pdf] {
+        return " pages " + std::to_string(pdf.getAllPages().size());
+    };
+    std::string pages = claimsPages(pdf) ? std::string() : counted();
+    const bool damaged = pdf.anyWarnings();
+    if (pages.empty() && (damaged || irregular))
+        pages = counted();
+    std::string words = damaged ? " damaged" : "";
+    if (irregular)
+        words += " irregular";
+    if (loops)
+        words += " loops";
+    return words + pages;
+}
+
 std::string describe(QPDF &pdf, const std::string &bytes) {
     std::string line = pdf.isEncrypted() ? "encrypted" : "plain";
+    line += damage(pdf);
     if (holdsSignature(pdf, bytes))
         line += " signed";
     QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
@@ -99,6 +124,24 @@ std::string describe(QPDF &pdf, const std::string &bytes) {
     return line;
 }
 
+// What qpdf said when it could not read a file, on one line.
+std::string brokenDetail(const std::exception &e) {
+    auto *qpdfError = dynamic_cast<const QPDFExc *>(&e);
+    std::string detail = qpdfError ? qpdfError->getMessageDetail() : std::string(e.what());
+    for (char &c : detail)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return detail.empty() ? "qpdf cannot read it" : detail;
+}
+
+// What the copy mends beyond what qpdf mends by reading and writing the file; nothing
+// changes in a file that needs no mending.
+void repair(QPDF &pdf) {
+    if (mendRootPage(pdf) || pageTreeIrregular(pdf, kWholeTree))
+        flattenPageTree(pdf);
+    outlineLoops(pdf, true);
+}
+
 } // namespace
 
 std::string lookAtSource(const std::string &path, bool quiet) {
@@ -106,8 +149,14 @@ std::string lookAtSource(const std::string &path, bool quiet) {
         const std::string bytes = readWholeFile(path);
         if (!isPdfHeader(bytes))
             return "unreadable";
-        const std::unique_ptr<QPDF> pdf = opened(path, bytes, std::string(), quiet);
-        return pdf ? describe(*pdf, bytes) : "locked";
+        try {
+            const std::unique_ptr<QPDF> pdf = opened(path, bytes, std::string(), quiet);
+            return pdf ? describe(*pdf, bytes) : "locked";
+        } catch (const std::bad_alloc &) {
+            throw;
+        } catch (const std::exception &e) {
+            return "broken " + brokenDetail(e);
+        }
     } catch (const std::exception &) {
         return "unreadable";
     }
@@ -123,6 +172,7 @@ void decryptedCopy(const std::string &source, const std::string &copy, const std
         if (!pdf)
             throw ToolError(source, password.empty() ? "needs a password"
                                                      : "the password does not open it");
+        repair(*pdf);
         replaceFile(copy, false, [&](Pipeline &out) {
             QPDFWriter writer(*pdf);
             writer.setOutputPipeline(&out);
