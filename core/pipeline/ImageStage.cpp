@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qs {
 
@@ -74,7 +75,9 @@ QString converterPython(const QString &img2pdfPath) {
                 return python;
         }
     }
-    return QStringLiteral("python3");
+    // Debian's, which its img2pdf runs with, before whatever else the PATH finds first.
+    return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                 : QStringLiteral("python3");
 }
 
 // The file the converter is to read for the image: the image itself, or, where it has

@@ -17,6 +17,8 @@ namespace {
 
 // How often the wait for the join looks at its listing.
 constexpr std::chrono::milliseconds kProgressPoll{25};
+// How often it looks at the files pdftk holds open while it reads the sources.
+constexpr std::chrono::milliseconds kOpenFilesPoll{150};
 
 } // namespace
 
@@ -104,7 +106,13 @@ bool ListedJoin::running() const {
 void ListedJoin::reportReading() {
     if (!m_join || m_reading < 0)
         return;
-    const QList<OpenFile> open = filesOpenByTree(m_join->processId());
+    // A look goes through every process's entry in /proc: not at every poll.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lookedAtFiles < kOpenFilesPoll)
+        return;
+    m_lookedAtFiles = now;
+    // The tool leads a process group of its own, which pdftk's script and Java share.
+    const QList<OpenFile> open = filesOpenByGroup(m_join->processId());
     // pdftk reads the sources in their order: the first one open from the current one on
     // is the one it reads, so a file listed twice never sends the line back or ahead.
     for (int i = m_reading; i < int(m_linked.size()); ++i) {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +67,7 @@ private:
     // Which file each link leads to, to know the source pdftk holds open as it reads.
     QList<OpenFile> m_linked;
     int m_reading = -1;
+    std::chrono::steady_clock::time_point m_lookedAtFiles{};
     int m_reported = -1;
     // Last, so that the join has ended before its links go.
     std::optional<ToolBeside> m_join;

@@ -1,9 +1,9 @@
 #include "core/platform/OpenFiles.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -11,29 +11,24 @@ namespace qs {
 
 namespace {
 
-// A tool's tree is a script and a program or two; a bound keeps a strange one cheap.
-constexpr qsizetype kMostProcesses = 64;
-
-// The processes that pid started, as every thread of it tells them.
-QList<qint64> childrenOf(qint64 pid) {
-    QList<qint64> children;
-    const QString tasks = QString("/proc/%1/task").arg(pid);
-    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks + '/' + task + "/children");
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &word : file.readAll().split(' ')) {
-            bool ok = false;
-            const qint64 child = word.trimmed().toLongLong(&ok);
-            if (ok && child > 0)
-                children.append(child);
-        }
-    }
-    return children;
+// The process group that /proc/<pid>/stat names: the third field after the program's
+// name, which is in parentheses and may hold blanks and parentheses itself.
+qint64 groupOf(const char *pid) {
+    QFile file(QByteArray("/proc/") + pid + "/stat");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.read(1024);
+    const qsizetype end = stat.lastIndexOf(')');
+    if (end < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(end + 1).simplified().split(' ');
+    bool ok = false;
+    const qint64 group = fields.size() > 2 ? fields.at(2).toLongLong(&ok) : -1;
+    return ok ? group : -1;
 }
 
-void appendOpenFiles(qint64 pid, QList<OpenFile> &files) {
-    const QByteArray folder = QString("/proc/%1/fd").arg(pid).toLatin1();
+void appendOpenFiles(const char *pid, QList<OpenFile> &files) {
+    const QByteArray folder = QByteArray("/proc/") + pid + "/fd";
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
@@ -51,15 +46,21 @@ void appendOpenFiles(qint64 pid, QList<OpenFile> &files) {
 
 } // namespace
 
-QList<OpenFile> filesOpenByTree(qint64 pid) {
+QList<OpenFile> filesOpenByGroup(qint64 group) {
     QList<OpenFile> files;
-    if (pid <= 0)
+    if (group <= 0)
         return files;
-    QList<qint64> processes{pid};
-    for (qsizetype i = 0; i < processes.size() && processes.size() < kMostProcesses; ++i)
-        processes.append(childrenOf(processes.at(i)));
-    for (const qint64 process : processes)
-        appendOpenFiles(process, files);
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return files;
+    while (const dirent *entry = ::readdir(proc)) {
+        const char *name = entry->d_name;
+        if (name[0] < '1' || name[0] > '9')
+            continue;
+        if (groupOf(name) == group)
+            appendOpenFiles(name, files);
+    }
+    ::closedir(proc);
     return files;
 }
 

@@ -14,9 +14,9 @@ struct OpenFile {
     bool operator==(const OpenFile &) const = default;
 };
 
-// The files that a process and every process it started hold open now. Empty where the
-// system does not tell (no /proc) or the process has ended: a hint for progress, never
-// something a result may rest on.
-QList<OpenFile> filesOpenByTree(qint64 pid);
+// The files that the processes of a process group (a tool started as its leader, and
+// the programs it started) hold open now. Empty where the system does not tell (no
+// /proc) or the group has ended: a hint for progress, never something a result rests on.
+QList<OpenFile> filesOpenByGroup(qint64 group);
 
 } // namespace qs

@@ -208,7 +208,7 @@ private slots:
         const QString pdftk = pdftkBehind(env,
                                           "while IFS= read -r line; do printf '%s\\n' \"$line\"; "
                                           "case $line in *Adding*) sleep 0.2;; esac; done",
-                                          "0.5");
+                                          "0.6");
         qs::RunRequest request;
         for (const QString name : {"a.pdf", "b.pdf", "c.pdf"})
             request.book.entries.append(
@@ -218,7 +218,9 @@ private slots:
         request.beCyPDFMetaEditPath = QS_BIN_DIR "/quiresmith-outline";
         request.outlineToolTakesMany = true;
         request.tempDir = qs::tempWorkDir();
-        request.jobs = 2;
+        // One job: the Run waits for the join alone and looks at it all the while (beside the
+        // exports it looks as each export ends).
+        request.jobs = 1;
         QStringList seen;
         QList<int> steps;
         qs::RunContext run([&](const qs::RunProgress &p) {
