@@ -1,8 +1,10 @@
 """Times starts of two builds of the bookmark tool on one small PDF, in turns, so that a
-busy machine slows both alike; prints the median of each and their ratio."""
+busy machine slows both alike; prints the median of each and their ratio, in wall time and
+in the CPU time the tool used (which a busy machine disturbs less)."""
 
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import tempfile
@@ -31,9 +33,13 @@ def small_pdf(path):
 
 
 def one_start(tool, pdf):
+    """Wall seconds and CPU seconds (user and system) of one start."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run([tool, "--look", pdf, "-q"], check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def main():
@@ -52,11 +58,16 @@ def main():
         for _ in range(args.starts):
             for name, tool in tools.items():
                 times[name].append(one_start(tool, pdf))
-    medians = {name: statistics.median(values) for name, values in times.items()}
-    print("quiresmith-outline --look on a one-page PDF, %d starts each, in turns:" % args.starts)
-    for name, median in medians.items():
-        print("  %-15s median %6.2f ms a start" % (name, median * 1000))
-    print("  shared / static: %.2fx" % (medians["shared libqpdf"] / medians["static libqpdf"]))
+    print("quiresmith-outline --look on a one-page PDF, %d starts each, in turns"
+          " (medians, ms a start):" % args.starts)
+    medians = {}
+    for name, values in times.items():
+        medians[name] = [statistics.median(v[k] for v in values) for k in (0, 1)]
+        print("  %-15s wall %7.2f   CPU %7.2f" % (name, medians[name][0] * 1000,
+                                                 medians[name][1] * 1000))
+    shared, static = medians["shared libqpdf"], medians["static libqpdf"]
+    print("  shared / static: wall %.2fx, CPU %.2fx" % (shared[0] / static[0],
+                                                       shared[1] / static[1]))
 
 
 if __name__ == "__main__":
