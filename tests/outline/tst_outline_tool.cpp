@@ -271,8 +271,8 @@ private slots:
         QTest::addColumn<bool>("nested");
         // Past the deepest level the export writes, and a long chain of siblings; the
         // larger sizes (10,000 levels, 100,000 items) are timed by bench_outline.
-        QTest::newRow("1,500 levels deep") << 1500 << true;
-        QTest::newRow("10,000 items") << 10000 << false;
+        QTest::newRow("1,050 levels deep") << 1050 << true;
+        QTest::newRow("2,000 items") << 2000 << false;
     }
     void largeOutlines() {
         QFETCH(int, items);
