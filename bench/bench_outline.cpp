@@ -2,7 +2,9 @@
 // the nearest pdftk commands, on the same files: two PDFs from Debian's documentation
 // packages as shipped, and pdftk's concatenations (what the binder hands the tool) of
 // those two and of generated documents with many pages and bookmarks. Prints the median
-// of several runs of each and the ratio pdftk / ours.
+// of several runs of each and the ratio pdftk / ours. Then ours alone on outlines too large
+// for a test (and for pdftk's recursive bookmark code): 100,000 items side by side and
+// 10,000 levels deep.
 //
 //   bench_outline [runs]      (default 5)
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -71,6 +74,38 @@ void generate(const QString &path, int pages, int top, int second, int third) {
     f.save(path.toStdString(), PdfFixture::Encryption::None, qpdf_o_generate);
 }
 
+// An outline of `items` bookmarks over three pages, side by side or each under the one
+// before.
+void generateLarge(const QString &path, int items, bool nested) {
+    PdfFixture f(3);
+    QPDFObjectHandle parent;
+    for (int i = 0; i < items; ++i) {
+        std::string title = "T";
+        title.append(std::to_string(i));
+        parent = f.add(nested ? parent : QPDFObjectHandle(), title,
+                       {{"/Dest", pdfDest(f.page(i % 3), "/Fit")}});
+    }
+    f.save(path.toStdString());
+}
+
+void largeOutlines(const QTemporaryDir &dir, int runs) {
+    std::printf("\nours alone, median of %d runs, milliseconds\n\n", runs);
+    std::printf("%-42s %10s %10s\n", "file", "export", "import");
+    for (const auto &[name, items, nested] :
+         {std::tuple{"100,000 items side by side", 100000, false},
+          std::tuple{"10,000 levels deep", 10000, true}}) {
+        const QString path = dir.filePath(QString("large%1.pdf").arg(items));
+        generateLarge(path, items, nested);
+        const double exportMs =
+            median(kTool, {path, "-tf", ">", "-tm", "o", "-M", "auto", "-q"}, runs);
+        const QString copy = path + ".ours.pdf";
+        QFile::copy(path, copy);
+        const double importMs =
+            median(kTool, {copy, "-PM", "2", "-tf", path + ".ini", "-tm", "o", "-q"}, runs);
+        std::printf("%-42s %10.1f %10.1f\n", name, exportMs, importMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -122,5 +157,6 @@ int main(int argc, char **argv) {
         std::printf("%-42s %10.1f %10.1f %6.1fx   %10.1f %10.1f %6.1fx\n", qPrintable(c.name),
                     exportMs, dumpMs, dumpMs / exportMs, importMs, updateMs, updateMs / importMs);
     }
+    largeOutlines(dir, runs);
     return 0;
 }

@@ -206,14 +206,6 @@ def timed(argv, env=None):
     return seconds, usage.ru_maxrss / 1024
 
 
-def pdftk_floor(sources, rounds=3):
-    """The pdftk path's floor for the page counts: one `pdftk dump_data` per source, as
-    many at once as there are cores."""
-    one = statistics.median(
-        timed(["pdftk", sources[0], "dump_data", "output", "/dev/null"])[0] for _ in range(rounds))
-    return one * len(sources) / (os.cpu_count() or 1)
-
-
 # ---- where a Run's time goes -------------------------------------------------------------
 
 WRAPPER = """#!/bin/bash
@@ -228,6 +220,9 @@ case " $* " in
 *" edit -o "*|*" cat output "*) kind=concat ;;
 *' -tf > '*) kind=export ;;
 *" -tf "*) kind=import ;;
+*" --look "*) kind=look ;;
+*" --finish "*) kind=finish ;;
+*" --describe "*|*" --contents "*|*" --stamps "*) kind=contents ;;
 esac
 echo "$kind $start $end $(tail -n 1 "$0.mem.$$")" >> {log}
 rm -f "$0.mem.$$"
@@ -236,11 +231,22 @@ exit $status
 
 
 def wrappers(folder, bin_dir, log):
-    paths = {}
-    for name, tool in [("pdftk", "/usr/bin/pdftk"),
-                       ("mupdf", os.path.join(bin_dir, "quiresmith-mupdf")),
-                       ("outline", os.path.join(bin_dir, "quiresmith-outline"))]:
-        path = os.path.join(folder, "wrapped-" + name)
+    """The wrappers, and a copy of the binder beside them: the binder knows our own tools
+    by their names in its own folder (and then joins with pdftk's listing, exports many
+    sources in one run, finishes with our tool), so the wrappers take those names there
+    and the Run is the one a user gets. quiresmith-contents goes there as a link."""
+    wrapped = os.path.join(folder, "wrapped")
+    shutil.rmtree(wrapped, ignore_errors=True)
+    os.mkdir(wrapped)
+    shutil.copy2(os.path.join(bin_dir, "quiresmith-bind"), wrapped)
+    os.symlink(os.path.join(bin_dir, "quiresmith-contents"),
+               os.path.join(wrapped, "quiresmith-contents"))
+    paths = {"bind": os.path.join(wrapped, "quiresmith-bind")}
+    for name, file_name, tool in [
+            ("pdftk", "pdftk", "/usr/bin/pdftk"),
+            ("mupdf", "quiresmith-mupdf", os.path.join(bin_dir, "quiresmith-mupdf")),
+            ("outline", "quiresmith-outline", os.path.join(bin_dir, "quiresmith-outline"))]:
+        path = os.path.join(wrapped, file_name)
         with open(path, "w") as f:
             f.write(WRAPPER.format(tool=tool, log=log))
         os.chmod(path, 0o755)
@@ -277,7 +283,7 @@ def breakdown(bin_dir, sources, out, assembler, folder):
     log = os.path.join(folder, "tools.log")
     paths = wrappers(folder, bin_dir, log)
     open(log, "w").close()
-    argv = [os.path.join(bin_dir, "quiresmith-bind"), "-o", out, "--force",
+    argv = [paths["bind"], "-o", out, "--force",
             "--assembler", assembler, "--pdftk", paths["pdftk"], "--mupdf", paths["mupdf"],
             "--outline", paths["outline"]] + sources
     seconds, binder_mem = timed(argv)
@@ -445,11 +451,6 @@ def main():
         ratios("The stamp's cost (median of --stamp / median of the default):", " --stamp")
         ratios("Side by side against one tool run at a time (median of --jobs 1 / median of"
                " the default, %d cores):" % (os.cpu_count() or 1), " --jobs 1")
-        for name, sources in workloads:
-            _, times, _, _ = results[name]
-            print("  %s pdftk path: %.2f s; its floor, one pdftk dump_data per source divided"
-                  " by the cores: %.2f s" % (name, statistics.median(
-                      times["quiresmith-bind --assembler pdftk"]), pdftk_floor(sources)))
 
         print()
         print("Checks of the outputs (outline: depth, title, page of every item):")
@@ -474,8 +475,9 @@ def main():
               " process; wrapper cost %.1f ms a call, not booked as ours). Each kind: its runs on"
               " the Run's critical path (of all its runs), their time and share; the runs beside"
               " them overlap and are not added:" % (cost * 1000))
-        kinds = [("count", "page counts"), ("concat", "concatenation"), ("export", "exports"),
-                 ("import", "import")]
+        kinds = [("look", "look at the sources"), ("count", "page counts"),
+                 ("concat", "concatenation"), ("export", "exports"), ("import", "import"),
+                 ("finish", "finishing")]
         print("%-6s %-9s %7s" % ("", "assembler", "Run s") +
               "".join(" | %-22s" % title for _, title in kinds) + " | our own code")
         memory_lines = []

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qs {
 
@@ -26,22 +27,102 @@ namespace {
 
 // The converter turns a photo by its EXIF orientation but cannot mirror one: the user is
 // told rather than left to find it mirrored or on its side.
-void warnOfMirroring(const QString &image, RunContext &run) {
-    // Mapped, not read: the check before the Run read the whole file already, and the
-    // orientation lies in the first bytes or a directory the header points at.
-    QFile file(image);
-    const uchar *mapped =
-        file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
-    if (!mapped)
-        return;
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(file.size()));
+void warnOfMirroring(const QString &image, const QByteArray &bytes, RunContext &run) {
     if (const int orientation = imageOrientation(bytes); mirrors(orientation))
         run.warn(QString("\"%1\" is marked as a mirrored photo (EXIF orientation %2), which the "
                          "image converter cannot mirror: it is bound as stored, neither mirrored "
                          "nor turned.")
                      .arg(image)
                      .arg(orientation));
+}
+
+// Reduces an image to 8 bits per sample with the converter's own image library (PIL,
+// which the converter's Python has): a grey sample scaled, colour and alpha as PIL reads
+// them; each page turned by its EXIF orientation, as the converter would; the resolution
+// kept. One page is written as a PNG, more as a TIFF, both without loss.
+const char *const kEightBits = R"(import sys
+from PIL import Image, ImageOps
+source, target = sys.argv[1], sys.argv[2]
+image = Image.open(source)
+pages = []
+for n in range(getattr(image, "n_frames", 1)):
+    image.seek(n)
+    page = ImageOps.exif_transpose(image)
+    if page.mode.startswith("I"):
+        page = page.convert("I").point(lambda v: v * (1 / 257)).convert("L")
+    elif page.mode == "F":
+        page = page.point(lambda v: v * 255).convert("L")
+    pages.append(page)
+dpi = image.info.get("dpi")
+extra = {"dpi": dpi} if dpi else {}
+if len(pages) == 1:
+    pages[0].save(target, "PNG", **extra)
+else:
+    pages[0].save(target, "TIFF", save_all=True, append_images=pages[1:],
+                  compression="tiff_deflate", **extra)
+)";
+
+// The Python that runs img2pdf, as its first line names it: that one has PIL.
+QString converterPython(const QString &img2pdfPath) {
+    QFile file(img2pdfPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray first = file.readLine(512).trimmed();
+        if (first.startsWith("#!")) {
+            const QList<QByteArray> words = first.mid(2).simplified().split(' ');
+            const bool viaEnv = words.first().endsWith("/env") && words.size() > 1;
+            const QString python = QFile::decodeName(viaEnv ? words.at(1) : words.first());
+            if (python.contains("python"))
+                return python;
+        }
+    }
+    // Debian's, which its img2pdf runs with, before whatever else the PATH finds first.
+    return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                 : QStringLiteral("python3");
+}
+
+// The file the converter is to read for the image: the image itself, or, where it has
+// more bits per sample than the converter takes, a copy reduced to 8 bits in the image's
+// folder of the Run, with a warning. Empty once the failure is recorded.
+QString convertibleImage(const RunPlan &plan, const PlannedSource &source, const QString &folder,
+                         RunContext &run) {
+    // Mapped, not read: the check before the Run read the whole file already, and what
+    // is looked at lies in the header or the directories it points at.
+    QFile file(source.image);
+    const uchar *mapped =
+        file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (!mapped)
+        return source.image;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(file.size()));
+    if (!imageTooDeepForConverter(bytes)) {
+        warnOfMirroring(source.image, bytes, run);
+        return source.image;
+    }
+    const QString reduced = folder + (imagePageCount(bytes) > 1 ? "8bit.tif" : "8bit.png");
+    // Python reads no option after the program text: the names are only its arguments.
+    const ToolRequest request{
+        .command = {.program = converterPython(plan.img2pdfPath),
+                    .args = {plainArg("-I"), plainArg("-c"), quotedArg(kEightBits),
+                             quotedArg(source.image), quotedArg(reduced)}},
+        .mode = ToolMode::WaitForExit,
+        .toolName = "img2pdf",
+        .subject = source.image};
+    const ToolResult result = executeTool(request, &run);
+    if (result.status == ToolResult::Status::Cancelled)
+        throw RunCancelled();
+    if (result.status != ToolResult::Status::Succeeded) {
+        RunFailure failure =
+            toolFailure(result, fileNamePart(request.command.program), source.image);
+        failure.text = QString("\"%1\" has more than 8 bits per sample, which the image converter "
+                               "cannot keep, and could not be reduced to 8 bits. %2")
+                           .arg(source.image, failure.text);
+        run.fail(failure);
+        return QString();
+    }
+    run.warn(QString("\"%1\" has more than 8 bits per sample, which the image converter cannot "
+                     "keep: it is bound reduced to 8 bits per sample.")
+                 .arg(source.image));
+    return reduced;
 }
 
 } // namespace
@@ -58,11 +139,13 @@ bool convertImages(const RunPlan &plan, RunContext &run) {
         if (!QDir().mkpath(folder))
             return run.fail(
                 {"Failed", QString("Cannot create the folder \"%1\".").arg(folder), QString()});
-        warnOfMirroring(source.image, run);
+        const QString image = convertibleImage(plan, source, folder, run);
+        if (image.isEmpty())
+            return false;
         images.append(&source);
-        conversions.append({img2pdfCommand(plan.img2pdfPath, source.image, source.entry.path,
-                                           plan.options.imagePage),
-                            ToolMode::WaitForExit, "img2pdf", source.image});
+        conversions.append(
+            {img2pdfCommand(plan.img2pdfPath, image, source.entry.path, plan.options.imagePage),
+             ToolMode::WaitForExit, "img2pdf", source.image});
     }
     if (conversions.isEmpty())
         return true;

@@ -3,6 +3,7 @@
 #include "core/book/SourcePages.h"
 #include "core/pipeline/Assemblers.h"
 #include "core/pipeline/PageLayout.h"
+#include "core/platform/FileIdentity.h"
 
 #include <QDir>
 
@@ -16,6 +17,8 @@ namespace {
 
 // How often the wait for the join looks at its listing.
 constexpr std::chrono::milliseconds kProgressPoll{25};
+// How often it looks at the files pdftk holds open while it reads the sources.
+constexpr std::chrono::milliseconds kOpenFilesPoll{150};
 
 } // namespace
 
@@ -82,11 +85,13 @@ bool ListedJoin::start() {
         if (!link->problem().isEmpty())
             return m_run.fail({"Failed", link->problem(), QString()});
         links.append(link->path());
+        const FileIdentity linked = fileIdentity(link->path());
+        m_linked.append({.device = linked.device, .inode = linked.inode});
     }
     m_listing = std::make_unique<PdftkListing>(links);
-    m_run.report({RunStage::Joining, 1, count,
+    m_run.report({RunStage::CountingPages, 1, count,
                   sources.isEmpty() ? QString() : sources.first().entry.fileName()});
-    m_reported = 0;
+    m_reading = 0;
     m_join.emplace(
         ToolRequest{pdftkListedCatCommand(m_plan.pdftkPath, links, ranges, m_plan.output),
                     ToolMode::CaptureOutput, "pdftk"},
@@ -98,8 +103,37 @@ bool ListedJoin::running() const {
     return m_join && m_join->running();
 }
 
+void ListedJoin::reportReading() {
+    if (!m_join || m_reading < 0)
+        return;
+    // A look goes through every process's entry in /proc: not at every poll.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lookedAtFiles < kOpenFilesPoll)
+        return;
+    m_lookedAtFiles = now;
+    // The tool leads a process group of its own, which pdftk's script and Java share.
+    const QList<OpenFile> open = filesOpenByGroup(m_join->processId());
+    // pdftk reads the sources in their order: the first one open from the current one on
+    // is the one it reads, so a file listed twice never sends the line back or ahead.
+    for (int i = m_reading; i < int(m_linked.size()); ++i) {
+        if (!open.contains(m_linked.at(i)))
+            continue;
+        if (i == m_reading)
+            return;
+        m_reading = i;
+        const QList<PlannedSource> &sources = m_plan.sources;
+        m_run.report(
+            {RunStage::CountingPages, i + 1, int(sources.size()), sources.at(i).entry.fileName()});
+        return;
+    }
+}
+
 void ListedJoin::reportProgress() {
     const int current = m_listing ? m_listing->current() : -1;
+    if (current < 0) {
+        reportReading();
+        return;
+    }
     if (current <= m_reported)
         return;
     m_reported = current;

@@ -6,10 +6,12 @@
 #include "core/pipeline/RunPlan.h"
 #include "core/pipeline/ToolBeside.h"
 #include "core/pipeline/ToolCommand.h"
+#include "core/platform/OpenFiles.h"
 
 #include <QList>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,7 +39,9 @@ public:
     // once its failure is recorded.
     bool start();
     bool running() const;
-    // "Joining, source 3 of 5: c.pdf", once the listing has come to another source.
+    // pdftk reads every source before it adds a page, and tells nothing meanwhile: while
+    // it reads, "Counting pages, source 3 of 5: c.pdf" for the source it holds open; then
+    // "Joining, source 3 of 5: c.pdf" as the listing comes to another source.
     void reportProgress();
     // After start() has succeeded: waits for the join's end, reporting its progress, and takes the
     // counts from its listing. When the join failed, or its listing cannot be read or disagrees
@@ -47,6 +51,7 @@ public:
 
 private:
     std::optional<QList<qint32>> countsFromListing();
+    void reportReading();
 
     const RunPlan &m_plan;
     QList<qint32> &m_pageCounts;
@@ -59,6 +64,10 @@ private:
     QString m_linkFolder;
     std::vector<std::unique_ptr<ExportSubject>> m_links;
     std::unique_ptr<PdftkListing> m_listing;
+    // Which file each link leads to, to know the source pdftk holds open as it reads.
+    QList<OpenFile> m_linked;
+    int m_reading = -1;
+    std::chrono::steady_clock::time_point m_lookedAtFiles{};
     int m_reported = -1;
     // Last, so that the join has ended before its links go.
     std::optional<ToolBeside> m_join;

@@ -43,9 +43,9 @@ int progressStep(const RunProgress &progress) {
     case RunStage::CountingPages:
         return progress.source - 1;
     case RunStage::Joining:
-        // A join that tells its sources (pdftk's listing) counts the pages as it goes:
-        // it takes the counts' steps.
-        return progress.source > 0 ? progress.source - 1 : n;
+        // The join is one step, also where pdftk's listing names its sources (pdftk
+        // read them as the counts' steps before).
+        return n;
     case RunStage::ReadingBookmarks:
         // The join counts as done only once it is.
         return n + progress.source - (progress.joining ? 1 : 0);

@@ -34,7 +34,8 @@ QString stageText(RunStage stage);
 QString progressText(const RunProgress &progress);
 
 // The whole Run in steps for a bar: one per page count, the join, one per export,
-// the import; a join that tells its sources takes the counts' steps. progressStep is
+// the import; pdftk's reading of the sources before a listed join takes the counts'
+// steps. progressStep is
 // the number of steps done when this one begins.
 int progressSteps(int sources);
 int progressStep(const RunProgress &progress);

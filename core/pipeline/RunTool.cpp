@@ -38,7 +38,8 @@ ToolResult executeTool(const ToolRequest &request, const RunContext *run) {
 }
 
 ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &ends,
-                       const std::function<void(const QByteArray &)> &onOutput) {
+                       const std::function<void(const QByteArray &)> &onOutput,
+                       const std::function<void(qint64)> &onStarted) {
     ToolResult result;
     QProcess process;
     startsInOwnGroup(process);
@@ -53,6 +54,8 @@ ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &
     }
     // A Run killed outright takes the tool and its children with it.
     const GroupGuard guard(process.processId());
+    if (onStarted)
+        onStarted(process.processId());
     // Only the input is written: a tool that reads more meets its end at once.
     if (!request.input.isEmpty())
         process.write(request.input);

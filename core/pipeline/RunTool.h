@@ -53,9 +53,11 @@ QString toolFileName(const QString &program, const QString &role);
 ToolResult executeTool(const ToolRequest &request, const RunContext *run = nullptr);
 // The same, with the tool's group ended (status Cancelled) once ends() says so; it is
 // asked every few milliseconds while the tool runs. With onOutput, the standard output
-// goes to it piece by piece as it comes, on this thread, instead of into the result.
+// goes to it piece by piece as it comes, on this thread, instead of into the result;
+// onStarted is told the tool's process id once it runs.
 ToolResult executeTool(const ToolRequest &request, const std::function<bool()> &ends,
-                       const std::function<void(const QByteArray &)> &onOutput = {});
+                       const std::function<void(const QByteArray &)> &onOutput = {},
+                       const std::function<void(qint64)> &onStarted = {});
 
 // Runs the tool for a stage. When it could not be started, crashed or ended with a
 // non-zero status, the failure ("Failed") is recorded in the context and the result

@@ -7,8 +7,8 @@ ToolBeside::ToolBeside(ToolRequest request, const RunContext &run,
     : m_request(std::move(request)), m_onOutput(std::move(onOutput)),
       m_thread([this, &run](std::stop_token stop) {
           m_result = executeTool(
-              m_request, [&] { return stop.stop_requested() || run.cancelRequested(); },
-              m_onOutput);
+              m_request, [&] { return stop.stop_requested() || run.cancelRequested(); }, m_onOutput,
+              [this](qint64 pid) { m_pid = pid; });
           m_failed = m_result.status != ToolResult::Status::Succeeded &&
                      m_result.status != ToolResult::Status::Cancelled;
           m_ended = true;

@@ -27,6 +27,8 @@ public:
     // Both may be asked from any thread.
     bool running() const { return !m_ended.load(); }
     bool failed() const { return m_failed.load(); }
+    // The tool's process once it has started and until it ends, else 0.
+    qint64 processId() const { return m_ended.load() ? 0 : m_pid.load(); }
     // Waits for the tool's end.
     const ToolResult &result();
 
@@ -36,6 +38,7 @@ private:
     ToolResult m_result;
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_failed{false};
+    std::atomic<qint64> m_pid{0};
     std::jthread m_thread;
 };
 

@@ -324,4 +324,62 @@ int imagePageCount(const QByteArray &bytes) {
     return shape.problem.isEmpty() ? int(shape.pages.size()) : 0;
 }
 
+namespace {
+
+// Any page of the TIFF with more than 8 bits in a sample (tag 258).
+bool tiffIsDeep(const QByteArray &b) {
+    const Bytes in{b, b.startsWith("MM")};
+    QSet<qint64> seen;
+    for (qint64 at = in.has(4, 4) ? in.u32(4) : 0; at != 0 && !seen.contains(at);) {
+        seen.insert(at);
+        if (!in.has(at, 2) || !in.has(at, 2 + 12 * qint64(in.u16(at)) + 4))
+            return false;
+        const qint64 entries = in.u16(at);
+        for (qint64 i = 0; i < entries; ++i) {
+            const qint64 entry = at + 2 + 12 * i;
+            if (in.u16(entry) != 258)
+                continue;
+            if (const auto values = tiffValues(in, entry))
+                for (const qint64 bits : *values)
+                    if (bits > 8)
+                        return true;
+        }
+        at = in.u32(at + 2 + 12 * entries);
+    }
+    return false;
+}
+
+// The converter keeps a 16-bit PNG only as plain grey or colour, without transparency
+// (an alpha channel or a tRNS chunk) and not interlaced.
+bool pngIsDeepBeyondConverter(const QByteArray &b) {
+    const Bytes in{b};
+    if (!in.has(8, 25) || in.byte(24) <= 8)
+        return false;
+    const quint32 colourType = in.byte(25);
+    if (colourType == 4 || colourType == 6 || in.byte(28) != 0)
+        return true;
+    for (qint64 at = 8; in.has(at, 12);) {
+        const QByteArray type = b.mid(at + 4, 4);
+        if (type == "tRNS")
+            return true;
+        if (type == "IDAT" || type == "IEND")
+            break;
+        at += 12 + qint64(in.u32(at));
+    }
+    return false;
+}
+
+} // namespace
+
+bool imageTooDeepForConverter(const QByteArray &bytes) {
+    switch (kindOf(bytes)) {
+    case Kind::Tiff:
+        return tiffIsDeep(bytes);
+    case Kind::Png:
+        return pngIsDeepBeyondConverter(bytes);
+    default:
+        return false;
+    }
+}
+
 } // namespace qs

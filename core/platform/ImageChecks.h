@@ -31,6 +31,10 @@ int imagePageCount(const QByteArray &bytes);
 // picture), or 0 when it is marked with none or with a value that is no orientation.
 int imageOrientation(const QByteArray &bytes);
 
+// Whether the image has more than 8 bits per sample in a form the image converter refuses:
+// a TIFF, or a PNG with transparency or interlaced (it keeps other 16-bit PNGs whole).
+bool imageTooDeepForConverter(const QByteArray &bytes);
+
 // Whether an orientation mirrors the picture.
 inline bool mirrors(int orientation) {
     return orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;

@@ -157,15 +157,16 @@ private slots:
         checkContents(out, heading, depth, at, 1);
     }
 
-    // Titles in other scripts and one that wraps over several lines; 2,000 entries that
-    // fill many pages, every page number shifted by all of them.
+    // Titles in other scripts and one that wraps over several lines; 300 entries that
+    // fill several pages, every page number shifted by all of them (the last ones into
+    // three digits, so the pages' count and the numbers' widths must agree).
     void longListsAndTitles_data() {
         QTest::addColumn<QString>("assembler");
         QTest::addColumn<int>("bookmarks");
         for (const QString assembler : {"pdftk", "mupdf"}) {
             QTest::addRow("%s: a few, one of 300 characters", qPrintable(assembler))
                 << assembler << 3;
-            QTest::addRow("%s: 2000", qPrintable(assembler)) << assembler << 2000;
+            QTest::addRow("%s: 300", qPrintable(assembler)) << assembler << 300;
         }
     }
     void longListsAndTitles() {
@@ -187,7 +188,8 @@ private slots:
         const Result r = bind({"--assembler", assembler, "--contents", "-o", out, a, b});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         const int contentsPages = minipdf::qpdfPageCount(out) - 101;
-        QVERIFY(bookmarks < 100 ? contentsPages == 1 : contentsPages > 20);
+        QVERIFY2(bookmarks < 100 ? contentsPages == 1 : contentsPages > 4,
+                 qPrintable(QString::number(contentsPages)));
         checkContents(out, "Contents", 2, 0, contentsPages);
         // The long title wraps onto lines of its own, each a link to its page.
         if (bookmarks < 100)

@@ -84,6 +84,70 @@ private slots:
         QVERIFY(bound.contains("/SMask"));
     }
 
+    void deepImagesBind_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::newRow("pdftk") << "pdftk";
+        QTest::newRow("mupdf") << "mupdf";
+    }
+    // Images of 16 bits per sample: a grey PNG the converter keeps as it is; a TIFF (here of
+    // two pages) and a PNG with transparency, which it refuses, reduced to 8 bits in the
+    // Run's folder with a warning that names each, their resolution kept (Qt's PNGs: 96 dpi).
+    void deepImagesBind() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const auto writePng = [&](const QString &name, QImage::Format format, QRgba64 colour) {
+            QImage image(30, 20, format);
+            image.fill(QColor::fromRgba64(colour));
+            const QString path = env.work() + "/" + name;
+            if (!image.save(path, "PNG"))
+                qFatal("no PNG writer");
+            return path;
+        };
+        const QString grey = writePng("grey.png", QImage::Format_Grayscale16,
+                                      QRgba64::fromRgba64(4000, 4000, 4000, 65535));
+        const QString clear = writePng("clear.png", QImage::Format_RGBA64,
+                                       QRgba64::fromRgba64(60000, 300, 3000, 30000));
+        const QString tif =
+            env.writeFile("scan.tif", miniimages::tiff({{50, 20}, {60, 20}}, 72, 16));
+        QCOMPARE(readAll(clear).at(24), char(16));
+        QCOMPARE(readAll(grey).at(24), char(16));
+        const QMap<QString, QByteArray> before{
+            {grey, readAll(grey)}, {clear, readAll(clear)}, {tif, readAll(tif)}};
+        const QString output = env.work() + "/book.pdf";
+        const Result r = bind({"--assembler", assembler, "-o", output, grey, clear, tif});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(minipdf::pageWidths(output), (QList<int>{23, 23, 50, 60}));
+        QCOMPARE(minipdf::outline(output),
+                 (QList<OutlineEntry>{{0, "grey", 1}, {0, "clear", 2}, {0, "scan", 3}}));
+        const QString reduced = "\"%1\" has more than 8 bits per sample, which the image "
+                                "converter cannot keep: it is bound reduced to 8 bits per sample.";
+        QVERIFY2(r.err.contains(reduced.arg(tif)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(reduced.arg(clear)), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(grey), qPrintable(r.err));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(readAll(it.key()), it.value());
+    }
+
+    // Where the converter's Python has no image library the reduction fails: the Run
+    // stops naming the image and what Python said; the output it would replace stays.
+    void aDeepImageNotReducedIsNamed() {
+        TestEnv env;
+        const QString python = env.writeScript(
+            "bin/python3", "echo \"ModuleNotFoundError: No module named 'PIL'\" >&2\nexit 1\n");
+        const QString img2pdf = env.writeFile("bin/img2pdf", "#!" + python.toUtf8() + "\n");
+        QFile::setPermissions(img2pdf, QFile::permissions(img2pdf) | QFileDevice::ExeOwner);
+        const QString tif = env.writeFile("scan.tif", miniimages::tiff({{50, 20}}, 72, 16));
+        const QString output = env.writeFile("out.pdf", "earlier result");
+        const Result r = bind({"--img2pdf", img2pdf, "--force", "-o", output, tif});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("\"" + tif +
+                                "\" has more than 8 bits per sample, which the image converter "
+                                "cannot keep, and could not be reduced to 8 bits.") &&
+                     r.err.contains("No module named 'PIL'"),
+                 qPrintable(r.err));
+        QCOMPARE(readAll(output), QByteArray("earlier result"));
+    }
+
     // On a paper size the image is fitted and the paper turned its way.
     void paperSizeFitsImages() {
         TestEnv env;

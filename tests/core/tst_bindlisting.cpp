@@ -18,9 +18,16 @@ namespace {
 
 // pdftk as the Run meets it: the real one behind a script that logs each call and, on a
 // join with "verbose", passes its listing through filter (a shell command) or, with
-// filter "refuse", fails as a pdftk that does not know the keyword.
-QString pdftkBehind(const TestEnv &env, const QByteArray &filter) {
+// filter "refuse", fails as a pdftk that does not know the keyword. With readsFor, the
+// join first holds each source open in turn for that long, in a child, as pdftk reads them
+// all (silently) before it adds the first page.
+QString pdftkBehind(const TestEnv &env, const QByteArray &filter,
+                    const QByteArray &readsFor = QByteArray()) {
     QByteArray body = "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/calls.log\"\n";
+    if (!readsFor.isEmpty())
+        body += "case \"$*\" in *\" verbose\") for f in \"$@\"; do [ \"$f\" = cat ] && break\n"
+                "  (exec 3<\"$f\"; sleep " +
+                readsFor + "); done;; esac\n";
     if (filter == "refuse")
         body += "case \"$*\" in *\" verbose\") echo \"Error: Unexpected data in output section: "
                 "'verbose'\" >&2; exit 1;; esac\n";
@@ -191,15 +198,17 @@ private slots:
                  (QMap<QString, QByteArray>{}));
     }
 
-    // The join's progress comes source by source as pdftk lists them.
+    // The join's progress comes source by source: as pdftk reads the sources (which file
+    // it holds open), then as it lists the pages it adds.
     void progressFromTheListing() {
         TestEnv env;
         const QString src = env.work() + "/src";
         writeSources(src);
-        // Each line of the listing a moment after the one before.
-        const QString pdftk =
-            pdftkBehind(env, "while IFS= read -r line; do printf '%s\\n' \"$line\"; "
-                             "case $line in *Adding*) sleep 0.2;; esac; done");
+        // Each source read, and each line of the listing, a moment after the one before.
+        const QString pdftk = pdftkBehind(env,
+                                          "while IFS= read -r line; do printf '%s\\n' \"$line\"; "
+                                          "case $line in *Adding*) sleep 0.2;; esac; done",
+                                          "0.6");
         qs::RunRequest request;
         for (const QString name : {"a.pdf", "b.pdf", "c.pdf"})
             request.book.entries.append(
@@ -209,21 +218,29 @@ private slots:
         request.beCyPDFMetaEditPath = QS_BIN_DIR "/quiresmith-outline";
         request.outlineToolTakesMany = true;
         request.tempDir = qs::tempWorkDir();
-        request.jobs = 2;
-        QList<qs::RunProgress> joining;
+        // One job: the Run waits for the join alone and looks at it all the while (beside the
+        // exports it looks as each export ends).
+        request.jobs = 1;
+        QStringList seen;
+        QList<int> steps;
         qs::RunContext run([&](const qs::RunProgress &p) {
-            if (p.stage == qs::RunStage::Joining)
-                joining.append(p);
+            if (p.stage != qs::RunStage::CountingPages && p.stage != qs::RunStage::Joining)
+                return;
+            if (seen.isEmpty() || seen.last() != qs::progressText(p)) {
+                seen.append(qs::progressText(p));
+                steps.append(qs::progressStep(p));
+            }
         });
         const qs::RunResult result = qs::bindSources(request, env.work() + "/out.pdf", run);
         QCOMPARE(result.outcome, qs::RunOutcome::Succeeded);
         QCOMPARE(result.pageCounts, (QList<qint32>{2, 3, 1}));
-        QList<int> sources;
-        for (const qs::RunProgress &p : joining)
-            sources.append(p.source);
-        QCOMPARE(sources, (QList<int>{1, 2, 3}));
-        QCOMPARE(qs::progressText(joining.at(1)), QString("Joining, source 2 of 3: b.pdf"));
-        QCOMPARE(qs::progressStep(joining.at(1)), 1);
+        QCOMPARE(seen,
+                 (QStringList{
+                     "Counting pages, source 1 of 3: a.pdf", "Counting pages, source 2 of 3: b.pdf",
+                     "Counting pages, source 3 of 3: c.pdf", "Joining, source 1 of 3: a.pdf",
+                     "Joining, source 2 of 3: b.pdf", "Joining, source 3 of 3: c.pdf"}));
+        // The bar never goes back: the reading takes the counts' steps, the listing the join's.
+        QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 3, 3}));
     }
 
     // Cancel while pdftk joins: pdftk and its child end, and nothing of the Run is left.

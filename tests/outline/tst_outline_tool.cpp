@@ -269,8 +269,10 @@ private slots:
     void largeOutlines_data() {
         QTest::addColumn<int>("items");
         QTest::addColumn<bool>("nested");
-        QTest::newRow("10,000 levels deep") << 10000 << true;
-        QTest::newRow("100,000 items") << 100000 << false;
+        // Past the deepest level the export writes, and a long chain of siblings; the
+        // larger sizes (10,000 levels, 100,000 items) are timed by bench_outline.
+        QTest::newRow("1,050 levels deep") << 1050 << true;
+        QTest::newRow("2,000 items") << 2000 << false;
     }
     void largeOutlines() {
         QFETCH(int, items);

@@ -63,7 +63,7 @@ QByteArray png(int width, int height, bool alpha, int dpi) {
     return result + chunk("IDAT", qCompress(rows).mid(4)) + chunk("IEND", {});
 }
 
-QByteArray tiff(const QList<QSize> &pages, int dpi) {
+QByteArray tiff(const QList<QSize> &pages, int dpi, int bits) {
     QByteArray file = QByteArray("II*\0", 4) + le32(8);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const QSize size = pages.at(i);
@@ -71,23 +71,23 @@ QByteArray tiff(const QList<QSize> &pages, int dpi) {
         const quint32 ifdEnd = quint32(file.size()) + 2 + 12 * entries + 4;
         const quint32 resolution = ifdEnd; // two rationals: dpi/1
         const quint32 pixels = resolution + 16;
-        const quint32 next =
-            i + 1 < pages.size() ? pixels + quint32(size.width() * size.height()) : 0;
+        const quint32 bytes = quint32(size.width() * size.height() * bits / 8);
+        const quint32 next = i + 1 < pages.size() ? pixels + bytes : 0;
         file += le16(entries);
         file += entry(256, 4, 1, quint32(size.width()));
         file += entry(257, 4, 1, quint32(size.height()));
-        file += entry(258, 3, 1, 8);                      // bits per sample
+        file += entry(258, 3, 1, quint32(bits));          // bits per sample
         file += entry(259, 3, 1, 1);                      // no compression
         file += entry(262, 3, 1, 1);                      // black is zero
         file += entry(273, 4, 1, pixels);                 // the one strip
         file += entry(277, 3, 1, 1);                      // samples per pixel
         file += entry(278, 4, 1, quint32(size.height())); // rows per strip
-        file += entry(279, 4, 1, quint32(size.width() * size.height()));
+        file += entry(279, 4, 1, bytes);
         file += entry(282, 5, 1, resolution);
         file += entry(283, 5, 1, resolution + 8);
         file += le32(next);
         file += le32(quint32(dpi)) + le32(1) + le32(quint32(dpi)) + le32(1);
-        file += QByteArray(size.width() * size.height(), char(0x40 * (i + 1)));
+        file += QByteArray(bytes, char(0x40 * (i + 1)));
     }
     return file;
 }

@@ -12,7 +12,8 @@ namespace miniimages {
 // a resolution unless dpi is given. The header's size may claim more than the data.
 QByteArray png(int width, int height, bool alpha, int dpi = 0);
 
-// An uncompressed 8-bit grey TIFF with one page (directory) per size, at dpi.
-QByteArray tiff(const QList<QSize> &pages, int dpi);
+// An uncompressed grey TIFF of 8 or 16 bits per sample with one page (directory) per
+// size, at dpi.
+QByteArray tiff(const QList<QSize> &pages, int dpi, int bits = 8);
 
 } // namespace miniimages
