@@ -30,6 +30,7 @@ void NextRow::addSource(qs::Book &book, const QString &path) {
     entry.pages = pages.value_or(QString());
     entry.level = level.value_or(1);
     entry.depth = depth.value_or(qs::kAllLevels);
+    entry.rotate = rotate.value_or(0);
     appendRow(book, entry, QString("\"%1\"").arg(path));
     *this = NextRow();
 }

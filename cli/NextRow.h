@@ -18,6 +18,7 @@ struct NextRow {
     std::optional<QString> pages;
     std::optional<int> level;
     std::optional<int> depth;
+    std::optional<int> rotate;
     // What kinds of flag wait for the row, as the option table marks them.
     bool sourceFlagGiven = false;
     bool anyFlagGiven = false;

@@ -40,6 +40,9 @@ struct BookEntry {
     // How many levels of the source's own bookmarks are kept: kAllLevels, or N >= 0
     // (0: none).
     int depth = kAllLevels;
+    // Degrees clockwise the source's pages are turned, on top of each page's own turn:
+    // 0, 90, 180 or 270.
+    int rotate = 0;
 
     bool isHeading() const { return path.isEmpty(); }
     QString fileName() const;
@@ -130,6 +133,12 @@ struct Book {
 // A new entry for the path with the given kind of title.
 BookEntry sourceEntry(const QString &path, TitleKind titleKind = TitleKind::FileName,
                       const QString &titleText = QString());
+
+// Whether a turn in degrees is one a page can take: 0, 90, 180 or 270.
+bool isPageTurn(int degrees);
+
+// A turn by a further step of degrees (a multiple of 90, either sign), as 0 to 270.
+int turnedBy(int rotate, int degrees);
 
 // A new heading row with the title.
 BookEntry headingEntry(const QString &title, int level = 1);

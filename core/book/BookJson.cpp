@@ -113,6 +113,9 @@ QJsonObject entryToJson(const BookEntry &entry, const QString &baseDir) {
     // No key: every page.
     if (!entry.pages.isEmpty())
         json["pages"] = entry.pages;
+    // No key: the pages as they stand.
+    if (entry.rotate != 0)
+        json["rotate"] = entry.rotate;
     outlineToJson(entry, json);
     return json;
 }
@@ -207,7 +210,7 @@ BookEntry headingFromJson(const Reader &json) {
         throw Error(QString("%1 is a heading and a source at once; give one of \"heading\" "
                             "and \"path\"")
                         .arg(json.path("heading")));
-    for (const char *key : {"title", "pages", "depth"})
+    for (const char *key : {"title", "pages", "depth", "rotate"})
         if (json.has(key))
             throw Error(QString("%1: a heading has no %2").arg(json.path(key), key));
     const QString title = json.text("heading");
@@ -238,6 +241,9 @@ BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
         throw Error(QString("%1: %2").arg(json.path("pages"), problem));
     entry.level = json.wholeNumber("level", 1, 1);
     entry.depth = json.wholeNumber("depth", 0, kAllLevels);
+    entry.rotate = json.optionalWhole("rotate", 0, 270, 0);
+    if (!isPageTurn(entry.rotate))
+        throw json.wrong("rotate", "0, 90, 180 or 270");
     return entry;
 }
 

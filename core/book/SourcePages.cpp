@@ -28,9 +28,15 @@ QLocale groupingLocale(QLocale locale) {
     return locale;
 }
 
-PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
-    if (entry.path.isEmpty())
-        return {};
+namespace {
+// The count's text with the source's turn, where it has one.
+PageCountCell turnedCell(const BookEntry &entry, PageCountCell cell) {
+    if (entry.rotate != 0)
+        cell.text += QString(" \u21BB%1\u00B0").arg(entry.rotate);
+    return cell;
+}
+
+PageCountCell countCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
     if (!count || count->state == PageCount::State::Counting)
         return {"counting...", {}};
     if (count->state == PageCount::State::Unreadable)
@@ -43,6 +49,13 @@ PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, cons
     if (!selection.error.isEmpty())
         return {QString("past the end of %1").arg(total), selection.error};
     return {QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total), note};
+}
+} // namespace
+
+PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
+    if (entry.path.isEmpty())
+        return {};
+    return turnedCell(entry, countCell(entry, count, locale));
 }
 
 QString signedSourceNote() {

@@ -95,8 +95,10 @@ void planWrites(RunPlan &plan, const RunRequest &request, const PlanInputs &inpu
     // The contents page's write comes last, and a later write would undo the order.
     needs.linearize = options.linearize && !plan.contents;
     plan.linearizeInContents = options.linearize && plan.contents;
-    for (const PlannedSource &source : std::as_const(plan.sources))
+    for (const PlannedSource &source : std::as_const(plan.sources)) {
         needs.attachments.append(source.attachments);
+        needs.turns = needs.turns || source.entry.rotate != 0;
+    }
     needs.pageCheck = plan.join == JoinForm::Listed;
 
     plan.outlinePath = mergedOutlinePath(plan.folder);
@@ -133,7 +135,8 @@ QString joinText(const RunPlan &plan) {
 
 QStringList needsText(const FinishNeeds &needs) {
     QStringList words;
-    for (const auto &[on, word] : {std::pair{needs.oddStarts, "blanks"},
+    for (const auto &[on, word] : {std::pair{needs.turns, "turns"},
+                                   {needs.oddStarts, "blanks"},
                                    {needs.properties, "properties"},
                                    {needs.attachments.contains(true), "attachments"},
                                    {needs.pageCheck, "page check"},
@@ -151,6 +154,8 @@ QString sourceText(const PlannedSource &source) {
         text += " from " + source.image;
     if (source.hasRanges)
         text += ", pages " + source.entry.pages;
+    if (source.entry.rotate != 0)
+        text += QString(", turned %1 degrees").arg(source.entry.rotate);
     text += ", named \"" + source.name + '"';
     if (source.attachments)
         text += ", attachments";

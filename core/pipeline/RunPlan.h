@@ -55,6 +55,7 @@ enum class StampWrite { None, Finishing, Contents };
 struct FinishNeeds {
     bool labels = false;     // keep the sources' labels (some source seems to have them)
     bool oddStarts = false;  // blank pages after sources of an odd page count
+    bool turns = false;      // some source's pages are turned
     bool properties = false; // document information
     QList<bool> attachments; // per source: its embedded files go into the output
     // hold the output's pages against the sources' counts (counts from pdftk's listing)
@@ -63,7 +64,7 @@ struct FinishNeeds {
     bool linearize = false; // fast web view (with a contents page, its write does it)
     QString stampPlan;      // the page stamp's plan, drawn in this write; empty: no stamp
     bool any() const {
-        return labels || oddStarts || properties || pageCheck || compact || linearize ||
+        return labels || oddStarts || turns || properties || pageCheck || compact || linearize ||
                attachments.contains(true) || !stampPlan.isEmpty();
     }
 };

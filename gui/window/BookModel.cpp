@@ -75,6 +75,15 @@ void BookModel::setDepth(int row, int depth) {
     emit dataChanged(index(row, TitleColumn), index(row, TitleColumn));
 }
 
+void BookModel::setRotate(int row, int degrees) {
+    if (row < 0 || row >= m_entries.size() || m_entries[row].isHeading() ||
+        m_entries[row].rotate == degrees || !qs::isPageTurn(degrees))
+        return;
+    m_entries[row].rotate = degrees;
+    // The pages' cells and the preview show the turn.
+    emit dataChanged(index(row, PagesColumn), index(row, PageCountColumn));
+}
+
 void BookModel::removeMarked(const QList<bool> &marked) {
     if (!marked.contains(true))
         return;

@@ -40,6 +40,8 @@ public:
     void setLevels(const QList<int> &levels);
     // How many levels of a source's own bookmarks are kept (qs::kAllLevels: all).
     void setDepth(int row, int depth);
+    // How far a source's pages turn, clockwise: 0, 90, 180 or 270.
+    void setRotate(int row, int degrees);
     // Removes the marked rows (one flag per row) in one change.
     void removeMarked(const QList<bool> &marked);
     // Puts the rows in the given order (order[i] is the row that goes to place i); the

@@ -103,6 +103,12 @@ private:
     void setSelectedDepth(int depth);
     void ListViewContextMenu(const QPoint &pos);
 
+    // The shape of the selected sources' pages: their turn; in the Edit menu and the
+    // list's context menu.
+    void buildShapeActions();
+    void updateShapeActions();
+    void turnSelected(int degrees);
+
     // Column sorting.
     void ListViewColumnClick(int column);
     void ButtonSortClick();
@@ -215,6 +221,8 @@ private:
     QAction *MenuItemIndent = nullptr;
     QAction *MenuItemOutdent = nullptr;
     QMenu *MenuOutlineDepth = nullptr;
+    QAction *MenuItemRotateRight = nullptr;
+    QAction *MenuItemRotateLeft = nullptr;
     QMenu *ListContextMenu = nullptr;
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;

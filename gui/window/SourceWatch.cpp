@@ -111,7 +111,7 @@ void SourceWatch::updatePreview() {
                                                  : error);
         return;
     }
-    PanePreview->showPage(entry.path, page);
+    PanePreview->showPage(entry.path, page, entry.rotate);
 }
 
 void SourceWatch::showPreview(bool shown, int &width) {

@@ -21,6 +21,7 @@ struct Book {
     bool oddStarts = false;
     bool noLabels = false;
     bool labelsFollow = false;
+    int rotate = 0; // b.pdf's turn
 };
 Q_DECLARE_METATYPE(Book)
 
@@ -50,6 +51,7 @@ class TestRunPlan : public QObject {
             rows.last().pages = "2-1";
         if (b.heading)
             rows.last().level = 2;
+        rows.last().rotate = b.rotate;
         rows.append(qs::sourceEntry("/s/c.pdf", qs::TitleKind::Text, "Third"));
         qs::BookOptions &options = request.book.options;
         options.contents.enabled = b.contents;
@@ -133,6 +135,13 @@ private slots:
                    "source 4: /s/c.pdf, named \"Third\", attachments\n"
                    "finish in the import: labels when a source has them, attachments\n"
                    "contents: no\n";
+        QTest::newRow("a turned source: the finishing write turns it, before the blanks")
+            << Book{.ranges = true, .oddStarts = true, .rotate = 270}
+            << "assembler mupdf, join after the counts, 2 jobs\n" + many +
+                   ", beside the join: yes, 1 jobs\n" +
+                   sources("/s/b.pdf, pages 2-1, turned 270 degrees, named \"b\"") +
+                   "finish in the import: labels when a source has them, turns, blanks\n"
+                   "contents: no\n";
         QTest::newRow("stamp without contents: drawn in the finishing write")
             << Book{.stamp = true, .compact = true, .linearize = true, .noLabels = true}
             << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
@@ -186,6 +195,7 @@ private slots:
         QVERIFY(!qs::finishNeeds(planOf(Book{.noLabels = true}), {true, true, true}).any());
         QVERIFY(qs::finishNeeds(planOf(Book{.attachments = true}), {false, false, false}).any());
         QVERIFY(qs::finishNeeds(planOf(Book{.assembler = "pdftk"}), {false, false, false}).any());
+        QVERIFY(qs::finishNeeds(planOf(Book{.rotate = 90}), {false, false, false}).any());
     }
 
     // Where each source's pages go: offsets in the joined output (blanks come later, in
