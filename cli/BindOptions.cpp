@@ -250,6 +250,28 @@ const QList<BindOption> &bindOptions() {
          .read = [](R r) { r.next.rotate = pageTurnNamed(r.value); },
          .help = "turn the next source's pages clockwise by 90, 180 or\n"
                  "270 degrees, on top of each page's own turn"},
+        {.name = "interleave",
+         .valueName = "FRONTS",
+         .bookKey = "sources[].backs",
+         .nextRow = NextRowUse::SourceOnly,
+         .read =
+             [](R r) {
+                 r.next.fronts = r.value;
+                 r.next.backsForward = false;
+             },
+         .help = "bind FRONTS and the next source, the backs of a one-sided\n"
+                 "scan (last page first), as one source: front 1, back 1,\n"
+                 "front 2, ..."},
+        {.name = "interleave-forward",
+         .valueName = "FRONTS",
+         .bookKey = "sources[].backsForward",
+         .nextRow = NextRowUse::SourceOnly,
+         .read =
+             [](R r) {
+                 r.next.fronts = r.value;
+                 r.next.backsForward = true;
+             },
+         .help = "the same, the backs running first page first"},
         {.name = "assembler",
          .valueName = "NAME",
          .bookKey = "options.assembler",

@@ -98,6 +98,18 @@ QStringList sourcePaths(const Book &book) {
     return paths;
 }
 
+QStringList sourceFiles(const Book &book) {
+    QStringList paths;
+    for (const BookEntry &entry : book.entries) {
+        if (entry.isHeading())
+            continue;
+        paths.append(entry.path);
+        if (!entry.backs.isEmpty())
+            paths.append(entry.backs);
+    }
+    return paths;
+}
+
 namespace {
 QString sortText(const BookEntry &entry, SortKey key) {
     switch (key) {

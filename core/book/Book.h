@@ -43,6 +43,12 @@ struct BookEntry {
     // Degrees clockwise the source's pages are turned, on top of each page's own turn:
     // 0, 90, 180 or 270.
     int rotate = 0;
+    // The backs of a one-sided scan whose fronts are path (absolute; empty: a source of
+    // its own): the two bind as one source, front 1, back 1, front 2, ... The backs are
+    // taken last page first, as the turned stack comes out of the scanner, unless
+    // backsForward.
+    QString backs;
+    bool backsForward = false;
 
     bool isHeading() const { return path.isEmpty(); }
     QString fileName() const;
@@ -169,6 +175,9 @@ QStringList imageNamePatterns();
 
 // The sources' paths, in list order; headings have none.
 QStringList sourcePaths(const Book &book);
+
+// Every file the sources read, in list order: each source's path and its backs.
+QStringList sourceFiles(const Book &book);
 
 // What the list sorts by.
 enum class SortKey { FileName, Title, Path };

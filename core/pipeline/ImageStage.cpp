@@ -47,22 +47,26 @@ void warnOfMirroring(const QString &image, RunContext &run) {
 } // namespace
 
 bool convertImages(const RunPlan &plan, RunContext &run) {
-    QList<const PlannedSource *> images;
+    QStringList images;
     QList<ToolRequest> conversions;
+    // A source's image, and the backs of a pair when they are one.
+    QList<std::pair<QString, QString>> wanted;
     for (const PlannedSource &source : plan.sources) {
-        if (source.image.isEmpty())
-            continue;
+        if (!source.image.isEmpty())
+            wanted.append({source.image, source.imagePdf});
+        if (!source.backsImage.isEmpty())
+            wanted.append({source.backsImage, source.backs});
+    }
+    for (const auto &[image, pdf] : std::as_const(wanted)) {
         // A folder per image keeps its file name, and with it its title.
-        const QString &pdf = source.entry.path;
         const QString folder = pdf.left(pdf.lastIndexOf('/') + 1);
         if (!QDir().mkpath(folder))
             return run.fail(
                 {"Failed", QString("Cannot create the folder \"%1\".").arg(folder), QString()});
-        warnOfMirroring(source.image, run);
-        images.append(&source);
-        conversions.append({img2pdfCommand(plan.img2pdfPath, source.image, source.entry.path,
-                                           plan.options.imagePage),
-                            ToolMode::WaitForExit, "img2pdf", source.image});
+        warnOfMirroring(image, run);
+        images.append(image);
+        conversions.append({img2pdfCommand(plan.img2pdfPath, image, pdf, plan.options.imagePage),
+                            ToolMode::WaitForExit, "img2pdf", image});
     }
     if (conversions.isEmpty())
         return true;
@@ -71,7 +75,7 @@ bool convertImages(const RunPlan &plan, RunContext &run) {
         conversions, plan.jobs, run,
         [&](int done, int current) {
             run.report({RunStage::ConvertingImages, done + 1, count,
-                        fileNamePart(images.value(current, images.back())->image)});
+                        fileNamePart(images.value(current, images.back()))});
         },
         [](int, ToolResult &) {});
     if (const int i = outcome.firstFailure; i >= 0)

@@ -13,20 +13,33 @@ namespace {
 
 // The PDF an image source becomes: a folder per row keeps the image's file name, and
 // with it the title it would have had.
-QString convertedPath(const QString &folder, int row, const QString &image) {
-    return QString("%1image-%2/").arg(folder).arg(row + 1) + withoutExtension(fileNamePart(image)) +
-           ".pdf";
+QString convertedPath(const QString &folder, const char *kind, int row, const QString &file) {
+    return QString("%1%2-%3/").arg(folder, kind).arg(row + 1) +
+           withoutExtension(fileNamePart(file)) + ".pdf";
+}
+
+// The PDF the tools read for a file: itself, or the one made of an image.
+QString pdfOf(const QString &file, QString &image, const QString &converted) {
+    if (!namesImage(file))
+        return file;
+    image = file;
+    return converted;
 }
 
 PlannedSource plannedSource(const BookEntry &row, int index, const BookEntry &looked,
                             bool attachments, const QString &folder) {
     PlannedSource source;
     source.entry = row;
-    source.entry.path = looked.path;
     source.row = index;
-    if (namesImage(looked.path)) {
-        source.image = looked.path;
-        source.entry.path = convertedPath(folder, index, looked.path);
+    source.entry.path =
+        pdfOf(looked.path, source.image, convertedPath(folder, "image", index, looked.path));
+    source.imagePdf = source.entry.path;
+    // A pair's stand-in keeps the fronts' file name, and with it their title.
+    if (!row.backs.isEmpty()) {
+        source.fronts = source.entry.path;
+        source.backs = pdfOf(looked.backs, source.backsImage,
+                             convertedPath(folder, "backs", index, looked.backs));
+        source.entry.path = convertedPath(folder, "interleave", index, looked.path);
     }
     const QString title = source.entry.title();
     source.name = title.isEmpty() ? withoutExtension(source.entry.fileName()) : title;
@@ -46,9 +59,14 @@ void planSources(RunPlan &plan, const QList<BookEntry> &rows, const PlanInputs &
         const BookEntry looked = inputs.looked.value(k, row);
         const PlannedSource source =
             plannedSource(row, i, looked, inputs.attachments.value(k), plan.folder);
-        // A message about the PDF made of an image names the image.
+        // A message about the PDF made of an image names the image, one about a pair's
+        // stand-in its fronts.
         if (!source.image.isEmpty())
-            plan.copies.append({source.entry.path, source.image});
+            plan.copies.append({source.imagePdf, source.image});
+        if (!source.backsImage.isEmpty())
+            plan.copies.append({source.backs, source.backsImage});
+        if (!source.fronts.isEmpty())
+            plan.copies.append({source.entry.path, row.path});
         plan.sources.append(source);
         plan.rows.append(source.entry);
         ++k;
@@ -62,6 +80,7 @@ void planTools(RunPlan &plan, const RunRequest &request) {
     plan.img2pdfPath = request.img2pdfPath;
     const QString ours = ourBookmarkTool(request);
     plan.finishTool = ours.isEmpty() ? request.beCyPDFMetaEditPath : ours;
+    plan.interleaveTool = ours;
     plan.pageModeCode = request.pageModeCode;
 }
 
@@ -152,6 +171,12 @@ QString sourceText(const PlannedSource &source) {
     QString text = QString("source %1: %2").arg(source.row + 1).arg(source.entry.path);
     if (!source.image.isEmpty())
         text += " from " + source.image;
+    if (!source.fronts.isEmpty())
+        text += QString(" interleaved from %1 and %2%3")
+                    .arg(source.fronts, source.backs,
+                         source.entry.backsForward ? " forward" : " reversed");
+    if (!source.backsImage.isEmpty())
+        text += " from " + source.backsImage;
     if (source.hasRanges)
         text += ", pages " + source.entry.pages;
     if (source.entry.rotate != 0)

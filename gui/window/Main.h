@@ -103,11 +103,14 @@ private:
     void setSelectedDepth(int depth);
     void ListViewContextMenu(const QPoint &pos);
 
-    // The shape of the selected sources' pages: their turn; in the Edit menu and the
-    // list's context menu.
+    // The shape of the selected sources' pages: their turn, and two one-sided scans
+    // interleaved into one row; in the Edit menu and the list's context menu.
     void buildShapeActions();
     void updateShapeActions();
     void turnSelected(int degrees);
+    void interleaveSelected();
+    void setSelectedBacksForward(bool forward);
+    void splitSelected();
 
     // Column sorting.
     void ListViewColumnClick(int column);
@@ -223,6 +226,9 @@ private:
     QMenu *MenuOutlineDepth = nullptr;
     QAction *MenuItemRotateRight = nullptr;
     QAction *MenuItemRotateLeft = nullptr;
+    QAction *MenuItemInterleave = nullptr;
+    QAction *MenuItemBacksForward = nullptr;
+    QAction *MenuItemSplitScans = nullptr;
     QMenu *ListContextMenu = nullptr;
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;

@@ -31,6 +31,9 @@ class TestBook : public QObject {
                         qs::sourceEntry(folder + "/:colon.pdf")};
         book.entries[1].pages = "3-8, 20-";
         book.entries[2].rotate = 270;
+        book.entries[3].backs = folder + "/scans/backs.tif";
+        book.entries[4].backs = "/elsewhere/backs.pdf";
+        book.entries[4].backsForward = true;
         book.options.assembler = qs::Assembler::MuPDFTool;
         book.options.pageMode = qs::PageMode::None;
         book.options.output = folder + "/out/book.pdf";
@@ -285,6 +288,18 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"sources":[{"heading":"H","rotate":90}]})")
             << "sources[1].rotate: a heading has no rotate";
+        QTest::newRow("backs of a heading")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"heading":"H","backs":"b"}]})")
+            << "sources[1].backs: a heading has no backs";
+        QTest::newRow("a scan its own backs")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"/a.pdf","backs":"/a.pdf"}]})")
+            << "sources[1].backs: \"/a.pdf\" cannot be the backs of itself";
+        QTest::newRow("backs forward without backs")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","backsForward":true}]})")
+            << "sources[1].backsForward without \"backs\"";
         QTest::newRow("unknown assembler")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"assembler":"gs"}})")

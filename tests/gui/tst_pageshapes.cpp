@@ -113,6 +113,62 @@ private slots:
         QCOMPARE(bind.exitCode(), 0);
         QCOMPARE(qs::readBookFile(saved()).entries, qs::readBookFile(fromCli).entries);
     }
+
+    // Two selected rows become one pair, the upper the fronts; its backs' direction and
+    // the split back into two rows are one undo step each; the book keeps the pair.
+    void twoScansBecomeOneRowAndSplitAgain() {
+        add({"fronts", "backs", "other"});
+        select({0});
+        QVERIFY(!action("MenuItemInterleave")->isEnabled());
+        QVERIFY(!action("MenuItemSplitScans")->isEnabled());
+        select({0, 1});
+        QVERIFY(action("MenuItemInterleave")->isEnabled());
+        action("MenuItemInterleave")->trigger();
+        QCOMPARE(undoText(), QString("Undo Interleave Scans"));
+        QCOMPARE(columnTexts(list(), BookModel::FileNameColumn),
+                 (QStringList{"fronts.pdf + backs.pdf", "other.pdf"}));
+        QCOMPARE(selectedRows(list()), IntList{0});
+        action("MenuItemUndo")->trigger();
+        QCOMPARE(columnTexts(list(), BookModel::FileNameColumn),
+                 (QStringList{"fronts.pdf", "backs.pdf", "other.pdf"}));
+        action("MenuItemRedo")->trigger();
+        QCOMPARE(rowCountOf(list()), 2);
+        // The backs are listed: adding them again is refused as a duplicate.
+        window->addSourceFiles({env.work() + "/backs.pdf"});
+        QCOMPARE(rowCountOf(list()), 2);
+        // A pair is not interleaved again.
+        select({0, 1});
+        QVERIFY(!action("MenuItemInterleave")->isEnabled());
+        QVERIFY(!action("MenuItemBacksForward")->isChecked());
+        action("MenuItemBacksForward")->trigger();
+        save();
+        qs::Book book = qs::readBookFile(saved());
+        QCOMPARE(book.entries.size(), 2);
+        QCOMPARE(book.entries[0].backs, env.work() + "/backs.pdf");
+        QVERIFY(book.entries[0].backsForward);
+
+        const QString fromCli = env.work() + "/cli.quire";
+        QProcess bind;
+        bind.start(QS_BIN_DIR "/quiresmith-bind",
+                   {"--save-project", fromCli, "--interleave-forward", env.work() + "/fronts.pdf",
+                    env.work() + "/backs.pdf", env.work() + "/other.pdf"});
+        QVERIFY(bind.waitForFinished(60000));
+        QCOMPARE(bind.exitCode(), 0);
+        QCOMPARE(book.entries, qs::readBookFile(fromCli).entries);
+        // The book the window opens shows the pair.
+        window->openBook(saved());
+        QCOMPARE(columnTexts(list(), BookModel::FileNameColumn),
+                 (QStringList{"fronts.pdf + backs.pdf", "other.pdf"}));
+
+        select({0});
+        action("MenuItemSplitScans")->trigger();
+        QCOMPARE(undoText(), QString("Undo Split Scans"));
+        QCOMPARE(columnTexts(list(), BookModel::FileNameColumn),
+                 (QStringList{"fronts.pdf", "backs.pdf", "other.pdf"}));
+        action("MenuItemUndo")->trigger();
+        QCOMPARE(columnTexts(list(), BookModel::FileNameColumn),
+                 (QStringList{"fronts.pdf + backs.pdf", "other.pdf"}));
+    }
 };
 
 QTEST_MAIN(TestPageShapes)

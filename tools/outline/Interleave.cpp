@@ -6,7 +6,6 @@
 
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <new>
 
@@ -25,7 +24,10 @@ std::vector<QPDFObjectHandle> copiedPages(QPDF &to, QPDF &from) {
         QPDFObjectHandle object = page.getObjectHandle();
         annotations.push_back(object.getKey("/Annots"));
         object.removeKey("/Annots");
-        copies.push_back(to.copyForeignObject(object));
+        QPDFObjectHandle copy = to.copyForeignObject(object);
+        // Its place in the backs' structure tree means another thing in the fronts'.
+        copy.removeKey("/StructParents");
+        copies.push_back(copy);
     }
     QPDFAcroFormDocumentHelper toForm(to);
     QPDFAcroFormDocumentHelper fromForm(from);
@@ -78,13 +80,9 @@ void interleaveScans(const std::string &frontsPath, const std::string &backsPath
             toPages.removePage(QPDFPageObjectHelper(page));
         for (QPDFObjectHandle &page : readingOrder(frontPages, backPages, forward))
             toPages.addPage(QPDFPageObjectHelper(page), false);
-        replaceFile(into, false, [&](Pipeline &out) {
-            QPDFWriter writer(to);
-            writer.setOutputPipeline(&out);
-            writer.setObjectStreamMode(qpdf_o_preserve);
-            writer.setStreamDataMode(qpdf_s_preserve);
-            writer.write();
-        });
+        // The fronts' labels count the fronts' pages, which are now every other page.
+        to.getRoot().removeKey("/PageLabels");
+        rewriteWhole(into, to);
     } catch (const ToolError &) {
         throw;
     } catch (const std::bad_alloc &) {
