@@ -212,6 +212,46 @@ private slots:
         checkClean(out);
     }
 
+    // A form field on a back page comes over with the page, listed in the output's form
+    // at the page the back lands on, on the box it had.
+    void theBacksKeepTheirFormFields_data() { shapesCombineWithTheRest_data(); }
+    void theBacksKeepTheirFormFields() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const QString fronts = env.work() + "/fronts.pdf", out = env.work() + "/out.pdf";
+        writeSource(env, fronts, {301, 302}, {}, {});
+        // Backs of two pages, the field on the second (the back of front 1).
+        const QByteArray raw =
+            "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> "
+            ">> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj\n"
+            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 402 200] >> endobj\n"
+            "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 401 200] /Annots [5 0 R] >> "
+            "endobj\n5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (backfield) /V (x) "
+            "/Rect [10 20 110 40] /P 4 0 R >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+        const QString backs = env.work() + "/backs.pdf";
+        int status = -1;
+        run("qpdf", {env.writeFile("raw-backs.pdf", raw), backs}, &status);
+        QVERIFY(status == 0 || status == 3);
+        const BindRun r =
+            bind({"--assembler", assembler, "-o", out, "--interleave", fronts, backs});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(minipdf::pageWidths(out), (QList<int>{301, 401, 302, 402}));
+        const QJsonObject form =
+            QJsonDocument::fromJson(run("qpdf", {"--json=2", "--json-key=acroform", out}).toUtf8())
+                .object()
+                .value("acroform")
+                .toObject();
+        const QJsonArray fields = form.value("fields").toArray();
+        QCOMPARE(fields.size(), 1);
+        QCOMPARE(fields[0].toObject().value("fullname").toString(), QString("backfield"));
+        QCOMPARE(fields[0].toObject().value("pageposfrom1").toInt(), 2);
+        const QString widget = fields[0].toObject().value("object").toString();
+        QVERIFY2(run("qpdf", {"--show-object=" + widget.section(' ', 0, 0), out})
+                     .contains("/Rect [ 10 20 110 40 ]"),
+                 qPrintable(widget));
+        checkClean(out);
+    }
+
     // Scans that do not pair up are refused before anything is joined, naming both files
     // and their counts (an image of backs too); so is a scan paired with itself.
     void scansThatDoNotPairUpAreRefused() {
