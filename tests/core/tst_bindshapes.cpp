@@ -213,7 +213,8 @@ private slots:
     }
 
     // A form field on a back page comes over with the page, listed in the output's form
-    // at the page the back lands on, on the box it had.
+    // at the page the back lands on, on the box it had; a link by name from another back
+    // page still lands on it.
     void theBacksKeepTheirFormFields_data() { shapesCombineWithTheRest_data(); }
     void theBacksKeepTheirFormFields() {
         QFETCH(QString, assembler);
@@ -223,8 +224,10 @@ private slots:
         // Backs of two pages, the field on the second (the back of front 1).
         const QByteArray raw =
             "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> "
-            ">> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj\n"
-            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 402 200] >> endobj\n"
+            "/Names << /Dests << /Names [(last) [4 0 R /Fit]] >> >> >> endobj\n"
+            "2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj\n"
+            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 402 200] /Annots [<< /Type "
+            "/Annot /Subtype /Link /Rect [0 0 10 10] /Dest (last) >>] >> endobj\n"
             "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 401 200] /Annots [5 0 R] >> "
             "endobj\n5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (backfield) /V (x) "
             "/Rect [10 20 110 40] /P 4 0 R >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
@@ -236,6 +239,7 @@ private slots:
             bind({"--assembler", assembler, "-o", out, "--interleave", fronts, backs});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(minipdf::pageWidths(out), (QList<int>{301, 401, 302, 402}));
+        QCOMPARE(minipdf::linkTargets(out).at(3), QList<int>{2});
         const QJsonObject form =
             QJsonDocument::fromJson(run("qpdf", {"--json=2", "--json-key=acroform", out}).toUtf8())
                 .object()

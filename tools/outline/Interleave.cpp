@@ -1,6 +1,7 @@
 #include "Interleave.h"
 
 #include "CheckedFile.h"
+#include "ExplicitDestinations.h"
 #include "PdfFile.h"
 #include "ToolError.h"
 
@@ -75,6 +76,8 @@ void interleaveScans(const std::string &frontsPath, const std::string &backsPath
                                             " pages, but the backs \"" + backsPath + "\" have " +
                                             std::to_string(backCount) +
                                             ": two scans interleave only page for page");
+        // The backs' names would be looked up in the fronts' names.
+        makeLinkDestinationsExplicit(backs.qpdf());
         const std::vector<QPDFObjectHandle> backPages = copiedPages(to, backs.qpdf());
         for (QPDFObjectHandle &page : frontPages)
             toPages.removePage(QPDFPageObjectHelper(page));
