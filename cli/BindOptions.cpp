@@ -48,6 +48,16 @@ QString pageRangesGiven(const QString &text) {
     return text;
 }
 
+// Degrees clockwise, any multiple of 90 (-90 is 270), kept as 0 to 270.
+int pageTurnNamed(const QString &value) {
+    bool ok = false;
+    const int degrees = value.trimmed().toInt(&ok);
+    if (!ok || degrees % 90 != 0)
+        throw qs::Error(
+            QString("--rotate \"%1\": pages turn by 90 degrees: 0, 90, 180 or 270").arg(value));
+    return qs::turnedBy(0, degrees % 360);
+}
+
 int jobsNamed(const QString &value) {
     bool ok = false;
     const int jobs = value.toInt(&ok);
@@ -233,6 +243,35 @@ const QList<BindOption> &bindOptions() {
          .read = [](R r) { r.next.depth = wholeNumberFor(r.spelled, r.value, 0); },
          .help = "how many levels of the next source's own bookmarks are\n"
                  "kept (default: all; 0: none)"},
+        {.name = "rotate",
+         .valueName = "DEGREES",
+         .bookKey = "sources[].rotate",
+         .nextRow = NextRowUse::SourceOnly,
+         .read = [](R r) { r.next.rotate = pageTurnNamed(r.value); },
+         .help = "turn the next source's pages clockwise by 90, 180 or\n"
+                 "270 degrees, on top of each page's own turn"},
+        {.name = "interleave",
+         .valueName = "FRONTS",
+         .bookKey = "sources[].backs",
+         .nextRow = NextRowUse::SourceOnly,
+         .read =
+             [](R r) {
+                 r.next.fronts = r.value;
+                 r.next.backsForward = false;
+             },
+         .help = "bind FRONTS and the next source, the backs of a one-sided\n"
+                 "scan (last page first), as one source: front 1, back 1,\n"
+                 "front 2, ..."},
+        {.name = "interleave-forward",
+         .valueName = "FRONTS",
+         .bookKey = "sources[].backsForward",
+         .nextRow = NextRowUse::SourceOnly,
+         .read =
+             [](R r) {
+                 r.next.fronts = r.value;
+                 r.next.backsForward = true;
+             },
+         .help = "the same, the backs running first page first"},
         {.name = "assembler",
          .valueName = "NAME",
          .bookKey = "options.assembler",

@@ -30,6 +30,16 @@ void NextRow::addSource(qs::Book &book, const QString &path) {
     entry.pages = pages.value_or(QString());
     entry.level = level.value_or(1);
     entry.depth = depth.value_or(qs::kAllLevels);
+    entry.rotate = rotate.value_or(0);
+    if (fronts) {
+        entry.backs = entry.path;
+        entry.backsForward = backsForward;
+        entry.path = qs::absolutePathIn(QDir::currentPath(), *fronts);
+        if (qs::pathKey(entry.path) == qs::pathKey(entry.backs))
+            throw qs::Error(
+                QString("--interleave \"%1\" \"%2\": a scan cannot be the backs of itself")
+                    .arg(*fronts, path));
+    }
     appendRow(book, entry, QString("\"%1\"").arg(path));
     *this = NextRow();
 }

@@ -18,6 +18,10 @@ struct NextRow {
     std::optional<QString> pages;
     std::optional<int> level;
     std::optional<int> depth;
+    std::optional<int> rotate;
+    // The fronts of a pair whose backs are the next source, as typed.
+    std::optional<QString> fronts;
+    bool backsForward = false;
     // What kinds of flag wait for the row, as the option table marks them.
     bool sourceFlagGiven = false;
     bool anyFlagGiven = false;

@@ -35,6 +35,14 @@ BookEntry sourceEntry(const QString &path, TitleKind titleKind, const QString &t
     return entry;
 }
 
+bool isPageTurn(int degrees) {
+    return degrees >= 0 && degrees < 360 && degrees % 90 == 0;
+}
+
+int turnedBy(int rotate, int degrees) {
+    return ((rotate + degrees) % 360 + 360) % 360;
+}
+
 BookEntry headingEntry(const QString &title, int level) {
     BookEntry entry;
     entry.titleKind = TitleKind::Text;
@@ -87,6 +95,18 @@ QStringList sourcePaths(const Book &book) {
     for (const BookEntry &entry : book.entries)
         if (!entry.isHeading())
             paths.append(entry.path);
+    return paths;
+}
+
+QStringList sourceFiles(const Book &book) {
+    QStringList paths;
+    for (const BookEntry &entry : book.entries) {
+        if (entry.isHeading())
+            continue;
+        paths.append(entry.path);
+        if (!entry.backs.isEmpty())
+            paths.append(entry.backs);
+    }
     return paths;
 }
 

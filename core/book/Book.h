@@ -40,6 +40,15 @@ struct BookEntry {
     // How many levels of the source's own bookmarks are kept: kAllLevels, or N >= 0
     // (0: none).
     int depth = kAllLevels;
+    // Degrees clockwise the source's pages are turned, on top of each page's own turn:
+    // 0, 90, 180 or 270.
+    int rotate = 0;
+    // The backs of a one-sided scan whose fronts are path (absolute; empty: a source of
+    // its own): the two bind as one source, front 1, back 1, front 2, ... The backs are
+    // taken last page first, as the turned stack comes out of the scanner, unless
+    // backsForward.
+    QString backs;
+    bool backsForward = false;
 
     bool isHeading() const { return path.isEmpty(); }
     QString fileName() const;
@@ -131,6 +140,12 @@ struct Book {
 BookEntry sourceEntry(const QString &path, TitleKind titleKind = TitleKind::FileName,
                       const QString &titleText = QString());
 
+// Whether a turn in degrees is one a page can take: 0, 90, 180 or 270.
+bool isPageTurn(int degrees);
+
+// A turn by a further step of degrees (a multiple of 90, either sign), as 0 to 270.
+int turnedBy(int rotate, int degrees);
+
 // A new heading row with the title.
 BookEntry headingEntry(const QString &title, int level = 1);
 
@@ -160,6 +175,9 @@ QStringList imageNamePatterns();
 
 // The sources' paths, in list order; headings have none.
 QStringList sourcePaths(const Book &book);
+
+// Every file the sources read, in list order: each source's path and its backs.
+QStringList sourceFiles(const Book &book);
 
 // What the list sorts by.
 enum class SortKey { FileName, Title, Path };

@@ -113,6 +113,15 @@ QJsonObject entryToJson(const BookEntry &entry, const QString &baseDir) {
     // No key: every page.
     if (!entry.pages.isEmpty())
         json["pages"] = entry.pages;
+    // No key: the pages as they stand.
+    if (entry.rotate != 0)
+        json["rotate"] = entry.rotate;
+    // No key: a source of its own.
+    if (!entry.backs.isEmpty()) {
+        json["backs"] = storedPath(entry.backs, baseDir);
+        if (entry.backsForward)
+            json["backsForward"] = true;
+    }
     outlineToJson(entry, json);
     return json;
 }
@@ -207,13 +216,31 @@ BookEntry headingFromJson(const Reader &json) {
         throw Error(QString("%1 is a heading and a source at once; give one of \"heading\" "
                             "and \"path\"")
                         .arg(json.path("heading")));
-    for (const char *key : {"title", "pages", "depth"})
+    for (const char *key : {"title", "pages", "depth", "rotate", "backs", "backsForward"})
         if (json.has(key))
             throw Error(QString("%1: a heading has no %2").arg(json.path(key), key));
     const QString title = json.text("heading");
     if (isBlankTitle(title))
         throw Error(QString("%1 is empty").arg(json.path("heading")));
     return headingEntry(title, json.wholeNumber("level", 1, 1));
+}
+
+// The backs of a pair: never the fronts themselves.
+void readBacks(const Reader &json, const QString &baseDir, BookEntry &entry) {
+    entry.backsForward = json.optionalBool("backsForward", false);
+    if (!json.has("backs")) {
+        if (entry.backsForward)
+            throw Error(QString("%1 without \"backs\"").arg(json.path("backsForward")));
+        return;
+    }
+    const QString stored = json.text("backs");
+    if (stored.isEmpty())
+        throw Error(QString("%1 is empty").arg(json.path("backs")));
+    refuseNul(stored, json.path("backs"));
+    entry.backs = resolvedPath(stored, baseDir);
+    if (pathKey(entry.backs) == pathKey(entry.path))
+        throw Error(QString("%1: \"%2\" cannot be the backs of itself")
+                        .arg(json.path("backs"), entry.backs));
 }
 
 BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
@@ -238,6 +265,10 @@ BookEntry entryFromJson(const Reader &json, const QString &baseDir) {
         throw Error(QString("%1: %2").arg(json.path("pages"), problem));
     entry.level = json.wholeNumber("level", 1, 1);
     entry.depth = json.wholeNumber("depth", 0, kAllLevels);
+    entry.rotate = json.optionalWhole("rotate", 0, 270, 0);
+    if (!isPageTurn(entry.rotate))
+        throw json.wrong("rotate", "0, 90, 180 or 270");
+    readBacks(json, baseDir, entry);
     return entry;
 }
 

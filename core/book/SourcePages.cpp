@@ -28,21 +28,47 @@ QLocale groupingLocale(QLocale locale) {
     return locale;
 }
 
-PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
-    if (entry.path.isEmpty())
-        return {};
+namespace {
+// The count's text with the source's turn, where it has one.
+PageCountCell turnedCell(const BookEntry &entry, PageCountCell cell) {
+    if (entry.rotate != 0)
+        cell.text += QString(" \u21BB%1\u00B0").arg(entry.rotate);
+    return cell;
+}
+
+PageCountCell countCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
     if (!count || count->state == PageCount::State::Counting)
         return {"counting...", {}};
     if (count->state == PageCount::State::Unreadable)
         return {"unreadable", count->reason};
-    const QString total = locale.toString(count->pages);
+    const qint64 pages = boundPages(entry, count->pages);
+    const QString total = locale.toString(pages);
     const QString note = count->isSigned ? signedSourceNote() : QString();
     if (entry.pages.isEmpty())
         return {total, note};
-    const ResolvedPages selection = sourceSelection(entry, count->pages);
+    const ResolvedPages selection = sourceSelection(entry, pages);
     if (!selection.error.isEmpty())
         return {QString("past the end of %1").arg(total), selection.error};
     return {QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total), note};
+}
+} // namespace
+
+PageCountCell pageCountCell(const BookEntry &entry, const PageCount *count, const QLocale &locale) {
+    if (entry.path.isEmpty())
+        return {};
+    return turnedCell(entry, countCell(entry, count, locale));
+}
+
+qint64 boundPages(const BookEntry &entry, qint64 counted) {
+    return entry.backs.isEmpty() ? counted : 2 * counted;
+}
+
+std::pair<QString, qint64> filePage(const BookEntry &entry, qint64 page, qint64 frontsCount) {
+    if (entry.backs.isEmpty())
+        return {entry.path, page};
+    if (page % 2 == 1)
+        return {entry.path, (page + 1) / 2};
+    return {entry.backs, entry.backsForward ? page / 2 : frontsCount - page / 2 + 1};
 }
 
 QString signedSourceNote() {
@@ -53,7 +79,7 @@ QString signedSourceNote() {
 qint64 firstSelectedPage(const BookEntry &entry, const PageCount *count, QString *error) {
     if (entry.path.isEmpty() || !count || count->state != PageCount::State::Counted)
         return 0;
-    const ResolvedPages selection = sourceSelection(entry, count->pages);
+    const ResolvedPages selection = sourceSelection(entry, boundPages(entry, count->pages));
     if (error)
         *error = selection.error;
     if (!selection.error.isEmpty() || selection.ranges.isEmpty())
@@ -74,7 +100,7 @@ QString sourcesSummary(const QList<BookEntry> &entries, const PageCountCache &co
         } else if (count->state == PageCount::State::Unreadable) {
             ++unreadable;
         } else {
-            const ResolvedPages selection = sourceSelection(entry, count->pages);
+            const ResolvedPages selection = sourceSelection(entry, boundPages(entry, count->pages));
             if (selection.error.isEmpty())
                 pages += selectedCount(selection.ranges);
             else

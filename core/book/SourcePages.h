@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/book/Book.h"
 #include "core/book/PageCountCache.h"
 #include "core/book/PageRanges.h"
@@ -19,6 +21,14 @@ struct PageCountCell {
     QString toolTip; // why a source is unreadable or its pages cannot be bound, or that it
                      // is signed; else empty
 };
+
+// The pages a source binds before its ranges, from its file's count: a pair of scans
+// twice its fronts' (the Run refuses backs of another count).
+qint64 boundPages(const BookEntry &entry, qint64 counted);
+
+// The file and its page (1-based) that show page `page` of the source as bound: a pair's
+// odd pages are its fronts', its even ones its backs'. frontsCount: the fronts' pages.
+std::pair<QString, qint64> filePage(const BookEntry &entry, qint64 page, qint64 frontsCount);
 
 // The note on a row whose source the page counter saw signed.
 QString signedSourceNote();

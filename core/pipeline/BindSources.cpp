@@ -6,6 +6,7 @@
 #include "core/pipeline/ContentsStage.h"
 #include "core/pipeline/FinishStage.h"
 #include "core/pipeline/ImageStage.h"
+#include "core/pipeline/InterleaveStep.h"
 #include "core/pipeline/JoinStep.h"
 #include "core/pipeline/PageLayout.h"
 #include "core/pipeline/PendingOutput.h"
@@ -55,7 +56,7 @@ bool runSteps(const RunPlan &plan, QList<qint32> &counts, RunContext &run) {
     const auto held = [&run](bool done) {
         return done && sourcesHeld(run);
     };
-    if (!held(convertImages(plan, run)))
+    if (!held(convertImages(plan, run)) || !held(interleavePairs(plan, run)))
         return false;
     JoinStep join(plan, run, counts);
     if (!held(join.start()))
@@ -87,20 +88,37 @@ bool runSteps(const RunPlan &plan, QList<qint32> &counts, RunContext &run) {
 
 // The look before any assembler reads the sources: which need a password, hold a
 // signature or carry attachments; encrypted ones are bound from unencrypted copies in
-// the Run's folder.
+// the Run's folder. The backs of pairs are looked at after the sources, and each
+// source's looked entry names the copy of its backs.
 bool lookStep(const RunRequest &request, const QString &folder, RunContext &run,
               LookedSources &looked) {
     RunRequest toLook = request;
     toLook.tempDir = folder;
-    toLook.book.entries = sourceEntries(request.book.entries);
-    return lookAtSources(toLook, run, looked);
+    const QList<BookEntry> sources = sourceEntries(request.book.entries);
+    toLook.book.entries = sources;
+    QList<int> paired;
+    for (int i = 0; i < sources.size(); ++i) {
+        if (sources.at(i).backs.isEmpty())
+            continue;
+        paired.append(i);
+        toLook.book.entries.append(sourceEntry(sources.at(i).backs));
+    }
+    const bool done = lookAtSources(toLook, run, looked);
+    if (looked.entries.size() == toLook.book.entries.size()) {
+        for (int k = 0; k < paired.size(); ++k)
+            looked.entries[paired.at(k)].backs = looked.entries.at(sources.size() + k).path;
+        // The backs' own attachments stay behind, with their bookmarks.
+        looked.entries.resize(sources.size());
+        looked.attachments.resize(std::min(looked.attachments.size(), sources.size()));
+    }
+    return done;
 }
 
 bool bind(const RunRequest &request, const QString &outputName, RunResult &result, ToolNames &names,
           RunContext &run) {
     if (!checkSources(request.book, outputName, run) || request.assembler == Assembler::None)
         return false;
-    run.holdSources(sourcePaths(request.book));
+    run.holdSources(sourceFiles(request.book));
     if (!prepareWorkFolder(request.tempDir, run))
         return false;
     // The steps work in a folder of this Run's own, so two Runs never meet.

@@ -37,16 +37,16 @@ QStringList imagePaths(const QStringList &paths) {
 
 } // namespace
 
-QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName) {
-    for (const BookEntry &entry : entries)
-        if (!entry.isHeading() && sameFile(utf8ToSystem(entry.path), utf8ToSystem(outputName)))
-            return entry.path;
+QString sourceOverwrittenBy(const Book &book, const QString &outputName) {
+    for (const QString &path : sourceFiles(book))
+        if (sameFile(utf8ToSystem(path), utf8ToSystem(outputName)))
+            return path;
     return QString();
 }
 
 bool checkSources(const Book &book, const QString &outputName, RunContext &run) {
     // A book whose files were moved or deleted stops before any tool runs, naming them all.
-    const QStringList paths = sourcePaths(book);
+    const QStringList paths = sourceFiles(book);
     if (const QStringList missing = missingSources(paths); !missing.isEmpty())
         return checkFailed(run, missingSourcesMessage(missing));
     // A FIFO or a device would hold a tool for ever; a name the program could not keep
@@ -61,7 +61,7 @@ bool checkSources(const Book &book, const QString &outputName, RunContext &run) 
     if (const int row = headingWithoutSource(book.entries); row >= 0)
         return checkFailed(run, headingWithoutSourceMessage(book.entries.at(row)));
     // Writing the output over one of the sources would destroy it before it is read.
-    if (const QString source = sourceOverwrittenBy(book.entries, outputName); !source.isEmpty())
+    if (const QString source = sourceOverwrittenBy(book, outputName); !source.isEmpty())
         return checkFailed(run, QString("The output file \"%1\" is one of the sources. "
                                         "Choose another name for the output.")
                                     .arg(outputName));

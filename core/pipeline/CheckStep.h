@@ -7,9 +7,9 @@
 
 namespace qs {
 
-// The source that the output would overwrite (the same file, however either path is
-// spelled), or empty when there is none.
-QString sourceOverwrittenBy(const QList<BookEntry> &entries, const QString &outputName);
+// The source file (a pair's backs too) that the output would overwrite (the same file,
+// however either path is spelled), or empty when there is none.
+QString sourceOverwrittenBy(const Book &book, const QString &outputName);
 
 // The check step, before any tool runs: every source is a regular file with a name the
 // program holds exactly, every image is sound, every heading has a source below it and

@@ -84,6 +84,8 @@ QByteArray finishPlanText(const RunPlan &plan, const QList<SourcePlacement> &pla
         const PlannedSource &source = plan.sources.at(i);
         text += line("source", systemToUtf8(utf8ToSystem(source.entry.path)));
         text += line("pages", rangesText(placement.selection.ranges));
+        if (source.entry.rotate != 0)
+            text += line("rotate", QString::number(source.entry.rotate));
         // Named after its row where another source's attachment took the name.
         if (needs.attachments.value(i))
             text += line("attachments", source.name);

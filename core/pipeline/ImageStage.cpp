@@ -83,69 +83,72 @@ QString converterPython(const QString &img2pdfPath) {
 // The file the converter is to read for the image: the image itself, or, where it has
 // more bits per sample than the converter takes, a copy reduced to 8 bits in the image's
 // folder of the Run, with a warning. Empty once the failure is recorded.
-QString convertibleImage(const RunPlan &plan, const PlannedSource &source, const QString &folder,
+QString convertibleImage(const RunPlan &plan, const QString &image, const QString &folder,
                          RunContext &run) {
     // Mapped, not read: the check before the Run read the whole file already, and what
     // is looked at lies in the header or the directories it points at.
-    QFile file(source.image);
+    QFile file(image);
     const uchar *mapped =
         file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
     if (!mapped)
-        return source.image;
+        return image;
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(file.size()));
     if (!imageTooDeepForConverter(bytes)) {
-        warnOfMirroring(source.image, bytes, run);
-        return source.image;
+        warnOfMirroring(image, bytes, run);
+        return image;
     }
     const QString reduced = folder + (imagePageCount(bytes) > 1 ? "8bit.tif" : "8bit.png");
     // Python reads no option after the program text: the names are only its arguments.
     const ToolRequest request{
         .command = {.program = converterPython(plan.img2pdfPath),
                     .args = {plainArg("-I"), plainArg("-c"), quotedArg(kEightBits),
-                             quotedArg(source.image), quotedArg(reduced)}},
+                             quotedArg(image), quotedArg(reduced)}},
         .mode = ToolMode::WaitForExit,
         .toolName = "img2pdf",
-        .subject = source.image};
+        .subject = image};
     const ToolResult result = executeTool(request, &run);
     if (result.status == ToolResult::Status::Cancelled)
         throw RunCancelled();
     if (result.status != ToolResult::Status::Succeeded) {
-        RunFailure failure =
-            toolFailure(result, fileNamePart(request.command.program), source.image);
+        RunFailure failure = toolFailure(result, fileNamePart(request.command.program), image);
         failure.text = QString("\"%1\" has more than 8 bits per sample, which the image converter "
                                "cannot keep, and could not be reduced to 8 bits. %2")
-                           .arg(source.image, failure.text);
+                           .arg(image, failure.text);
         run.fail(failure);
         return QString();
     }
     run.warn(QString("\"%1\" has more than 8 bits per sample, which the image converter cannot "
                      "keep: it is bound reduced to 8 bits per sample.")
-                 .arg(source.image));
+                 .arg(image));
     return reduced;
 }
 
 } // namespace
 
 bool convertImages(const RunPlan &plan, RunContext &run) {
-    QList<const PlannedSource *> images;
+    QStringList images;
     QList<ToolRequest> conversions;
+    // A source's image, and the backs of a pair when they are one.
+    QList<std::pair<QString, QString>> wanted;
     for (const PlannedSource &source : plan.sources) {
-        if (source.image.isEmpty())
-            continue;
+        if (!source.image.isEmpty())
+            wanted.append({source.image, source.imagePdf});
+        if (!source.backsImage.isEmpty())
+            wanted.append({source.backsImage, source.backs});
+    }
+    for (const auto &[image, pdf] : std::as_const(wanted)) {
         // A folder per image keeps its file name, and with it its title.
-        const QString &pdf = source.entry.path;
         const QString folder = pdf.left(pdf.lastIndexOf('/') + 1);
         if (!QDir().mkpath(folder))
             return run.fail(
                 {"Failed", QString("Cannot create the folder \"%1\".").arg(folder), QString()});
-        const QString image = convertibleImage(plan, source, folder, run);
-        if (image.isEmpty())
+        const QString readable = convertibleImage(plan, image, folder, run);
+        if (readable.isEmpty())
             return false;
-        images.append(&source);
-        conversions.append(
-            {img2pdfCommand(plan.img2pdfPath, image, source.entry.path, plan.options.imagePage),
-             ToolMode::WaitForExit, "img2pdf", source.image});
+        images.append(image);
+        conversions.append({img2pdfCommand(plan.img2pdfPath, readable, pdf, plan.options.imagePage),
+                            ToolMode::WaitForExit, "img2pdf", image});
     }
     if (conversions.isEmpty())
         return true;
@@ -154,7 +157,7 @@ bool convertImages(const RunPlan &plan, RunContext &run) {
         conversions, plan.jobs, run,
         [&](int done, int current) {
             run.report({RunStage::ConvertingImages, done + 1, count,
-                        fileNamePart(images.value(current, images.back())->image)});
+                        fileNamePart(images.value(current, images.back()))});
         },
         [](int, ToolResult &) {});
     if (const int i = outcome.firstFailure; i >= 0)

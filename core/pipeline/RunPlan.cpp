@@ -13,26 +13,40 @@ namespace {
 
 // The PDF an image source becomes: a folder per row keeps the image's file name, and
 // with it the title it would have had.
-QString convertedPath(const QString &folder, int row, const QString &image) {
-    return QString("%1image-%2/").arg(folder).arg(row + 1) + withoutExtension(fileNamePart(image)) +
-           ".pdf";
+QString convertedPath(const QString &folder, const char *kind, int row, const QString &file) {
+    return QString("%1%2-%3/").arg(folder, kind).arg(row + 1) +
+           withoutExtension(fileNamePart(file)) + ".pdf";
+}
+
+// The PDF the tools read for a file: itself, or the one made of an image.
+QString pdfOf(const QString &file, QString &image, const QString &converted) {
+    if (!namesImage(file))
+        return file;
+    image = file;
+    return converted;
 }
 
 PlannedSource plannedSource(const BookEntry &row, int index, const BookEntry &looked,
                             bool attachments, int readPages, const QString &folder) {
     PlannedSource source;
     source.entry = row;
-    source.entry.path = looked.path;
     source.row = index;
-    if (namesImage(looked.path)) {
-        source.image = looked.path;
-        source.entry.path = convertedPath(folder, index, looked.path);
+    source.entry.path =
+        pdfOf(looked.path, source.image, convertedPath(folder, "image", index, looked.path));
+    source.imagePdf = source.entry.path;
+    // A pair's stand-in keeps the fronts' file name, and with it their title.
+    if (!row.backs.isEmpty()) {
+        source.fronts = source.entry.path;
+        source.backs = pdfOf(looked.backs, source.backsImage,
+                             convertedPath(folder, "backs", index, looked.backs));
+        source.entry.path = convertedPath(folder, "interleave", index, looked.path);
     }
     const QString title = source.entry.title();
     source.name = title.isEmpty() ? withoutExtension(source.entry.fileName()) : title;
     source.hasRanges = !row.pages.trimmed().isEmpty();
     source.attachments = attachments;
-    source.readPages = readPages;
+    // The look counted the fronts alone; the assemblers count the pair.
+    source.readPages = row.backs.isEmpty() ? readPages : -1;
     return source;
 }
 
@@ -47,9 +61,14 @@ void planSources(RunPlan &plan, const QList<BookEntry> &rows, const PlanInputs &
         const BookEntry looked = inputs.looked.value(k, row);
         const PlannedSource source = plannedSource(row, i, looked, inputs.attachments.value(k),
                                                    inputs.pages.value(k, -1), plan.folder);
-        // A message about the PDF made of an image names the image.
+        // A message about the PDF made of an image names the image, one about a pair's
+        // stand-in its fronts.
         if (!source.image.isEmpty())
-            plan.copies.append({source.entry.path, source.image});
+            plan.copies.append({source.imagePdf, source.image});
+        if (!source.backsImage.isEmpty())
+            plan.copies.append({source.backs, source.backsImage});
+        if (!source.fronts.isEmpty())
+            plan.copies.append({source.entry.path, row.path});
         plan.sources.append(source);
         plan.rows.append(source.entry);
         ++k;
@@ -63,6 +82,7 @@ void planTools(RunPlan &plan, const RunRequest &request) {
     plan.img2pdfPath = request.img2pdfPath;
     const QString ours = ourBookmarkTool(request);
     plan.finishTool = ours.isEmpty() ? request.beCyPDFMetaEditPath : ours;
+    plan.interleaveTool = ours;
     plan.pageModeCode = request.pageModeCode;
 }
 
@@ -96,8 +116,10 @@ void planWrites(RunPlan &plan, const RunRequest &request, const PlanInputs &inpu
     // The contents page's write comes last, and a later write would undo the order.
     needs.linearize = options.linearize && !plan.contents;
     plan.linearizeInContents = options.linearize && plan.contents;
-    for (const PlannedSource &source : std::as_const(plan.sources))
+    for (const PlannedSource &source : std::as_const(plan.sources)) {
         needs.attachments.append(source.attachments);
+        needs.turns = needs.turns || source.entry.rotate != 0;
+    }
     // Our tool holds the output's pages against the counts wherever it finishes in the
     // import: an assembler that drops or makes up a page is caught before the commit.
     needs.pageCheck = plan.join == JoinForm::Listed || plan.finishInImport;
@@ -136,7 +158,8 @@ QString joinText(const RunPlan &plan) {
 
 QStringList needsText(const FinishNeeds &needs) {
     QStringList words;
-    for (const auto &[on, word] : {std::pair{needs.oddStarts, "blanks"},
+    for (const auto &[on, word] : {std::pair{needs.turns, "turns"},
+                                   {needs.oddStarts, "blanks"},
                                    {needs.properties, "properties"},
                                    {needs.attachments.contains(true), "attachments"},
                                    {needs.pageCheck, "page check"},
@@ -152,8 +175,16 @@ QString sourceText(const PlannedSource &source) {
     QString text = QString("source %1: %2").arg(source.row + 1).arg(source.entry.path);
     if (!source.image.isEmpty())
         text += " from " + source.image;
+    if (!source.fronts.isEmpty())
+        text += QString(" interleaved from %1 and %2%3")
+                    .arg(source.fronts, source.backs,
+                         source.entry.backsForward ? " forward" : " reversed");
+    if (!source.backsImage.isEmpty())
+        text += " from " + source.backsImage;
     if (source.hasRanges)
         text += ", pages " + source.entry.pages;
+    if (source.entry.rotate != 0)
+        text += QString(", turned %1 degrees").arg(source.entry.rotate);
     text += ", named \"" + source.name + '"';
     if (source.attachments)
         text += ", attachments";

@@ -24,8 +24,16 @@ struct PlannedSource {
     // Its row, the path the one the tools read: the file itself, its unencrypted copy or
     // the PDF made of an image, all in the Run's folder but the first.
     BookEntry entry;
-    // The image to convert into entry.path; empty for a PDF.
+    // The image to convert into imagePdf (entry.path, or the fronts of a pair); empty for
+    // a PDF.
     QString image;
+    QString imagePdf;
+    // A pair of one-sided scans: the PDFs of the fronts and the backs (after the look and
+    // the conversion) that the interleave step writes into entry.path, the stand-in every
+    // later step reads; empty for a source of its own. The backs may be an image too.
+    QString fronts;
+    QString backs;
+    QString backsImage;
     // The row's index in the book (headings counted), which names its image's folder.
     int row = 0;
     // The bookmark title, else the file name without its extension: what the stamp
@@ -57,6 +65,7 @@ enum class StampWrite { None, Finishing, Contents };
 struct FinishNeeds {
     bool labels = false;     // keep the sources' labels (some source seems to have them)
     bool oddStarts = false;  // blank pages after sources of an odd page count
+    bool turns = false;      // some source's pages are turned
     bool properties = false; // document information
     QList<bool> attachments; // per source: its embedded files go into the output
     // hold the output's pages against the sources' counts (counts from pdftk's listing)
@@ -65,7 +74,7 @@ struct FinishNeeds {
     bool linearize = false; // fast web view (with a contents page, its write does it)
     QString stampPlan;      // the page stamp's plan, drawn in this write; empty: no stamp
     bool any() const {
-        return labels || oddStarts || properties || pageCheck || compact || linearize ||
+        return labels || oddStarts || turns || properties || pageCheck || compact || linearize ||
                attachments.contains(true) || !stampPlan.isEmpty();
     }
 };
@@ -96,8 +105,9 @@ struct RunPlan {
     QString muPDFToolPath;
     QString bookmarkTool;
     QString img2pdfPath;
-    QString finishTool; // ours, which finishes the output (the bookmark tool else)
-    ContentsTools ours; // found only when the contents page or the stamp need them
+    QString finishTool;     // ours, which finishes the output (the bookmark tool else)
+    QString interleaveTool; // ours, which interleaves pairs of scans; empty: none
+    ContentsTools ours;     // found only when the contents page or the stamp need them
     QChar pageModeCode = '2';
 
     BookOptions options;

@@ -6,6 +6,8 @@ QString stageText(RunStage stage) {
     switch (stage) {
     case RunStage::ConvertingImages:
         return QStringLiteral("Converting images");
+    case RunStage::Interleaving:
+        return QStringLiteral("Interleaving scans");
     case RunStage::CountingPages:
         return QStringLiteral("Counting pages");
     case RunStage::Joining:
@@ -39,6 +41,7 @@ int progressStep(const RunProgress &progress) {
     const int n = progress.sources;
     switch (progress.stage) {
     case RunStage::ConvertingImages:
+    case RunStage::Interleaving:
         return 0;
     case RunStage::CountingPages:
         return progress.source - 1;

@@ -7,6 +7,7 @@ namespace qs {
 // The steps of a Run, in the order they come.
 enum class RunStage {
     ConvertingImages,
+    Interleaving,
     CountingPages,
     Joining,
     ReadingBookmarks,

@@ -2,6 +2,7 @@
 
 #include "core/book/Levels.h"
 #include "core/book/SourcePages.h"
+#include "core/names/FileNames.h"
 #include "core/platform/FileChecks.h"
 
 #include <QFont>
@@ -75,6 +76,29 @@ void BookModel::setDepth(int row, int depth) {
     emit dataChanged(index(row, TitleColumn), index(row, TitleColumn));
 }
 
+void BookModel::setRotate(int row, int degrees) {
+    if (row < 0 || row >= m_entries.size() || m_entries[row].isHeading() ||
+        m_entries[row].rotate == degrees || !qs::isPageTurn(degrees))
+        return;
+    m_entries[row].rotate = degrees;
+    // The pages' cells and the preview show the turn.
+    emit dataChanged(index(row, PagesColumn), index(row, PageCountColumn));
+}
+
+void BookModel::setBacks(int row, const QString &backs, bool forward) {
+    if (row < 0 || row >= m_entries.size() || m_entries[row].isHeading() ||
+        qs::pathKey(backs) == qs::pathKey(m_entries[row].path))
+        return;
+    qs::BookEntry &entry = m_entries[row];
+    if (entry.backs == backs && entry.backsForward == forward)
+        return;
+    dropKeys(entry);
+    entry.backs = backs;
+    entry.backsForward = !backs.isEmpty() && forward;
+    addKeys({entry});
+    emit dataChanged(index(row, FileNameColumn), index(row, PageCountColumn));
+}
+
 void BookModel::removeMarked(const QList<bool> &marked) {
     if (!marked.contains(true))
         return;
@@ -84,9 +108,7 @@ void BookModel::removeMarked(const QList<bool> &marked) {
     QList<bool> keptMissing;
     for (int row = 0; row < m_entries.size(); ++row) {
         if (row < marked.size() && marked[row]) {
-            const QString key = qs::pathKey(m_entries[row].path);
-            if (--m_keys[key] <= 0)
-                m_keys.remove(key);
+            dropKeys(m_entries[row]);
         } else {
             kept.append(m_entries[row]);
             keptMissing.append(m_missing[row]);
@@ -171,7 +193,9 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case FileNameColumn:
-            return entry.fileName();
+            return entry.backs.isEmpty()
+                       ? entry.fileName()
+                       : tr("%1 + %2").arg(entry.fileName(), qs::fileNamePart(entry.backs));
         case TitleColumn:
             return entry.title();
         case PathColumn:
@@ -184,11 +208,19 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
         break;
     case Qt::ToolTipRole:
         if (missing)
-            return QString("This file does not exist: %1").arg(entry.path);
+            return QString("This file does not exist: %1")
+                .arg(qs::namesExistingFile(entry.path) ? entry.backs : entry.path);
         if (index.column() == PageCountColumn)
             return pageCountCell(entry).toolTip;
         if (index.column() == TitleColumn)
             return outlineTip(entry);
+        if (!entry.backs.isEmpty() &&
+            (index.column() == FileNameColumn || index.column() == PathColumn))
+            return (entry.backsForward ? tr("Fronts \"%1\", interleaved with the backs \"%2\", "
+                                            "first page first")
+                                       : tr("Fronts \"%1\", interleaved with the backs \"%2\", "
+                                            "last page first"))
+                .arg(entry.path, entry.backs);
         // The page count's note on a signed file shows on its name too.
         if (index.column() == FileNameColumn && !entry.isHeading()) {
             if (const qs::PageCount *count = m_pageCounts->find(entry.path);
@@ -241,16 +273,33 @@ qs::PageCountCell BookModel::pageCountCell(const qs::BookEntry &entry) const {
     return qs::pageCountCell(entry, m_pageCounts->find(entry.path), qs::groupingLocale());
 }
 
+// A pair's backs are listed too: the duplicate guard keeps them from coming in twice.
 void BookModel::addKeys(const QList<qs::BookEntry> &entries) {
-    for (const qs::BookEntry &entry : entries)
+    for (const qs::BookEntry &entry : entries) {
         ++m_keys[qs::pathKey(entry.path)];
+        if (!entry.backs.isEmpty())
+            ++m_keys[qs::pathKey(entry.backs)];
+    }
+}
+
+void BookModel::dropKeys(const qs::BookEntry &entry) {
+    QStringList paths{entry.path};
+    if (!entry.backs.isEmpty())
+        paths.append(entry.backs);
+    for (const QString &path : std::as_const(paths)) {
+        const QString key = qs::pathKey(path);
+        if (--m_keys[key] <= 0)
+            m_keys.remove(key);
+    }
 }
 
 QList<bool> BookModel::missingFlags(const QList<qs::BookEntry> &entries) const {
     QList<bool> missing;
     missing.reserve(entries.size());
     for (const qs::BookEntry &entry : entries)
-        missing.append(!entry.isHeading() && !qs::namesExistingFile(entry.path));
+        missing.append(!entry.isHeading() &&
+                       (!qs::namesExistingFile(entry.path) ||
+                        (!entry.backs.isEmpty() && !qs::namesExistingFile(entry.backs))));
     return missing;
 }
 

@@ -40,6 +40,10 @@ public:
     void setLevels(const QList<int> &levels);
     // How many levels of a source's own bookmarks are kept (qs::kAllLevels: all).
     void setDepth(int row, int depth);
+    // How far a source's pages turn, clockwise: 0, 90, 180 or 270.
+    void setRotate(int row, int degrees);
+    // The backs interleaved with the row's source (empty: none) and their direction.
+    void setBacks(int row, const QString &backs, bool forward);
     // Removes the marked rows (one flag per row) in one change.
     void removeMarked(const QList<bool> &marked);
     // Puts the rows in the given order (order[i] is the row that goes to place i); the
@@ -67,6 +71,7 @@ public:
 private:
     qs::PageCountCell pageCountCell(const qs::BookEntry &entry) const;
     void addKeys(const QList<qs::BookEntry> &entries);
+    void dropKeys(const qs::BookEntry &entry);
     QList<bool> missingFlags(const QList<qs::BookEntry> &entries) const;
 
     QList<qs::BookEntry> m_entries;

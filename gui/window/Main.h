@@ -103,6 +103,15 @@ private:
     void setSelectedDepth(int depth);
     void ListViewContextMenu(const QPoint &pos);
 
+    // The shape of the selected sources' pages: their turn, and two one-sided scans
+    // interleaved into one row; in the Edit menu and the list's context menu.
+    void buildShapeActions();
+    void updateShapeActions();
+    void turnSelected(int degrees);
+    void interleaveSelected();
+    void setSelectedBacksForward(bool forward);
+    void splitSelected();
+
     // Column sorting.
     void ListViewColumnClick(int column);
     void ButtonSortClick();
@@ -215,6 +224,11 @@ private:
     QAction *MenuItemIndent = nullptr;
     QAction *MenuItemOutdent = nullptr;
     QMenu *MenuOutlineDepth = nullptr;
+    QAction *MenuItemRotateRight = nullptr;
+    QAction *MenuItemRotateLeft = nullptr;
+    QAction *MenuItemInterleave = nullptr;
+    QAction *MenuItemBacksForward = nullptr;
+    QAction *MenuItemSplitScans = nullptr;
     QMenu *ListContextMenu = nullptr;
     QMenu *TopMenuItemOptions = nullptr;
     QAction *MenuItemFileNameAsBookMark = nullptr;

@@ -64,6 +64,7 @@ void TFormMain::buildEditMenu() {
     MenuItemSelectAll = item("MenuItemSelectAll", "Select All", {QKeySequence::SelectAll},
                              &TFormMain::MenuItemSelectAllClick);
     buildOutlineActions();
+    buildShapeActions();
 }
 
 // The Edit menu follows the buttons; nothing in it works on the list during a Run.
@@ -80,6 +81,7 @@ void TFormMain::updateEditMenu() {
     MenuItemEditTitle->setEnabled(idle && m_rows->hasSelectedRows());
     MenuItemSelectAll->setEnabled(idle && m_rows->rowCount() > 0);
     updateOutlineActions();
+    updateShapeActions();
 }
 
 void TFormMain::MenuItemEditTitleClick() {

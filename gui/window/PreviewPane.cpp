@@ -33,9 +33,10 @@ PreviewPane::~PreviewPane() {
     delete m_tool.data();
 }
 
-void PreviewPane::showPage(const QString &path, qint64 page) {
+void PreviewPane::showPage(const QString &path, qint64 page, int rotate) {
     m_path = path;
     m_page = page;
+    m_rotate = rotate;
     m_message.clear();
     refresh();
 }
@@ -57,7 +58,7 @@ QSize PreviewPane::pixelSize() const {
 // A version of the file (inode, size, times) in the key: a changed file is drawn anew.
 QString PreviewPane::keyOf(const QString &path, qint64 page, const QSize &pixels) const {
     const qs::FileIdentity id = qs::fileIdentity(path);
-    return QString("%1|%2:%3:%4:%5.%6:%7.%8|%9|%10x%11")
+    return QString("%1|%2:%3:%4:%5.%6:%7.%8|%9|%10x%11|%12")
         .arg(path)
         .arg(id.device)
         .arg(id.inode)
@@ -68,7 +69,8 @@ QString PreviewPane::keyOf(const QString &path, qint64 page, const QSize &pixels
         .arg(id.changedNsec)
         .arg(page)
         .arg(pixels.width())
-        .arg(pixels.height());
+        .arg(pixels.height())
+        .arg(m_rotate);
 }
 
 void PreviewPane::refresh() {
@@ -110,7 +112,8 @@ void PreviewPane::draw(const QString &key) {
         {qs::plainArg("draw"), qs::plainArg("-q"), qs::plainArg("-o"), qs::quotedArg(png),
          qs::plainArg("-F"), qs::plainArg("png"), qs::plainArg("-w"),
          qs::plainArg(QString::number(pixels.width())), qs::plainArg("-h"),
-         qs::plainArg(QString::number(pixels.height())), qs::quotedArg(qs::utf8ToSystem(m_path)),
+         qs::plainArg(QString::number(pixels.height())), qs::plainArg("-R"),
+         qs::plainArg(QString::number(m_rotate)), qs::quotedArg(qs::utf8ToSystem(m_path)),
          qs::plainArg(QString::number(m_page))}};
     m_drawingKey = key;
     m_tool = new BackgroundTool(

@@ -28,7 +28,8 @@ public:
     ~PreviewPane() override;
 
     // Shows the page (1-based) of the file.
-    void showPage(const QString &path, qint64 page);
+    // The page turned clockwise by rotate degrees, as the source's turn has it.
+    void showPage(const QString &path, qint64 page, int rotate = 0);
     // Shows a text instead of a picture: nothing to show, a file that cannot be read.
     void showMessage(const QString &text);
 
@@ -59,6 +60,7 @@ private:
 
     QString m_path;
     qint64 m_page = 0;
+    int m_rotate = 0;
     QString m_message;
     QString m_wantedKey; // the picture the pane should show
     QString m_shownKey;  // the picture it shows

@@ -20,7 +20,7 @@ RunController::~RunController() = default;
 void RunController::run(const qs::RunRequest &request) {
     // Files moved or deleted since they were added stop the Run before it asks anything.
     m_document.model()->recheckFiles();
-    if (const QStringList missing = qs::missingSources(qs::sourcePaths(request.book));
+    if (const QStringList missing = qs::missingSources(qs::sourceFiles(request.book));
         !missing.isEmpty()) {
         qs::presentFailure({"Failed", qs::missingSourcesMessage(missing), QString()}, m_prompts);
         return;

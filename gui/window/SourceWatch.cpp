@@ -111,7 +111,8 @@ void SourceWatch::updatePreview() {
                                                  : error);
         return;
     }
-    PanePreview->showPage(entry.path, page);
+    const auto [file, shown] = qs::filePage(entry, page, count->pages);
+    PanePreview->showPage(file, shown, entry.rotate);
 }
 
 void SourceWatch::showPreview(bool shown, int &width) {
@@ -131,7 +132,8 @@ QList<qint64> SourceWatch::rowPages() const {
         const qs::PageCount *count = m_pageCounter->counts().find(entry.path);
         qint64 given = 0;
         if (!entry.isHeading() && count && count->state == qs::PageCount::State::Counted) {
-            const qs::ResolvedPages selection = qs::sourceSelection(entry, count->pages);
+            const qs::ResolvedPages selection =
+                qs::sourceSelection(entry, qs::boundPages(entry, count->pages));
             if (selection.error.isEmpty())
                 given = qs::selectedCount(selection.ranges);
         }

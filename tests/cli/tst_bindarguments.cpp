@@ -106,6 +106,9 @@ class TestBindArguments : public QObject {
             {"--pages", {"--pages", "3-, 1"}},
             {"--heading and --level", {"--heading", "Part I", "--level", "2"}},
             {"--depth", {"--depth", "1"}},
+            {"--rotate", {"--rotate", "270"}},
+            {"--interleave", {"--interleave", "/s/fronts.pdf"}},
+            {"--interleave-forward", {"--title", "Letters", "--interleave-forward", "/s/f.tif"}},
             {"--assembler pdftk", {"--assembler", "pdftk"}},
             {"--assembler mupdf", {"--assembler", "mupdf"}},
             {"--page-mode outlines", {"--page-mode", "outlines"}},
@@ -232,22 +235,60 @@ private slots:
         QTest::newRow("negative start")
             << QStringList{"--stamp", "{n}", "--stamp-start", "-1"} + job
             << "--stamp-start wants a whole number from 0";
+        QTest::newRow("a turn of 45 degrees")
+            << QStringList{"-o", "/o/b.pdf", "--rotate", "45", "/s/a.pdf"}
+            << "--rotate \"45\": pages turn by 90 degrees: 0, 90, 180 or 270";
+        QTest::newRow("a turn that is no number")
+            << QStringList{"-o", "/o/b.pdf", "--rotate", "right", "/s/a.pdf"}
+            << "--rotate \"right\": pages turn by 90 degrees";
+        QTest::newRow("a scan its own backs")
+            << QStringList{"-o", "/o/b.pdf", "--interleave", "/s/a.pdf", "/s/a.pdf"}
+            << "--interleave \"/s/a.pdf\" \"/s/a.pdf\": a scan cannot be the backs of itself";
         QTest::newRow("only a heading")
             << QStringList{"-o", "/o/b.pdf", "--heading", "H"} << "must come before a source";
         // The flags of the next row are named as the option table marks them.
         QTest::newRow("a source's flag before a heading")
             << QStringList{"-o", "/o/b.pdf", "--depth", "1", "--heading", "H", "/s/a.pdf"}
-            << "--title, --no-title, --pages and --depth must come before a source, not before "
-               "--heading";
+            << "--title, --no-title, --pages, --depth, --rotate, --interleave and "
+               "--interleave-forward must come before a source, not before --heading";
         QTest::newRow("a flag after the last source")
             << job + QStringList{"--level", "2"}
-            << "--title, --no-title, --pages, --level and --depth must come before a source";
+            << "--title, --no-title, --pages, --level, --depth, --rotate, --interleave and "
+               "--interleave-forward must come before a source";
     }
     void refusals() {
         QFETCH(QStringList, args);
         QFETCH(QString, complaint);
         const QString error = errorOf(args);
         QVERIFY2(error.contains(complaint), qPrintable(error));
+    }
+
+    // A turn is any multiple of 90, kept as 0 to 270, for the next source only.
+    void turnsAreKeptFromZeroTo270() {
+        const BindArguments parsed =
+            parseBindArguments({"-o", "/o/b.pdf", "--rotate", "-90", "/s/a.pdf", "--rotate", "450",
+                                "/s/b.pdf", "/s/c.pdf"});
+        QCOMPARE(parsed.book.entries[0].rotate, 270);
+        QCOMPARE(parsed.book.entries[1].rotate, 90);
+        QCOMPARE(parsed.book.entries[2].rotate, 0);
+    }
+
+    // The fronts come with the flag, the backs are the source after it, and the flags
+    // before it are the pair's.
+    void aPairIsOneSource() {
+        const BindArguments parsed = parseBindArguments(
+            {"-o", "/o/b.pdf", "--title", "Letters", "--pages", "2-", "--interleave", "/s/f.pdf",
+             "/s/b.pdf", "--interleave-forward", "/s/g.pdf", "/s/c.tif"});
+        QCOMPARE(parsed.book.entries.size(), 2);
+        const qs::BookEntry &first = parsed.book.entries[0];
+        QCOMPARE(first.path, QString("/s/f.pdf"));
+        QCOMPARE(first.backs, QString("/s/b.pdf"));
+        QVERIFY(!first.backsForward);
+        QCOMPARE(first.title(), QString("Letters"));
+        QCOMPARE(first.pages, QString("2-"));
+        QCOMPARE(parsed.book.entries[1].title(), QString("g"));
+        QCOMPARE(parsed.book.entries[1].backs, QString("/s/c.tif"));
+        QVERIFY(parsed.book.entries[1].backsForward);
     }
 
     // The command line binds a single source; the output is the name given, exactly.

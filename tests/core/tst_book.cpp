@@ -30,6 +30,10 @@ class TestBook : public QObject {
                         qs::sourceEntry(folder + "/sub/a b/x.pdf", TitleKind::Text, QString()),
                         qs::sourceEntry(folder + "/:colon.pdf")};
         book.entries[1].pages = "3-8, 20-";
+        book.entries[2].rotate = 270;
+        book.entries[3].backs = folder + "/scans/backs.tif";
+        book.entries[4].backs = "/elsewhere/backs.pdf";
+        book.entries[4].backsForward = true;
         book.options.assembler = qs::Assembler::MuPDFTool;
         book.options.pageMode = qs::PageMode::None;
         book.options.output = folder + "/out/book.pdf";
@@ -272,6 +276,30 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","pages":2}]})")
             << "sources[1].pages must be a text";
+        QTest::newRow("a turn of 45 degrees")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","rotate":45}]})")
+            << "sources[1].rotate must be 0, 90, 180 or 270";
+        QTest::newRow("a turn of 360 degrees")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","rotate":360}]})")
+            << "sources[1].rotate must be a whole number from 0 to 270";
+        QTest::newRow("a heading turned")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"heading":"H","rotate":90}]})")
+            << "sources[1].rotate: a heading has no rotate";
+        QTest::newRow("backs of a heading")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"heading":"H","backs":"b"}]})")
+            << "sources[1].backs: a heading has no backs";
+        QTest::newRow("a scan its own backs")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"/a.pdf","backs":"/a.pdf"}]})")
+            << "sources[1].backs: \"/a.pdf\" cannot be the backs of itself";
+        QTest::newRow("backs forward without backs")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"sources":[{"path":"a","backsForward":true}]})")
+            << "sources[1].backsForward without \"backs\"";
         QTest::newRow("unknown assembler")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"assembler":"gs"}})")

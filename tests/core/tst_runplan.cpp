@@ -21,6 +21,8 @@ struct Book {
     bool oddStarts = false;
     bool noLabels = false;
     bool labelsFollow = false;
+    int rotate = 0;    // b.pdf's turn
+    bool pair = false; // b.pdf the fronts of a pair, its backs a TIFF scanned forward
 };
 Q_DECLARE_METATYPE(Book)
 
@@ -50,6 +52,11 @@ class TestRunPlan : public QObject {
             rows.last().pages = "2-1";
         if (b.heading)
             rows.last().level = 2;
+        rows.last().rotate = b.rotate;
+        if (b.pair) {
+            rows.last().backs = "/s/backs.tif";
+            rows.last().backsForward = true;
+        }
         rows.append(qs::sourceEntry("/s/c.pdf", qs::TitleKind::Text, "Third"));
         qs::BookOptions &options = request.book.options;
         options.contents.enabled = b.contents;
@@ -134,6 +141,22 @@ private slots:
                    "source 4: /s/c.pdf, named \"Third\", attachments\n"
                    "finish in the import: labels when a source has them, attachments, page check\n"
                    "contents: no\n";
+        QTest::newRow("a turned source: the finishing write turns it, before the blanks")
+            << Book{.ranges = true, .oddStarts = true, .rotate = 270}
+            << "assembler mupdf, join after the counts, 2 jobs\n" + many +
+                   ", beside the join: yes, 1 jobs\n" +
+                   sources("/s/b.pdf, pages 2-1, turned 270 degrees, named \"b\"") +
+                   "finish in the import: labels when a source has them, turns, blanks\n"
+                   "contents: no\n";
+        QTest::newRow("a pair: interleaved into a stand-in with the fronts' name")
+            << Book{.password = true, .pair = true}
+            << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
+                   ", beside the join: yes, 1 jobs\n"
+                   "source 1: /tmp/work/run-1/decrypted-1/a.pdf, named \"a\"\n"
+                   "source 2: /tmp/work/run-1/interleave-2/b.pdf interleaved from /s/b.pdf and "
+                   "/tmp/work/run-1/backs-2/backs.pdf forward from /s/backs.tif, named \"b\"\n"
+                   "source 3: /s/c.pdf, named \"Third\"\n" +
+                   plainFinish + "contents: no\n";
         QTest::newRow("stamp without contents: drawn in the finishing write")
             << Book{.stamp = true, .compact = true, .linearize = true, .noLabels = true}
             << "assembler mupdf, join beside the counts, 2 jobs\n" + many +
@@ -177,6 +200,13 @@ private slots:
         QVERIFY(planOf(Book{}).ours.contents.isEmpty());
         QCOMPARE(planOf(Book{.contents = true}).ours.outline, QString("/q/quiresmith-outline"));
         QCOMPARE(planOf(Book{.contents = true, .stamp = true}).finish.stampPlan, QString());
+        // A message about a pair's stand-in or its converted backs names the user's files.
+        const qs::RunPlan paired = planOf(Book{.pair = true});
+        QVERIFY(paired.copies.contains(
+            std::pair<QString, QString>("/tmp/work/run-1/interleave-2/b.pdf", "/s/b.pdf")));
+        QVERIFY(paired.copies.contains(
+            std::pair<QString, QString>("/tmp/work/run-1/backs-2/backs.pdf", "/s/backs.tif")));
+        QCOMPARE(paired.interleaveTool, QString("/q/quiresmith-outline"));
     }
 
     // Our tool finishes in every import, if only to hold the output's pages against the
@@ -191,6 +221,7 @@ private slots:
                      .any());
         QVERIFY(qs::finishNeeds(planOf(Book{.attachments = true}), {false, false, false}).any());
         QVERIFY(qs::finishNeeds(planOf(Book{.assembler = "pdftk"}), {false, false, false}).any());
+        QVERIFY(qs::finishNeeds(planOf(Book{.rotate = 90}), {false, false, false}).any());
     }
 
     // Where each source's pages go: offsets in the joined output (blanks come later, in

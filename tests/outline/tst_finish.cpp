@@ -464,6 +464,11 @@ private slots:
         QTest::addRow("page past the source's end")
             << "quiresmith-finish 1\nlabels keep\nsource A\npages 1,9,2\n"
             << 1 << "A: has no page 9";
+        QTest::addRow("a turn of 45") << "quiresmith-finish 1\nsource B\npages 1-3\nrotate 45\n"
+                                      << 1 << "PLAN: line 4: rotate takes 90, 180 or 270";
+        QTest::addRow("a turn without a source")
+            << "quiresmith-finish 1\nrotate 90\n"
+            << 1 << "PLAN: line 2: rotate must follow a source";
         QTest::addRow("zero page") << "quiresmith-finish 1\nsource B\npages 0-2\n"
                                    << 1 << "PLAN: line 3: pages count from 1";
     }

@@ -117,6 +117,22 @@ Command decryptCommand(const std::vector<std::string> &args) {
     return command;
 }
 
+Command interleaveCommand(const std::vector<std::string> &args) {
+    Scanned scanned = scan(args, {"--interleave", "--into"}, {"--forward"});
+    Command command;
+    command.kind = Command::Kind::Interleave;
+    command.quiet = scanned.quiet;
+    command.forward = scanned.flags.count("--forward") > 0;
+    if (scanned.files.size() != 1 || scanned.files[0].empty())
+        throw std::invalid_argument("--interleave takes one PDF file of fronts");
+    command.pdf = scanned.files[0];
+    command.backs = scanned.values["--interleave"];
+    command.copyFile = scanned.values["--into"];
+    if (command.backs.empty() || command.copyFile.empty())
+        throw std::invalid_argument("--interleave needs the backs and --into the file to write");
+    return command;
+}
+
 bool given(const std::vector<std::string> &args, const char *option) {
     return std::find(args.begin(), args.end(), option) != args.end();
 }
@@ -135,6 +151,8 @@ Command parseCommandLine(const std::vector<std::string> &args) {
         return lookCommand(args);
     if (given(args, "--decrypt"))
         return decryptCommand(args);
+    if (given(args, "--interleave"))
+        return interleaveCommand(args);
     if (std::any_of(args.begin(), args.end(), [](const std::string &arg) {
             return arg == "--describe" || arg == "--contents";
         }))
@@ -224,6 +242,9 @@ std::string usageText() {
            "  quiresmith-outline SRC --decrypt COPY [--password-stdin] [-q]\n"
            "      writes an unencrypted copy of SRC to COPY; with --password-stdin the\n"
            "      password is the first line of standard input (never an argument)\n"
+           "  quiresmith-outline FRONTS --interleave BACKS --into OUT [--forward] [-q]\n"
+           "      writes to OUT the pages of two one-sided scans in reading order: front 1,\n"
+           "      back 1, front 2, ...; the backs last page first unless --forward\n"
            "  quiresmith-outline --help | --version\n"
            "\n"
            "  -q  no warnings (errors are always shown)\n"

@@ -10,7 +10,18 @@ namespace qs::outline {
 
 // What one run of the tool is asked to do.
 struct Command {
-    enum class Kind { Help, Version, Export, Import, Finish, Describe, Contents, Look, Decrypt };
+    enum class Kind {
+        Help,
+        Version,
+        Export,
+        Import,
+        Finish,
+        Describe,
+        Contents,
+        Look,
+        Decrypt,
+        Interleave
+    };
     Kind kind = Kind::Help;
     std::string pdf; // SRC for an export, OUT for an import
     // An export's sources in the order given, pdf first: one process exports many.
@@ -19,7 +30,9 @@ struct Command {
     std::string planFile;    // the finishing plan (see FinishPlan.h), also with an import
     PageMode pageMode = PageMode::Keep;
     ContentsInsertion insertion;  // the contents pages to put in
-    std::string copyFile;         // where a decrypted copy of pdf goes
+    std::string copyFile;         // where a decrypted copy of pdf goes, or the interleaved file
+    std::string backs;            // the backs interleaved with pdf, the fronts
+    bool forward = false;         // the backs run first page first
     bool passwordOnStdin = false; // the password is the first line of standard input
     bool quiet = false;
 };
@@ -37,6 +50,8 @@ struct Command {
 //                                                  (PageStamps.h) in the same write
 //   --look SRC... [-q]                             one line per SRC (SourceLook.h)
 //   SRC --decrypt COPY [--password-stdin] [-q]     an unencrypted copy of SRC
+//   FRONTS --interleave BACKS --into OUT [--forward] [-q]
+//                                                  the two scans in one (Interleave.h)
 //   --help | --version
 // Options may come in any order. Throws std::invalid_argument saying what is wrong.
 Command parseCommandLine(const std::vector<std::string> &args);

@@ -1,4 +1,5 @@
 #include "Destinations.h"
+#include "ExplicitDestinations.h"
 
 #include "PdfNumbers.h"
 
@@ -75,9 +76,16 @@ std::optional<Target> Destinations::ofItem(QPDFObjectHandle item) {
 }
 
 std::optional<Target> Destinations::resolve(QPDFObjectHandle destination) {
+    QPDFObjectHandle array = explicitArray(destination);
+    if (!array.isArray())
+        return std::nullopt;
+    return fromArray(array);
+}
+
+QPDFObjectHandle Destinations::explicitArray(QPDFObjectHandle destination) {
     for (int step = 0; step < kMaxIndirections; ++step) {
         if (destination.isArray())
-            return fromArray(destination);
+            return destination;
         if (destination.isDictionary()) {
             destination = destination.getKey("/D");
         } else if (destination.isName()) {
@@ -89,10 +97,10 @@ std::optional<Target> Destinations::resolve(QPDFObjectHandle destination) {
             QPDFObjectHandle found = named(name);
             destination = found.isNull() ? oldStyle(name) : found;
         } else {
-            return std::nullopt;
+            break;
         }
     }
-    return std::nullopt;
+    return QPDFObjectHandle::newNull();
 }
 
 std::optional<Target> Destinations::fromArray(QPDFObjectHandle array) {
@@ -188,6 +196,33 @@ double Destinations::pageTop(int index) {
     if (!cached)
         cached = cropBoxTop(m_pages[static_cast<std::size_t>(index)]);
     return *cached;
+}
+
+void makeLinkDestinationsExplicit(QPDF &pdf) {
+    Destinations destinations(pdf);
+    const auto makeExplicit = [&](QPDFObjectHandle holder, const char *key) {
+        QPDFObjectHandle destination = holder.getKey(key);
+        if (destination.isNull() || destination.isArray())
+            return;
+        QPDFObjectHandle array = destinations.explicitArray(destination);
+        if (array.isArray())
+            holder.replaceKey(key, array.shallowCopy());
+        else
+            holder.removeKey(key);
+    };
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFObjectHandle annotations = page.getKey("/Annots");
+        if (!annotations.isArray())
+            continue;
+        for (QPDFObjectHandle annotation : annotations.aitems()) {
+            if (!annotation.isDictionary())
+                continue;
+            makeExplicit(annotation, "/Dest");
+            QPDFObjectHandle action = annotation.getKey("/A");
+            if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo"))
+                makeExplicit(action, "/D");
+        }
+    }
 }
 
 } // namespace qs::outline

@@ -32,6 +32,10 @@ public:
     // The item's target; none when it has none or it leads outside this document.
     std::optional<Target> ofItem(QPDFObjectHandle item);
 
+    // The explicit array a destination (an array, a name, a string, a dictionary with /D)
+    // stands for; null when it stands for none.
+    QPDFObjectHandle explicitArray(QPDFObjectHandle destination);
+
 private:
     std::optional<Target> resolve(QPDFObjectHandle destination);
     std::optional<Target> fromArray(QPDFObjectHandle array);

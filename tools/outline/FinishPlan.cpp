@@ -98,12 +98,19 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
     if (keyword == "source") {
         if (value.empty())
             throw BadLine{"a source without a path"};
-        plan.parts.push_back({PlanPart::Kind::Source, unescape(value), {}, false, {}});
+        plan.parts.push_back({PlanPart::Kind::Source, unescape(value), {}, 0, false, {}});
     } else if (keyword == "pages") {
         if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
             !plan.parts.back().pages.empty())
             throw BadLine{"pages must follow a source, once"};
         plan.parts.back().pages = parsePages(value);
+    } else if (keyword == "rotate") {
+        if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
+            plan.parts.back().rotate != 0)
+            throw BadLine{"rotate must follow a source, once"};
+        if (value != "90" && value != "180" && value != "270")
+            throw BadLine{"rotate takes 90, 180 or 270"};
+        plan.parts.back().rotate = std::stoi(value);
     } else if (keyword == "attachments") {
         if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
             plan.parts.back().attachments)
@@ -113,7 +120,7 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
     } else if (keyword == "blank") {
         if (!value.empty())
             throw BadLine{"blank takes no value"};
-        plan.parts.push_back({PlanPart::Kind::Blank, {}, {}, false, {}});
+        plan.parts.push_back({PlanPart::Kind::Blank, {}, {}, 0, false, {}});
     } else if (keyword == "labels") {
         if (value == "keep")
             plan.labels = FinishPlan::Labels::Keep;

@@ -16,6 +16,7 @@ namespace qs::outline {
 //   source PATH             the next source in the output
 //   pages 3-1,5             that source's pages in the output, 1-based, in order
 //                           (B-A reversed)
+//   rotate DEGREES          that source's pages turn clockwise by 90, 180 or 270 more
 //   attachments TITLE       the source's embedded files go into the output; a name
 //                           another source took first becomes "TITLE - name"
 //   blank                   a blank page here, of the size and rotation of the one before
@@ -33,6 +34,7 @@ struct PlanPart {
     Kind kind = Kind::Source;
     std::string path;
     std::vector<long long> pages; // source pages, 0-based, in output order
+    int rotate = 0;               // degrees clockwise added to each page's own turn
     bool attachments = false;     // its embedded files are carried over
     std::string title;            // what its attachments' names say where a name clashes
 };

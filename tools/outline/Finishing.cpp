@@ -7,6 +7,7 @@
 #include "IncrementalUpdate.h"
 #include "NewObjects.h"
 #include "PageLabels.h"
+#include "PageTurns.h"
 #include "PdfFile.h"
 #include "ReadBack.h"
 
@@ -130,6 +131,11 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
             objects.insert(objects.end(), more.begin(), more.end());
         };
         bool changed = false;
+        // Before the blanks, which take the turn of the page before them.
+        if (std::vector<QPDFObjectHandle> turned = turnPages(pdf, plan); !turned.empty()) {
+            add(turned);
+            changed = true;
+        }
         if (!m_blanks.empty()) {
             add(insertBlankPages(pdf, m_blanks, made));
             changed = true;

@@ -6,6 +6,7 @@
 #include "ContentsInsert.h"
 #include "Finishing.h"
 #include "IncrementalUpdate.h"
+#include "Interleave.h"
 #include "OutlineReader.h"
 #include "OutlineText.h"
 #include "PdfFile.h"
@@ -210,6 +211,10 @@ int runTool(const std::vector<std::string> &args, std::istream &in, std::ostream
         case Command::Kind::Decrypt:
             decryptedCopy(command.pdf, command.copyFile,
                           command.passwordOnStdin ? firstLine(in) : std::string(), command.quiet);
+            return 0;
+        case Command::Kind::Interleave:
+            interleaveScans(command.pdf, command.backs, command.copyFile, command.forward,
+                            command.quiet);
             return 0;
         }
     } catch (const std::bad_alloc &) {
