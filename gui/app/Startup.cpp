@@ -15,9 +15,12 @@
 
 namespace {
 void showAlreadyRunning(qs::Prompts &prompts) {
-    prompts.message("A instance of " + qs::kAppName +
-                        " is already running.\r\nTo avoid conflict, only one instance is allowed.",
-                    "Already Running.", qs::MessageIcon::Information, qs::MessageButtons::Ok);
+    prompts.message(QCoreApplication::translate("qs", "A instance of %1 is already running.\r\n"
+                                                      "To avoid conflict, only one instance is "
+                                                      "allowed.")
+                        .arg(qs::kAppName),
+                    QCoreApplication::translate("qs", "Already Running."),
+                    qs::MessageIcon::Information, qs::MessageButtons::Ok);
 }
 
 bool isFirstRun() {

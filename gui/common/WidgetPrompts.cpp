@@ -96,8 +96,9 @@ QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
         if (!info.isSymLink() || info.exists() ||
             QMessageBox::question(
                 &dialog, dialog.windowTitle(),
-                QString("%1 already exists.\nDo you want to replace it?").arg(info.fileName())) ==
-                QMessageBox::Yes)
+                QCoreApplication::translate("WidgetPrompts",
+                                            "%1 already exists.\nDo you want to replace it?")
+                    .arg(info.fileName())) == QMessageBox::Yes)
             return chosen;
     }
 }

@@ -34,7 +34,7 @@ QString TFormAboutDlg::homePage() {
 TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QString &appDir)
     : QDialog(parent), m_prompts(prompts) {
     setObjectName("FormAboutDlg");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -48,13 +48,13 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
     LabelAppName->setFont(nameFont);
-    LabelVersion = new QLabel("Version " + qs::kAppVersion, this);
+    LabelVersion = new QLabel(tr("Version %1").arg(qs::kAppVersion), this);
     LabelVersion->setObjectName("LabelVersion");
-    LabelCopyright = new QLabel("Copyright (c) 2026", this);
+    LabelCopyright = new QLabel(tr("Copyright (c) 2026"), this);
     LabelCopyright->setObjectName("LabelCopyright");
-    Label1 = new QLabel("The Quiresmith developers", this);
+    Label1 = new QLabel(tr("The Quiresmith developers"), this);
     Label1->setObjectName("Label1");
-    LabelHomePage = new QLabel("Home Page:", this);
+    LabelHomePage = new QLabel(tr("Home Page:"), this);
     LabelHomePage->setObjectName("LabelHomePage");
     LabelLink = new QLabel(homePage(), this);
     LabelLink->setObjectName("LabelLink");
@@ -66,7 +66,7 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     LabelLink->setPalette(linkPalette);
     LabelLink->installEventFilter(this);
-    Button1 = new QPushButton("OK", this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -119,9 +119,9 @@ void TFormAboutDlg::showEvent(QShowEvent *event) {
 
 void TFormAboutDlg::FormShow() {
     ImageIcon->setPixmap(qs::programIcon().pixmap(48, 48));
-    setWindowTitle("About - " + qs::kAppName);
+    setWindowTitle(tr("About - %1").arg(qs::kAppName));
     LabelAppName->setText(qs::kAppName);
-    LabelVersion->setText("Version " + qs::kAppVersion);
+    LabelVersion->setText(tr("Version %1").arg(qs::kAppVersion));
     const int page = FShowLicense ? kLicensePage : kReadMePage;
     if (PageControl->currentIndex() == page)
         qs::guarded(m_prompts, [&] { showPage(page); }); // no change signal for the same page
@@ -149,7 +149,7 @@ void TFormAboutDlg::loadInto(QPlainTextEdit *memo, const QString &fileName) {
     const QString path = FAppDir + fileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw qs::Error(QString("Unable to open file \"%1\": %2").arg(path, file.errorString()));
+        throw qs::Error(tr("Unable to open file \"%1\": %2").arg(path, file.errorString()));
     memo->setPlainText(QString::fromUtf8(file.readAll()));
 }
 

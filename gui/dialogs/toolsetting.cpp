@@ -38,7 +38,7 @@ void setRadioChecked(QRadioButton *button, bool checked) {
 TDialogToolsSettings::TDialogToolsSettings(qs::Prompts &prompts, QWidget *owner)
     : QDialog(owner), m_prompts(prompts) {
     setObjectName("DialogToolsSettings");
-    setWindowTitle("Executors Settings");
+    setWindowTitle(tr("Executors Settings"));
     // A fixed border with only the system menu: no help, minimise or maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -48,27 +48,29 @@ TDialogToolsSettings::TDialogToolsSettings(qs::Prompts &prompts, QWidget *owner)
 }
 
 void TDialogToolsSettings::buildControls() {
-    GroupboxAssembler = named(new QGroupBox("Assembler", this), "GroupboxAssembler");
-    RadioButtonUsePdftk =
-        named(new QRadioButton("Use pdftk as assembler", GroupboxAssembler), "RadioButtonUsePdftk");
-    LabelPathPdftk = named(new QLabel("Path of pdftk.exe:", GroupboxAssembler), "LabelPathPdftk");
+    GroupboxAssembler = named(new QGroupBox(tr("Assembler"), this), "GroupboxAssembler");
+    RadioButtonUsePdftk = named(new QRadioButton(tr("Use pdftk as assembler"), GroupboxAssembler),
+                                "RadioButtonUsePdftk");
+    LabelPathPdftk =
+        named(new QLabel(tr("Path of pdftk.exe:"), GroupboxAssembler), "LabelPathPdftk");
     FileNameEditPdftk = named(new FileNameEdit(m_prompts, GroupboxAssembler), "FileNameEditPdftk");
     RadioButtonUseMuPdfTool =
-        named(new QRadioButton("Use MuPDFTool as assembler", GroupboxAssembler),
+        named(new QRadioButton(tr("Use MuPDFTool as assembler"), GroupboxAssembler),
               "RadioButtonUseMuPdfTool");
     LabelPathMuPDFTool =
-        named(new QLabel("Path of MuPDFTool.exe:", GroupboxAssembler), "LabelPathMuPDFTool");
+        named(new QLabel(tr("Path of MuPDFTool.exe:"), GroupboxAssembler), "LabelPathMuPDFTool");
     FileNameEditMuPDFTool =
         named(new FileNameEdit(m_prompts, GroupboxAssembler), "FileNameEditMuPDFTool");
     LabelPathBeCyPDFMetaEdit =
-        named(new QLabel("Path of BeCyPDFMetaEdit.exe:", this), "LabelPathBeCyPDFMetaEdit");
+        named(new QLabel(tr("Path of BeCyPDFMetaEdit.exe:"), this), "LabelPathBeCyPDFMetaEdit");
     FileNameEditBeCyPDFMetaEdit =
         named(new FileNameEdit(m_prompts, this), "FileNameEditBeCyPDFMetaEdit");
-    LabelPathImg2pdf = named(new QLabel("Path of img2pdf (for images):", this), "LabelPathImg2pdf");
+    LabelPathImg2pdf =
+        named(new QLabel(tr("Path of img2pdf (for images):"), this), "LabelPathImg2pdf");
     FileNameEditImg2pdf = named(new FileNameEdit(m_prompts, this), "FileNameEditImg2pdf");
-    ButtonFindTools = named(new QPushButton("Find Tools", this), "ButtonFindTools");
-    ButtonOk = named(new QPushButton("OK", this), "ButtonOk");
-    Button1 = named(new QPushButton("Cancel", this), "Button1");
+    ButtonFindTools = named(new QPushButton(tr("Find Tools"), this), "ButtonFindTools");
+    ButtonOk = named(new QPushButton(tr("OK"), this), "ButtonOk");
+    Button1 = named(new QPushButton(tr("Cancel"), this), "Button1");
 
     RadioButtonUsePdftk->setChecked(true);
     LabelPathPdftk->setBuddy(FileNameEditPdftk);
@@ -156,18 +158,19 @@ void TDialogToolsSettings::ButtonOkClick() {
         return !qs::namesExistingFile(qs::utf8ToSystem(edit->text()));
     };
     if (RadioButtonUsePdftk->isChecked() && invalid(FileNameEditPdftk))
-        return refuse("The path of pdftk.exe is invalid.", FileNameEditPdftk);
+        return refuse(tr("The path of pdftk.exe is invalid."), FileNameEditPdftk);
     if (RadioButtonUseMuPdfTool->isChecked() && invalid(FileNameEditMuPDFTool))
-        return refuse("The path of MuPDFTool.exe is invalid.", FileNameEditMuPDFTool);
+        return refuse(tr("The path of MuPDFTool.exe is invalid."), FileNameEditMuPDFTool);
     if (invalid(FileNameEditBeCyPDFMetaEdit))
-        return refuse("The path of BeCyPDFMetaEdit.exe is invalid.", FileNameEditBeCyPDFMetaEdit);
+        return refuse(tr("The path of BeCyPDFMetaEdit.exe is invalid."),
+                      FileNameEditBeCyPDFMetaEdit);
     if (!FileNameEditImg2pdf->text().isEmpty() && invalid(FileNameEditImg2pdf))
-        return refuse("The path of img2pdf is invalid.", FileNameEditImg2pdf);
+        return refuse(tr("The path of img2pdf is invalid."), FileNameEditImg2pdf);
     accept();
 }
 
 void TDialogToolsSettings::refuse(const QString &text, FileNameEdit *edit) {
-    m_prompts.message(text, "Bad path", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
+    m_prompts.message(text, tr("Bad path"), qs::MessageIcon::Stop, qs::MessageButtons::Ok);
     edit->setFocus();
 }
 

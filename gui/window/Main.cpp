@@ -76,7 +76,7 @@ void TFormMain::buildLayout() {
     PanelInfo->setObjectName("PanelInfo");
     auto *noteLayout = new QVBoxLayout(PanelInfo);
     noteLayout->setContentsMargins(6, 4, 6, 4);
-    LabelPanelInfo = new QLabel("Note", PanelInfo);
+    LabelPanelInfo = new QLabel(tr("Note"), PanelInfo);
     LabelPanelInfo->setObjectName("LabelPanelInfo");
     LabelPanelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPanelInfo->setWordWrap(true);
@@ -104,14 +104,14 @@ void TFormMain::buildLayout() {
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
         return b;
     };
-    ButtonCancel = button("ButtonCancel", "Cancel", true);
-    ButtonAdd = button("ButtonAdd", "Add", true);
-    ButtonRemove = button("ButtonRemove", "Remove", false);
-    ButtonRemoveAll = button("ButtonRemoveAll", "Remove All", false);
-    ButtonSort = button("ButtonSort", "Sort / Reverse", false);
-    ButtonMoveUp = button("ButtonMoveUp", "Move Up", false);
-    ButtonMoveDown = button("ButtonMoveDown", "Move Down", false);
-    ButtonRun = button("ButtonRun", "Run", false);
+    ButtonCancel = button("ButtonCancel", tr("Cancel"), true);
+    ButtonAdd = button("ButtonAdd", tr("Add"), true);
+    ButtonRemove = button("ButtonRemove", tr("Remove"), false);
+    ButtonRemoveAll = button("ButtonRemoveAll", tr("Remove All"), false);
+    ButtonSort = button("ButtonSort", tr("Sort / Reverse"), false);
+    ButtonMoveUp = button("ButtonMoveUp", tr("Move Up"), false);
+    ButtonMoveDown = button("ButtonMoveDown", tr("Move Down"), false);
+    ButtonRun = button("ButtonRun", tr("Run"), false);
     bar->addWidget(ButtonCancel);
     bar->addStretch(1);
     for (QPushButton *b : {ButtonAdd, ButtonRemove, ButtonRemoveAll, ButtonSort, ButtonMoveUp,
@@ -175,7 +175,7 @@ void TFormMain::buildMenus() {
     buildEditMenu();
     buildViewMenu();
 
-    TopMenuItemOptions = MainMenu->addMenu("Options");
+    TopMenuItemOptions = MainMenu->addMenu(tr("Options"));
     TopMenuItemOptions->setObjectName("TopMenuItemOptions");
     auto item = [this](const char *name, const QString &caption, bool checkable, bool checked) {
         QAction *action = TopMenuItemOptions->addAction(caption);
@@ -185,23 +185,25 @@ void TFormMain::buildMenus() {
         return action;
     };
     MenuItemFileNameAsBookMark =
-        item("MenuItemFileNameAsBookMark", "Filename as Default Bookmark", true, false);
+        item("MenuItemFileNameAsBookMark", tr("Filename as Default Bookmark"), true, false);
     MenuItemPageModeBookmark =
-        item("MenuItemPageModeBookmark", "Set PageMode to Bookmark", true, false);
-    MenuItemPageModeBookmark->setStatusTip("Effective on Adobe Reader");
-    MenuItemPageModeBookmark->setToolTip("Effective on Adobe Reader");
-    MenuItemOddStarts = item("MenuItemOddStarts", "Start Each Source on an Odd Page", true, false);
-    MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", "Keep Page Labels", true, true);
-    MenuItemCompactOutput = item("MenuItemCompactOutput", "Compact Output", true, false);
+        item("MenuItemPageModeBookmark", tr("Set PageMode to Bookmark"), true, false);
+    MenuItemPageModeBookmark->setStatusTip(tr("Effective on Adobe Reader"));
+    MenuItemPageModeBookmark->setToolTip(tr("Effective on Adobe Reader"));
+    MenuItemOddStarts =
+        item("MenuItemOddStarts", tr("Start Each Source on an Odd Page"), true, false);
+    MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", tr("Keep Page Labels"), true, true);
+    MenuItemCompactOutput = item("MenuItemCompactOutput", tr("Compact Output"), true, false);
     MenuItemCompactOutput->setStatusTip(
-        "Store a font or image that several sources share once, and pack small objects");
-    MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", "Optimise for Web", true, false);
-    MenuItemOptimiseForWeb->setStatusTip("Linearize the output for fast web view");
-    MenuItemPageNumbers = item("MenuItemPageNumbers", "Page Numbers...", true, false);
-    MenuItemPageNumbers->setStatusTip("Print page numbers or Bates numbers on the bound pages");
+        tr("Store a font or image that several sources share once, and pack small objects"));
+    MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", tr("Optimise for Web"), true, false);
+    MenuItemOptimiseForWeb->setStatusTip(tr("Linearize the output for fast web view"));
+    MenuItemPageNumbers = item("MenuItemPageNumbers", tr("Page Numbers..."), true, false);
+    MenuItemPageNumbers->setStatusTip(tr("Print page numbers or Bates numbers on the bound pages"));
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
-    MenuItemUsePdftk = item("MenuItemUsePdftk", "Use pdftk as Assembler", true, true);
-    MenuItemUseMuPDFTool = item("MenuItemUseMuPDFTool", "Use MuPDFTool as Assembler", true, false);
+    MenuItemUsePdftk = item("MenuItemUsePdftk", tr("Use pdftk as Assembler"), true, true);
+    MenuItemUseMuPDFTool =
+        item("MenuItemUseMuPDFTool", tr("Use MuPDFTool as Assembler"), true, false);
     // Plain Exclusive: code may still leave both unchecked, and a click on the
     // checked item leaves it checked.
     assemblerGroup = new QActionGroup(this);
@@ -209,15 +211,15 @@ void TFormMain::buildMenus() {
     assemblerGroup->addAction(MenuItemUsePdftk);
     assemblerGroup->addAction(MenuItemUseMuPDFTool);
     MenuItemExecutorSettings =
-        item("MenuItemExecutorSettings", "Executors Settings ...", false, false);
+        item("MenuItemExecutorSettings", tr("Executors Settings ..."), false, false);
     buildContentsMenu();
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem4");
-    MenuItemOpenResult = item("MenuItemOpenResult", "Open Result if Succeed", true, true);
-    MenuItemStayOnTop = item("MenuItemStayOnTop", "Stay on Top", true, false);
+    MenuItemOpenResult = item("MenuItemOpenResult", tr("Open Result if Succeed"), true, true);
+    MenuItemStayOnTop = item("MenuItemStayOnTop", tr("Stay on Top"), true, false);
 
-    TopMenuItemHelp = MainMenu->addMenu("Help");
+    TopMenuItemHelp = MainMenu->addMenu(tr("Help"));
     TopMenuItemHelp->setObjectName("TopMenuItemHelp");
-    MenuItemAbout = TopMenuItemHelp->addAction("About");
+    MenuItemAbout = TopMenuItemHelp->addAction(tr("About"));
     MenuItemAbout->setObjectName("MenuItemAbout");
     connect(MenuItemAbout, &QAction::triggered, this,
             [this] { qs::guarded(m_prompts, [this] { MenuItemAboutClick(); }); });

@@ -16,13 +16,13 @@
 
 void TFormMain::buildEditMenu() {
     QUndoStack *undo = m_document->undoStack();
-    TopMenuItemEdit = menuBar()->addMenu("Edit");
+    TopMenuItemEdit = menuBar()->addMenu(tr("Edit"));
     TopMenuItemEdit->setObjectName("TopMenuItemEdit");
 
-    MenuItemUndo = undo->createUndoAction(this, "Undo");
+    MenuItemUndo = undo->createUndoAction(this, tr("Undo"));
     MenuItemUndo->setObjectName("MenuItemUndo");
     MenuItemUndo->setShortcut(QKeySequence("Ctrl+Z"));
-    MenuItemRedo = undo->createRedoAction(this, "Redo");
+    MenuItemRedo = undo->createRedoAction(this, tr("Redo"));
     MenuItemRedo->setObjectName("MenuItemRedo");
     MenuItemRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     TopMenuItemEdit->addAction(MenuItemUndo);
@@ -45,23 +45,23 @@ void TFormMain::buildEditMenu() {
         return action;
     };
     // Ctrl+O opens a book, so Add takes Ctrl+Shift+A, and Insert as desktop lists do.
-    MenuItemAdd = item("MenuItemAdd", "Add Files...",
+    MenuItemAdd = item("MenuItemAdd", tr("Add Files..."),
                        {QKeySequence("Ctrl+Shift+A"), QKeySequence(Qt::Key_Insert)},
                        &TFormMain::ButtonAddClick);
-    MenuItemRemove = item("MenuItemRemove", "Remove", {QKeySequence(QKeySequence::Delete)},
+    MenuItemRemove = item("MenuItemRemove", tr("Remove"), {QKeySequence(QKeySequence::Delete)},
                           &TFormMain::ButtonRemoveClick);
     MenuItemRemoveAll =
-        item("MenuItemRemoveAll", "Remove All", {}, &TFormMain::ButtonRemoveAllClick);
+        item("MenuItemRemoveAll", tr("Remove All"), {}, &TFormMain::ButtonRemoveAllClick);
     TopMenuItemEdit->addSeparator();
-    MenuItemMoveUp =
-        item("MenuItemMoveUp", "Move Up", {QKeySequence("Alt+Up")}, &TFormMain::ButtonMoveUpClick);
-    MenuItemMoveDown = item("MenuItemMoveDown", "Move Down", {QKeySequence("Alt+Down")},
+    MenuItemMoveUp = item("MenuItemMoveUp", tr("Move Up"), {QKeySequence("Alt+Up")},
+                          &TFormMain::ButtonMoveUpClick);
+    MenuItemMoveDown = item("MenuItemMoveDown", tr("Move Down"), {QKeySequence("Alt+Down")},
                             &TFormMain::ButtonMoveDownClick);
-    MenuItemSort = item("MenuItemSort", "Sort / Reverse", {}, &TFormMain::ButtonSortClick);
+    MenuItemSort = item("MenuItemSort", tr("Sort / Reverse"), {}, &TFormMain::ButtonSortClick);
     TopMenuItemEdit->addSeparator();
-    MenuItemEditTitle = item("MenuItemEditTitle", "Edit Bookmark Title", {QKeySequence(Qt::Key_F2)},
-                             &TFormMain::MenuItemEditTitleClick);
-    MenuItemSelectAll = item("MenuItemSelectAll", "Select All", {QKeySequence::SelectAll},
+    MenuItemEditTitle = item("MenuItemEditTitle", tr("Edit Bookmark Title"),
+                             {QKeySequence(Qt::Key_F2)}, &TFormMain::MenuItemEditTitleClick);
+    MenuItemSelectAll = item("MenuItemSelectAll", tr("Select All"), {QKeySequence::SelectAll},
                              &TFormMain::MenuItemSelectAllClick);
     buildOutlineActions();
 }

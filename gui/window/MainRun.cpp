@@ -64,8 +64,8 @@ void TFormMain::setRunning(bool running) {
 
 bool TFormMain::stopRunForClose() {
     const qs::MessageAnswer answer =
-        m_prompts.message("A Run is still working.\r\nStop it and close the window?", qs::kAppName,
-                          qs::MessageIcon::Question, qs::MessageButtons::YesNo);
+        m_prompts.message(tr("A Run is still working.\r\nStop it and close the window?"),
+                          qs::kAppName, qs::MessageIcon::Question, qs::MessageButtons::YesNo);
     if (answer != qs::MessageAnswer::Yes)
         return false;
     stopRunNow();

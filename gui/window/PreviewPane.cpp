@@ -26,7 +26,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent), m_cache(kCacheKb) {
     m_resized.setSingleShot(true);
     m_resized.setInterval(150);
     connect(&m_resized, &QTimer::timeout, this, [this] { refresh(); });
-    showMessage("No source chosen");
+    showMessage(tr("No source chosen"));
 }
 
 PreviewPane::~PreviewPane() {
@@ -98,7 +98,7 @@ void PreviewPane::draw(const QString &key) {
     const QString mutool = QStandardPaths::findExecutable("mutool");
     const QString work = folder();
     if (mutool.isEmpty() || work.isEmpty()) {
-        m_message = mutool.isEmpty() ? "The preview needs MuPDF's mutool, which was not found."
+        m_message = mutool.isEmpty() ? tr("The preview needs MuPDF's mutool, which was not found.")
                                      : m_folderError;
         update();
         return;
@@ -132,8 +132,8 @@ void PreviewPane::drawn(const QString &key, const QString &png, bool succeeded,
         return;
     const QString name = qs::fileNamePart(m_path);
     if (picture.isNull()) {
-        m_message = succeeded ? QString("\"%1\" has no page %2 to show.").arg(name).arg(m_page)
-                              : QString("\"%1\" cannot be shown: %2").arg(name, reason);
+        m_message = succeeded ? tr("\"%1\" has no page %2 to show.").arg(name).arg(m_page)
+                              : tr("\"%1\" cannot be shown: %2").arg(name, reason);
         m_failed.insert(key, m_message);
         update();
         return;
@@ -192,7 +192,7 @@ void PreviewPane::paintEvent(QPaintEvent *event) {
     if (!m_message.isEmpty() || !ownPicture) {
         painter.setPen(palette().color(QPalette::BrightText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                         m_message.isEmpty() ? QString("Drawing...") : m_message);
+                         m_message.isEmpty() ? tr("Drawing...") : m_message);
         return;
     }
     // The picture at its own size when it fits (it was drawn for this size), else scaled

@@ -23,7 +23,7 @@ RunProgressPanel::RunProgressPanel(QWidget *parent) : QFrame(parent) {
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("ProgressBarRun");
     m_bar->setMaximumWidth(180);
-    m_cancel = new QPushButton("Cancel", this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName("ButtonRunCancel");
     m_cancel->setAutoDefault(false);
     row->addWidget(m_status, 1);
@@ -50,7 +50,7 @@ void RunProgressPanel::showProgress(const qs::RunProgress &progress) {
 }
 
 void RunProgressPanel::showCancelling() {
-    m_status->setText("Cancelling");
+    m_status->setText(tr("Cancelling"));
     m_cancel->setEnabled(false);
 }
 
@@ -61,7 +61,7 @@ void RunProgressPanel::end(bool cancelled) {
     }
     m_bar->hide();
     m_cancel->hide();
-    m_status->setText("Cancelled");
+    m_status->setText(tr("Cancelled"));
     QTimer::singleShot(kCancelledShownMs, this, [this, generation = m_generation] {
         if (generation == m_generation)
             hide();

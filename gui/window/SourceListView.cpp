@@ -231,7 +231,7 @@ void SourceListView::paintEvent(QPaintEvent *event) {
     if (model() && model()->rowCount() == 0) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
-                         Qt::AlignCenter | Qt::TextWordWrap, kEmptyHint);
+                         Qt::AlignCenter | Qt::TextWordWrap, tr(kEmptyHint));
     }
     if (m_dropRow >= 0 && model()) {
         // A line between the rows where the dragged rows would go.

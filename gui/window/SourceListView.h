@@ -28,7 +28,8 @@ public:
     // The row a drop at this point of the viewport goes before (the row count: at the end).
     int dropRowAt(const QPoint &viewportPos) const;
 
-    static constexpr const char *kEmptyHint = "Drop PDF files or a book here, or click Add";
+    static constexpr const char *kEmptyHint =
+        QT_TR_NOOP("Drop PDF files or a book here, or click Add");
 
 signals:
     // Local files dropped on the list, in the drop's order, names whole.
