@@ -789,6 +789,18 @@ Ihn anhalten und das Fenster schließen?</translation>
         <source>Quiresmith book (*.%1)</source>
         <translation>Quiresmith-Buch (*.%1)</translation>
     </message>
+    <message>
+        <source>%1 ended before the list of %2 sources was saved.<byte value="xd"/>
+Restore the list?</source>
+        <translation>%1 wurde beendet, bevor die Liste mit %2 Quellen gespeichert war.<byte value="xd"/>
+Die Liste wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>%1 ended without saving the changes to &quot;%2&quot;.<byte value="xd"/>
+Restore them?</source>
+        <translation>%1 wurde beendet, ohne die Änderungen an „%2“ zu speichern.<byte value="xd"/>
+Sie wiederherstellen?</translation>
+    </message>
 </context>
 <context>
     <name>WidgetPrompts</name>

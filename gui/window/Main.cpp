@@ -7,6 +7,7 @@
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
+#include "gui/window/BookRecovery.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/LevelIndent.h"
 #include "gui/window/ListSelection.h"
@@ -245,6 +246,7 @@ void TFormMain::FormCreate() {
     // Sets the option check marks, the tool paths, the note and FToolsReady. A file
     // that cannot be read or written is reported; the window still comes up whole.
     qs::guarded(m_prompts, [this] { ReadWriteSettings(true); });
+    m_recovery = new BookRecovery(*m_document, FConfigDir, this);
 
     UpdateButtons();
     FSortDescending = true;
@@ -264,6 +266,8 @@ void TFormMain::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    // The questions were asked and answered: what was not saved is let go.
+    m_recovery->discard();
     FormClose();
     QMainWindow::closeEvent(event);
 }

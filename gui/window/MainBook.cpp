@@ -10,6 +10,7 @@
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/window/BookDocument.h"
+#include "gui/window/BookRecovery.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/SourceWatch.h"
 
@@ -116,6 +117,32 @@ bool TFormMain::maybeSaveBook() {
     default:
         return false;
     }
+}
+
+void TFormMain::offerRecovery() {
+    const std::optional<BookRecovery::Found> found = BookRecovery::find(FConfigDir);
+    if (!found)
+        return;
+    const QString text =
+        found->bookPath.isEmpty()
+            ? tr("%1 ended before the list of %2 sources was saved.\r\nRestore the list?")
+                  .arg(qs::kAppName)
+                  .arg(found->book.entries.size())
+            : tr("%1 ended without saving the changes to \"%2\".\r\nRestore them?")
+                  .arg(qs::kAppName, bookName(found->bookPath));
+    if (m_prompts.message(text, qs::kAppName, qs::MessageIcon::Question,
+                          qs::MessageButtons::YesNo) != qs::MessageAnswer::Yes) {
+        m_recovery->discard();
+        return;
+    }
+    m_editors->closeTitleEditor();
+    m_document->restore(found->book, found->bookPath);
+    if (!found->bookPath.isEmpty())
+        FLastDir = qs::folderPart(found->bookPath);
+}
+
+void TFormMain::keepWorkForNextStart() {
+    m_recovery->keepForNextStart();
 }
 
 void TFormMain::MenuItemNewClick() {
