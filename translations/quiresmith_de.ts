@@ -78,6 +78,10 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <source>Pages</source>
         <translation>Seiten</translation>
     </message>
+    <message>
+        <source>Bookmark title</source>
+        <translation>Lesezeichentitel</translation>
+    </message>
 </context>
 <context>
     <name>DocPropertiesDlg</name>
@@ -100,6 +104,17 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     <message>
         <source>&amp;Keywords:</source>
         <translation>&amp;Stichwörter:</translation>
+    </message>
+</context>
+<context>
+    <name>FileNameEdit</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>Browse for %1</source>
+        <translation>%1 durchsuchen</translation>
     </message>
 </context>
 <context>
@@ -266,6 +281,10 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <source>Drawing...</source>
         <translation>Wird gezeichnet …</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
 </context>
 <context>
     <name>RunController</name>
@@ -291,6 +310,14 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     <message>
         <source>Cancelled</source>
         <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Run progress</source>
+        <translation>Fortschritt des Laufs</translation>
+    </message>
+    <message>
+        <source>Cancel the Run</source>
+        <translation>Den Lauf abbrechen</translation>
     </message>
 </context>
 <context>
@@ -416,20 +443,16 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <source>Unable to open file &quot;%1&quot;: %2</source>
         <translation>Die Datei „%1“ kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>Home Page</source>
+        <translation>Homepage</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
     <message>
         <source>Note</source>
         <translation>Hinweis</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -450,10 +473,6 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     <message>
         <source>Move Down</source>
         <translation>Nach unten</translation>
-    </message>
-    <message>
-        <source>Run</source>
-        <translation>Ausführen</translation>
     </message>
     <message>
         <source>Options</source>
@@ -524,16 +543,8 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <translation>Immer im Vordergrund</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
         <source>About</source>
         <translation>Über</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Datei</translation>
     </message>
     <message>
         <source>New</source>
@@ -660,10 +671,6 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <translation>Überschrift und Lesezeichen des Inhaltsverzeichnisses:</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Bearbeiten</translation>
-    </message>
-    <message>
         <source>Undo</source>
         <translation>Rückgängig</translation>
     </message>
@@ -702,10 +709,6 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     <message>
         <source>New Heading</source>
         <translation>Neue Überschrift</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>Ansicht</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -800,6 +803,70 @@ Die Liste wiederherstellen?</translation>
 Restore them?</source>
         <translation>%1 wurde beendet, ohne die Änderungen an „%2“ zu speichern.<byte value="xd"/>
 Sie wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>Hin&amp;zufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove A&amp;ll</source>
+        <translation>A&amp;lle entfernen</translation>
+    </message>
+    <message>
+        <source>Sor&amp;t / Reverse</source>
+        <translation>So&amp;rtieren / Umkehren</translation>
+    </message>
+    <message>
+        <source>Move U&amp;p</source>
+        <translation>&amp;Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>Nach un&amp;ten</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>A&amp;usführen</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Pages</source>
+        <translation>Seiten bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Quellen</translation>
+    </message>
+    <message>
+        <source>The files to bind, in order, with their bookmark titles and pages</source>
+        <translation>Die zu bindenden Dateien, in ihrer Reihenfolge, mit Lesezeichentiteln und Seiten</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,6 +67,10 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     LabelLink->setPalette(linkPalette);
     LabelLink->installEventFilter(this);
+    // Reached with Tab and opened with Enter or Space, as a link in a browser is.
+    LabelLink->setFocusPolicy(Qt::StrongFocus);
+    LabelLink->setAccessibleName(tr("Home Page"));
+    LabelLink->setAccessibleDescription(homePage());
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setDefault(true);
@@ -74,7 +79,9 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
     MemoReadMe = makeMemo("MemoReadMe", PageControl);
+    MemoReadMe->setAccessibleName("ReadMe.txt");
     MemoLicense = makeMemo("MemoLicense", PageControl);
+    MemoLicense->setAccessibleName("COPYING.txt");
     PageControl->addTab(MemoReadMe, "ReadMe.txt");
     PageControl->addTab(MemoLicense, "COPYING.txt");
     MemoReadMe->setProperty("tabSheet", "TabSheetReadMe");
@@ -108,6 +115,13 @@ void TFormAboutDlg::FormCreate(const QString &appDir) {
 bool TFormAboutDlg::eventFilter(QObject *watched, QEvent *event) {
     if (watched == LabelLink && event->type() == QEvent::MouseButtonRelease)
         LabelLinkClick();
+    if (watched == LabelLink && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            LabelLinkClick();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -73,10 +73,10 @@ void TDialogToolsSettings::buildControls() {
     Button1 = named(new QPushButton(tr("Cancel"), this), "Button1");
 
     RadioButtonUsePdftk->setChecked(true);
-    LabelPathPdftk->setBuddy(FileNameEditPdftk);
-    LabelPathMuPDFTool->setBuddy(FileNameEditMuPDFTool);
-    LabelPathBeCyPDFMetaEdit->setBuddy(FileNameEditBeCyPDFMetaEdit);
-    LabelPathImg2pdf->setBuddy(FileNameEditImg2pdf);
+    FileNameEditPdftk->setLabel(LabelPathPdftk);
+    FileNameEditMuPDFTool->setLabel(LabelPathMuPDFTool);
+    FileNameEditBeCyPDFMetaEdit->setLabel(LabelPathBeCyPDFMetaEdit);
+    FileNameEditImg2pdf->setLabel(LabelPathImg2pdf);
     ButtonOk->setDefault(true);
     ButtonFindTools->setAutoDefault(false);
 

@@ -29,12 +29,14 @@ CellEditors::CellEditors(BookDocument &document, ListSelection &rows, SourceList
     : m_document(document), m_rows(rows), m_list(list), m_prompts(prompts) {
     ComboBoxBookMarkEdit = new QComboBox(parent);
     ComboBoxBookMarkEdit->setObjectName("ComboBoxBookMarkEdit");
+    ComboBoxBookMarkEdit->setAccessibleName(tr("Bookmark title"));
     ComboBoxBookMarkEdit->setEditable(true);
     ComboBoxBookMarkEdit->addItems({tr("<Same as Fille Name>"), tr("<None>")});
     ComboBoxBookMarkEdit->setFixedHeight(SourceListView::kRowHeight);
     ComboBoxBookMarkEdit->hide();
     EditPages = new QLineEdit(parent);
     EditPages->setObjectName("EditPages");
+    EditPages->setAccessibleName(tr("Pages"));
     EditPages->setFixedHeight(SourceListView::kRowHeight);
     EditPages->setPlaceholderText(tr("all"));
     EditPages->hide();
@@ -291,6 +293,14 @@ void CellEditors::editTitle(int row) {
     m_rows.scrollIntoView(row);
     FEditRow = row;
     openTitleEditor(row);
+}
+
+void CellEditors::editPages(int row) {
+    if (row < 0 || row >= m_rows.rowCount() || m_document.model()->entry(row).isHeading())
+        return;
+    m_rows.scrollIntoView(row);
+    ComboBoxBookMarkEdit->hide();
+    openPagesEditor(row);
 }
 
 void CellEditors::closeTitleEditor() {

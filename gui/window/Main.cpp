@@ -61,6 +61,10 @@ void TFormMain::buildLayout() {
 
     ListView = new SourceListView(central);
     ListView->setObjectName("ListView");
+    // What a screen reader says of the controls that show no caption of their own.
+    ListView->setAccessibleName(tr("Sources"));
+    ListView->setAccessibleDescription(tr("The files to bind, in order, with their bookmark "
+                                          "titles and pages"));
     ListView->setModel(m_document->model());
     ListView->setItemDelegateForColumn(BookModel::TitleColumn, new LevelIndentDelegate(ListView));
     m_rows = std::make_unique<ListSelection>(ListView, m_document->model());
@@ -79,6 +83,7 @@ void TFormMain::buildLayout() {
     noteLayout->setContentsMargins(6, 4, 6, 4);
     LabelPanelInfo = new QLabel(tr("Note"), PanelInfo);
     LabelPanelInfo->setObjectName("LabelPanelInfo");
+    LabelPanelInfo->setAccessibleName(tr("Note"));
     LabelPanelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPanelInfo->setWordWrap(true);
     LabelPanelInfo->setTextFormat(Qt::PlainText);
@@ -105,14 +110,14 @@ void TFormMain::buildLayout() {
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
         return b;
     };
-    ButtonCancel = button("ButtonCancel", tr("Cancel"), true);
-    ButtonAdd = button("ButtonAdd", tr("Add"), true);
-    ButtonRemove = button("ButtonRemove", tr("Remove"), false);
-    ButtonRemoveAll = button("ButtonRemoveAll", tr("Remove All"), false);
-    ButtonSort = button("ButtonSort", tr("Sort / Reverse"), false);
-    ButtonMoveUp = button("ButtonMoveUp", tr("Move Up"), false);
-    ButtonMoveDown = button("ButtonMoveDown", tr("Move Down"), false);
-    ButtonRun = button("ButtonRun", tr("Run"), false);
+    ButtonCancel = button("ButtonCancel", tr("&Cancel"), true);
+    ButtonAdd = button("ButtonAdd", tr("&Add"), true);
+    ButtonRemove = button("ButtonRemove", tr("Re&move"), false);
+    ButtonRemoveAll = button("ButtonRemoveAll", tr("Remove A&ll"), false);
+    ButtonSort = button("ButtonSort", tr("Sor&t / Reverse"), false);
+    ButtonMoveUp = button("ButtonMoveUp", tr("Move U&p"), false);
+    ButtonMoveDown = button("ButtonMoveDown", tr("Move Do&wn"), false);
+    ButtonRun = button("ButtonRun", tr("&Run"), false);
     bar->addWidget(ButtonCancel);
     bar->addStretch(1);
     for (QPushButton *b : {ButtonAdd, ButtonRemove, ButtonRemoveAll, ButtonSort, ButtonMoveUp,
@@ -176,7 +181,7 @@ void TFormMain::buildMenus() {
     buildEditMenu();
     buildViewMenu();
 
-    TopMenuItemOptions = MainMenu->addMenu(tr("Options"));
+    TopMenuItemOptions = MainMenu->addMenu(tr("&Options"));
     TopMenuItemOptions->setObjectName("TopMenuItemOptions");
     auto item = [this](const char *name, const QString &caption, bool checkable, bool checked) {
         QAction *action = TopMenuItemOptions->addAction(caption);
@@ -218,7 +223,7 @@ void TFormMain::buildMenus() {
     MenuItemOpenResult = item("MenuItemOpenResult", tr("Open Result if Succeed"), true, true);
     MenuItemStayOnTop = item("MenuItemStayOnTop", tr("Stay on Top"), true, false);
 
-    TopMenuItemHelp = MainMenu->addMenu(tr("Help"));
+    TopMenuItemHelp = MainMenu->addMenu(tr("&Help"));
     TopMenuItemHelp->setObjectName("TopMenuItemHelp");
     MenuItemAbout = TopMenuItemHelp->addAction(tr("About"));
     MenuItemAbout->setObjectName("MenuItemAbout");
@@ -259,6 +264,8 @@ void TFormMain::FormCreate() {
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     restoreWindow();
+    // Keys go to the list from the start.
+    ListView->setFocus();
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {

@@ -97,6 +97,7 @@ private:
     void buildEditMenu();
     void updateEditMenu();
     void MenuItemEditTitleClick();
+    void MenuItemEditPagesClick();
     void MenuItemSelectAllClick();
     void ListViewRowsDropped(int before);
 
@@ -217,6 +218,7 @@ private:
     QAction *MenuItemMoveDown = nullptr;
     QAction *MenuItemSort = nullptr;
     QAction *MenuItemEditTitle = nullptr;
+    QAction *MenuItemEditPages = nullptr;
     QAction *MenuItemSelectAll = nullptr;
     QAction *MenuItemInsertHeading = nullptr;
     QAction *MenuItemIndent = nullptr;

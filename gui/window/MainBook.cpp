@@ -41,7 +41,7 @@ QString withBookSuffix(const QString &path) {
 } // namespace
 
 void TFormMain::buildFileMenu() {
-    TopMenuItemFile = menuBar()->addMenu(tr("File"));
+    TopMenuItemFile = menuBar()->addMenu(tr("&File"));
     TopMenuItemFile->setObjectName("TopMenuItemFile");
     auto item = [this](const char *name, const QString &caption, QKeySequence::StandardKey key) {
         QAction *action = TopMenuItemFile->addAction(caption);

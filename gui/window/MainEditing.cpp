@@ -4,6 +4,7 @@
 
 #include "gui/common/ErrorReport.h"
 #include "gui/window/BookDocument.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/ListSelection.h"
 #include "gui/window/SourceListView.h"
@@ -16,7 +17,7 @@
 
 void TFormMain::buildEditMenu() {
     QUndoStack *undo = m_document->undoStack();
-    TopMenuItemEdit = menuBar()->addMenu(tr("Edit"));
+    TopMenuItemEdit = menuBar()->addMenu(tr("&Edit"));
     TopMenuItemEdit->setObjectName("TopMenuItemEdit");
 
     MenuItemUndo = undo->createUndoAction(this, tr("Undo"));
@@ -61,6 +62,9 @@ void TFormMain::buildEditMenu() {
     TopMenuItemEdit->addSeparator();
     MenuItemEditTitle = item("MenuItemEditTitle", tr("Edit Bookmark Title"),
                              {QKeySequence(Qt::Key_F2)}, &TFormMain::MenuItemEditTitleClick);
+    // The Pages cell's editor, which a click on the cell opens, from the keyboard too.
+    MenuItemEditPages = item("MenuItemEditPages", tr("Edit Pages"), {QKeySequence("Shift+F2")},
+                             &TFormMain::MenuItemEditPagesClick);
     MenuItemSelectAll = item("MenuItemSelectAll", tr("Select All"), {QKeySequence::SelectAll},
                              &TFormMain::MenuItemSelectAllClick);
     buildOutlineActions();
@@ -78,6 +82,8 @@ void TFormMain::updateEditMenu() {
     MenuItemMoveDown->setEnabled(idle && ButtonMoveDown->isEnabled());
     MenuItemSort->setEnabled(idle && ButtonSort->isEnabled());
     MenuItemEditTitle->setEnabled(idle && m_rows->hasSelectedRows());
+    MenuItemEditPages->setEnabled(idle && m_rows->currentRow() >= 0 &&
+                                  !m_document->model()->entry(m_rows->currentRow()).isHeading());
     MenuItemSelectAll->setEnabled(idle && m_rows->rowCount() > 0);
     updateOutlineActions();
 }
@@ -85,6 +91,11 @@ void TFormMain::updateEditMenu() {
 void TFormMain::MenuItemEditTitleClick() {
     if (const int row = m_rows->currentRow(); row >= 0)
         m_editors->editTitle(row);
+}
+
+void TFormMain::MenuItemEditPagesClick() {
+    if (const int row = m_rows->currentRow(); row >= 0)
+        m_editors->editPages(row);
 }
 
 void TFormMain::MenuItemSelectAllClick() {

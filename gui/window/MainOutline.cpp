@@ -73,7 +73,7 @@ void TFormMain::buildOutlineActions() {
     ListContextMenu->addSeparator();
     ListContextMenu->addMenu(MenuOutlineDepth);
     ListContextMenu->addSeparator();
-    ListContextMenu->addActions({MenuItemEditTitle, MenuItemRemove});
+    ListContextMenu->addActions({MenuItemEditTitle, MenuItemEditPages, MenuItemRemove});
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ListViewContextMenu(pos); });

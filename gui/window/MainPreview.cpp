@@ -17,7 +17,7 @@ constexpr int kRoomyScreen = 1280;
 } // namespace
 
 void TFormMain::buildViewMenu() {
-    TopMenuItemView = menuBar()->addMenu(tr("View"));
+    TopMenuItemView = menuBar()->addMenu(tr("&View"));
     TopMenuItemView->setObjectName("TopMenuItemView");
     MenuItemPreview = TopMenuItemView->addAction(tr("Preview"));
     MenuItemPreview->setObjectName("MenuItemPreview");

@@ -19,6 +19,7 @@ constexpr int kMargin = 6;
 
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent), m_cache(kCacheKb) {
     setObjectName("PreviewPane");
+    setAccessibleName(tr("Preview"));
     setFrameShape(QFrame::StyledPanel);
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);

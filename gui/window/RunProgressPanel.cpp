@@ -22,9 +22,11 @@ RunProgressPanel::RunProgressPanel(QWidget *parent) : QFrame(parent) {
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("ProgressBarRun");
+    m_bar->setAccessibleName(tr("Run progress"));
     m_bar->setMaximumWidth(180);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName("ButtonRunCancel");
+    m_cancel->setAccessibleName(tr("Cancel the Run"));
     m_cancel->setAutoDefault(false);
     row->addWidget(m_status, 1);
     row->addWidget(m_bar);

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(action("MenuItemSave")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(action("MenuItemSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
         QCOMPARE(action("MenuItemQuit")->shortcut(), QKeySequence("Ctrl+Q"));
-        QCOMPARE(window->menuBar()->actions().first()->text(), QString("File"));
+        QCOMPARE(window->menuBar()->actions().first()->text(), QString("&File"));
     }
 
     // With no book open the caption is the program's; a saved book names itself and

@@ -47,8 +47,8 @@ private slots:
         QVERIFY2(german.installed(), qPrintable("no German catalogue in " + kCatalogues));
         TFormMain window(prompts);
         QCOMPARE(menuTitles(window),
-                 QStringList({"Datei", "Bearbeiten", "Ansicht", "Optionen", "Hilfe"}));
-        QCOMPARE(buttonOf(&window, "ButtonRun")->text(), QString("Ausführen"));
+                 QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Optionen", "&Hilfe"}));
+        QCOMPARE(buttonOf(&window, "ButtonRun")->text(), QString("A&usführen"));
         QCOMPARE(window.findChild<BookModel *>()->headerData(BookModel::TitleColumn, Qt::Horizontal,
                                                              Qt::DisplayRole),
                  QVariant("Lesezeichentitel"));
@@ -67,9 +67,9 @@ private slots:
     void otherLocalesAsExpected_data() {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Austrian German") << QLocale(QLocale::German, QLocale::Austria) << "Datei";
-        QTest::newRow("C") << QLocale::c() << "File";
-        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "File";
+        QTest::newRow("Austrian German") << QLocale(QLocale::German, QLocale::Austria) << "&Datei";
+        QTest::newRow("C") << QLocale::c() << "&File";
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "&File";
     }
     void otherLocalesAsExpected() {
         QFETCH(QLocale, locale);
