@@ -71,10 +71,12 @@ bool decrypt(const RunRequest &request, const QString &tool, int row, bool locke
     if (result.status == ToolResult::Status::Cancelled)
         throw RunCancelled();
     if (result.status != ToolResult::Status::Succeeded) {
-        if (answerSaysWrongPassword(result.errorTail))
+        if (answerSaysWrongPassword(result.errorTail)) {
+            looked.wrongPassword = entry.path;
             return run.fail({"Wrong password",
                              QString("The password given does not open \"%1\".").arg(entry.path),
                              QString()});
+        }
         return run.fail(toolFailure(result, toolFileName(tool, kToolName), entry.path));
     }
     looked.copies.append({copy, entry.path});

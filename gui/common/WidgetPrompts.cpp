@@ -125,7 +125,10 @@ void WidgetPrompts::openExternally(const QString &pathOrUrl) {
 
 QString WidgetPrompts::password(const QString &text, const QString &caption) {
     bool given = false;
-    const QString answer =
-        QInputDialog::getText(owner(), caption, text, QLineEdit::Password, QString(), &given);
+    // Input methods are told not to learn or suggest what is typed.
+    const QString answer = QInputDialog::getText(
+        owner(), caption, text, QLineEdit::Password, QString(), &given, Qt::WindowFlags(),
+        Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+            Qt::ImhNoAutoUppercase);
     return given ? answer : QString();
 }

@@ -74,7 +74,9 @@ void RunController::finished() {
 }
 
 bool RunController::runAgainWithPassword(const qs::RunResult &result, const qs::BindJob &job) {
-    if (result.needPassword.isEmpty() || !result.failure)
+    // A password that did not open a source is asked again, with the reason, until one
+    // does or the user cancels.
+    if ((result.needPassword.isEmpty() && result.wrongPassword.isEmpty()) || !result.failure)
         return false;
     // The password lives in this Run's request alone: no setting or book keeps it.
     const QString password = m_prompts.password(result.failure->text + "\n\n" + tr("Password:"),
