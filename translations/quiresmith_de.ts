@@ -353,34 +353,6 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <translation>Zusammenfüger</translation>
     </message>
     <message>
-        <source>Use pdftk as assembler</source>
-        <translation>pdftk als Zusammenfüger verwenden</translation>
-    </message>
-    <message>
-        <source>Path of pdftk.exe:</source>
-        <translation>Pfad von pdftk.exe:</translation>
-    </message>
-    <message>
-        <source>Use MuPDFTool as assembler</source>
-        <translation>MuPDFTool als Zusammenfüger verwenden</translation>
-    </message>
-    <message>
-        <source>Path of MuPDFTool.exe:</source>
-        <translation>Pfad von MuPDFTool.exe:</translation>
-    </message>
-    <message>
-        <source>Path of BeCyPDFMetaEdit.exe:</source>
-        <translation>Pfad von BeCyPDFMetaEdit.exe:</translation>
-    </message>
-    <message>
-        <source>Path of img2pdf (for images):</source>
-        <translation>Pfad von img2pdf (für Bilder):</translation>
-    </message>
-    <message>
-        <source>Find Tools</source>
-        <translation>Werkzeuge suchen</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -389,24 +361,56 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>The path of pdftk.exe is invalid.</source>
-        <translation>Der Pfad von pdftk.exe ist ungültig.</translation>
-    </message>
-    <message>
-        <source>The path of MuPDFTool.exe is invalid.</source>
-        <translation>Der Pfad von MuPDFTool.exe ist ungültig.</translation>
-    </message>
-    <message>
-        <source>The path of BeCyPDFMetaEdit.exe is invalid.</source>
-        <translation>Der Pfad von BeCyPDFMetaEdit.exe ist ungültig.</translation>
-    </message>
-    <message>
         <source>The path of img2pdf is invalid.</source>
         <translation>Der Pfad von img2pdf ist ungültig.</translation>
     </message>
     <message>
         <source>Bad path</source>
         <translation>Ungültiger Pfad</translation>
+    </message>
+    <message>
+        <source>Use &amp;pdftk as assembler</source>
+        <translation>&amp;pdftk als Zusammenfüger verwenden</translation>
+    </message>
+    <message>
+        <source>Pa&amp;th of pdftk:</source>
+        <translation>Pfa&amp;d von pdftk:</translation>
+    </message>
+    <message>
+        <source>Use &amp;MuPDFTool as assembler</source>
+        <translation>&amp;MuPDFTool als Zusammenfüger verwenden</translation>
+    </message>
+    <message>
+        <source>Path of &amp;quiresmith-mupdf:</source>
+        <translation>Pfad von &amp;quiresmith-mupdf:</translation>
+    </message>
+    <message>
+        <source>Bookmarks and Images</source>
+        <translation>Lesezeichen und Bilder</translation>
+    </message>
+    <message>
+        <source>Path of the &amp;bookmark tool (quiresmith-outline):</source>
+        <translation>Pfad des &amp;Lesezeichenwerkzeugs (quiresmith-outline):</translation>
+    </message>
+    <message>
+        <source>Path of &amp;img2pdf (for images):</source>
+        <translation>Pfad von &amp;img2pdf (für Bilder):</translation>
+    </message>
+    <message>
+        <source>&amp;Find Tools</source>
+        <translation>&amp;Werkzeuge suchen</translation>
+    </message>
+    <message>
+        <source>The path of pdftk is invalid.</source>
+        <translation>Der Pfad von pdftk ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The path of quiresmith-mupdf is invalid.</source>
+        <translation>Der Pfad von quiresmith-mupdf ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The path of the bookmark tool (quiresmith-outline) is invalid.</source>
+        <translation>Der Pfad des Lesezeichenwerkzeugs (quiresmith-outline) ist ungültig.</translation>
     </message>
 </context>
 <context>

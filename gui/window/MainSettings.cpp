@@ -278,8 +278,7 @@ void TFormMain::restoreWindow() {
     // At first start every column shows, the path taking what is left.
     if (widths.isEmpty())
         ListView->fitColumns(BookModel::PathColumn);
-    for (int column = 0; column < widths.size() && column < BookModel::ColumnCount; ++column)
-        ListView->setColumnWidth(column, widths[column]);
+    ListView->restoreColumnWidths(widths);
     restorePreview();
 }
 

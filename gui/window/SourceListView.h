@@ -13,6 +13,8 @@ class SourceListView : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 21;
+    // No column starts, fits or comes back narrower than this.
+    static constexpr int kNarrowest = 40;
 
     explicit SourceListView(QWidget *parent = nullptr);
     // Shows the model with the list's first column widths.
@@ -23,6 +25,8 @@ public:
     // list's width: the others as they start, shrunk alike when the list is narrow, and
     // this column takes what is left.
     void fitColumns(int column);
+    // Widths the user left, in column order; a sliver comes back wide enough to be seen.
+    void restoreColumnWidths(const QList<int> &widths);
     // What a drag of the selected rows carries: a mark that only this list takes as a move.
     QMimeData *rowDragData() const;
     // The row a drop at this point of the viewport goes before (the row count: at the end).
@@ -40,6 +44,9 @@ signals:
     void mouseReleased(const QPoint &viewportPos);
 
 protected:
+    // A column's width at the first start: as planned, or as its heading needs.
+    int firstWidth(int column) const;
+
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -315,6 +315,11 @@ private slots:
         QCOMPARE(window->size(), QSize(900, 400));
         QCOMPARE(list()->columnWidth(0), 123);
         QCOMPARE(list()->columnWidth(1), 77);
+        // A column left a sliver wide comes back wide enough to be seen and taken hold of.
+        list()->setColumnWidth(2, 1);
+        QVERIFY(window->close());
+        window = std::make_unique<TFormMain>(prompts);
+        QCOMPARE(list()->columnWidth(2), SourceListView::kNarrowest);
     }
 
     // At first start every column shows, the path taking what the others leave; once

@@ -6,6 +6,7 @@
 #include "gui/window/Main.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -49,6 +50,16 @@ private slots:
         QCOMPARE(menuTitles(window),
                  QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Optionen", "&Hilfe"}));
         QCOMPARE(buttonOf(&window, "ButtonRun")->text(), QString("A&usführen"));
+        // The list's first widths leave each German heading whole.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QHeaderView *header = sourceListOf(&window)->header();
+        for (int column = 0; column < BookModel::ColumnCount; ++column)
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(QString("column %1: %2 < %3")
+                                    .arg(column)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->sectionSizeHint(column))));
         QCOMPARE(window.findChild<BookModel *>()->headerData(BookModel::TitleColumn, Qt::Horizontal,
                                                              Qt::DisplayRole),
                  QVariant("Lesezeichentitel"));
