@@ -258,6 +258,14 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
         <source>The pages carry no stamp.</source>
         <translation>Die Seiten tragen keinen Stempel.</translation>
     </message>
+    <message>
+        <source>Vertical position</source>
+        <translation>Senkrechte Lage</translation>
+    </message>
+    <message>
+        <source>Horizontal position</source>
+        <translation>Waagerechte Lage</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPane</name>
@@ -871,6 +879,10 @@ Sie wiederherstellen?</translation>
     <message>
         <source>The files to bind, in order, with their bookmark titles and pages</source>
         <translation>Die zu bindenden Dateien, in ihrer Reihenfolge, mit Lesezeichentiteln und Seiten</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
     </message>
 </context>
 <context>

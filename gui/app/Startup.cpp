@@ -73,9 +73,12 @@ bool takeHandoff(TFormMain &window, qs::Prompts &prompts, const Handoff &handoff
 int runQuiresmith(qs::Prompts &prompts, const QString &lockFolder, const StartArguments &start) {
     const qs::SingleInstanceGuard guard(lockFolder);
     if (guard.state() == qs::SingleInstanceGuard::State::TakenByOther) {
-        // The files go to the window that runs; only when it cannot take them is it said.
-        if (handOff(instanceSocketPath(guard.folder()), {start.book, start.sources}) !=
-            HandoffResult::Delivered)
+        // Files go to the window that runs; a start with none, or one the window cannot
+        // take them from, is told as ever.
+        const bool handed = (!start.book.isEmpty() || !start.sources.isEmpty()) &&
+                            handOff(instanceSocketPath(guard.folder()),
+                                    {start.book, start.sources}) == HandoffResult::Delivered;
+        if (!handed)
             showAlreadyRunning(prompts);
         return 0;
     }

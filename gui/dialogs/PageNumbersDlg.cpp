@@ -102,10 +102,12 @@ void PageNumbersDlg::buildControls() {
 
     ComboBoxVertical = new QComboBox(PanelStamp);
     ComboBoxVertical->setObjectName("ComboBoxVertical");
+    ComboBoxVertical->setAccessibleName(tr("Vertical position"));
     ComboBoxVertical->addItem(tr("Top"), int(qs::stamp::Vertical::Top));
     ComboBoxVertical->addItem(tr("Bottom"), int(qs::stamp::Vertical::Bottom));
     ComboBoxHorizontal = new QComboBox(PanelStamp);
     ComboBoxHorizontal->setObjectName("ComboBoxHorizontal");
+    ComboBoxHorizontal->setAccessibleName(tr("Horizontal position"));
     ComboBoxHorizontal->addItem(tr("Left"), int(qs::stamp::Horizontal::Left));
     ComboBoxHorizontal->addItem(tr("Centre"), int(qs::stamp::Horizontal::Center));
     ComboBoxHorizontal->addItem(tr("Right"), int(qs::stamp::Horizontal::Right));

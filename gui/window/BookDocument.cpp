@@ -92,8 +92,11 @@ void BookDocument::apply(const BookState &state) {
     emit changed();
 }
 
+// An untitled list with rows is work no file holds yet.
 bool BookDocument::isModified() const {
-    return !m_path.isEmpty() && book() != m_saved;
+    if (m_path.isEmpty())
+        return !entries().isEmpty();
+    return book() != m_saved;
 }
 
 void BookDocument::newBook() {

@@ -46,7 +46,7 @@ public:
 
     // The book's file; empty when none is open.
     const QString &path() const { return m_path; }
-    // True when the open book differs from its file.
+    // True when the open book differs from its file, or, untitled, has rows.
     bool isModified() const;
 
     // A book begun afresh: no rows, no output, properties, contents page, page stamp or

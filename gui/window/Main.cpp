@@ -269,7 +269,8 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (!maybeSaveBook() || (runInProgress() && !stopRunForClose())) {
+    // A Run at work is asked about first: its output may be what the book is saved for.
+    if ((runInProgress() && !stopRunForClose()) || !maybeSaveBook()) {
         event->ignore();
         return;
     }

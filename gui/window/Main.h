@@ -138,6 +138,8 @@ private:
     bool maybeSaveBook();
     void rememberRecentBook(const QString &path);
     void updateCaption();
+    // The book's name in the caption and the questions: "Untitled" before its first save.
+    QString shownBookName() const;
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);

@@ -96,19 +96,23 @@ bool TFormMain::isBookModified() const {
 
 void TFormMain::updateCaption() {
     const QString caption = qs::kAppName + " v" + qs::kAppVersion;
-    if (bookPath().isEmpty()) {
+    if (bookPath().isEmpty() && !isBookModified()) {
         setWindowModified(false);
         setWindowTitle(caption);
         return;
     }
-    setWindowTitle(bookName(bookPath()) + "[*] - " + caption);
+    setWindowTitle(shownBookName() + "[*] - " + caption);
     setWindowModified(isBookModified());
+}
+
+QString TFormMain::shownBookName() const {
+    return bookPath().isEmpty() ? tr("Untitled") : bookName(bookPath());
 }
 
 bool TFormMain::maybeSaveBook() {
     if (!isBookModified())
         return true;
-    switch (m_prompts.message(tr("Save changes to \"%1\"?").arg(bookName(bookPath())), qs::kAppName,
+    switch (m_prompts.message(tr("Save changes to \"%1\"?").arg(shownBookName()), qs::kAppName,
                               qs::MessageIcon::Question, qs::MessageButtons::SaveDiscardCancel)) {
     case qs::MessageAnswer::Save:
         return MenuItemSaveClick();

@@ -88,8 +88,15 @@ void TFormMain::updateEditMenu() {
     updateOutlineActions();
 }
 
+// F2 edits the cell the keyboard is on: the Pages cell there, else the title.
 void TFormMain::MenuItemEditTitleClick() {
-    if (const int row = m_rows->currentRow(); row >= 0)
+    const int row = m_rows->currentRow();
+    if (row < 0)
+        return;
+    if (ListView->currentIndex().column() == BookModel::PagesColumn &&
+        !m_document->model()->entry(row).isHeading())
+        m_editors->editPages(row);
+    else
         m_editors->editTitle(row);
 }
 

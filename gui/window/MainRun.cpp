@@ -56,10 +56,13 @@ void TFormMain::setRunning(bool running) {
     for (QAction *action : TopMenuItemFile->actions())
         action->setEnabled(!running || action == MenuItemQuit);
     updateEditMenu();
-    if (running)
+    if (running) {
         ListView->setCursor(Qt::BusyCursor);
-    else
+    } else {
         ListView->unsetCursor();
+        // The keys go back to the list, not to a button a Space would press.
+        ListView->setFocus();
+    }
 }
 
 bool TFormMain::stopRunForClose() {

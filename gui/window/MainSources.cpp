@@ -118,7 +118,8 @@ void TFormMain::ButtonMoveDownClick() {
 // Moves every run of selected rows one place up (step -1) or down (+1): the row beside
 // the run, on the side it moves to, goes over to its other side. Runs never touch each
 // other, so each moves alone and rows that are not adjacent each move one place. The
-// selection moves with the rows; the current row (the focus) stays where it was.
+// selection moves with the rows, and so does the current row (the focus) when it is one of
+// them, so the next arrow key goes on from where the row went.
 void TFormMain::moveSelectedRows(int step) {
     const QList<bool> selected = m_rows->selectedFlags();
     const QList<ListSelection::RowBlock> blocks = ListSelection::runsOf(selected);
@@ -127,7 +128,7 @@ void TFormMain::moveSelectedRows(int step) {
     const int current = ListView->currentIndex().row();
     m_document->change(tr("Move"),
                        [&] { m_document->model()->reorder(qs::moveOrder(selected, step)); });
-    m_rows->placeCurrentRow(current);
+    m_rows->placeCurrentRow(current >= 0 && selected.value(current) ? current + step : current);
 
     // As if each moved row had been scrolled into view in turn, from the end of the
     // selection that leads the move to the end that trails it: that end shows at last.

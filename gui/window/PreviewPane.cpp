@@ -45,6 +45,8 @@ void PreviewPane::showMessage(const QString &text) {
     m_path.clear();
     m_page = 0;
     m_message = text;
+    // A screen reader reads what the pane says, as the eye does.
+    setAccessibleDescription(text);
     m_wantedKey.clear();
     stopDrawing();
     update();

@@ -105,6 +105,20 @@ int SourceListView::firstWidth(int column) const {
 void SourceListView::restoreColumnWidths(const QList<int> &widths) {
     for (int column = 0; column < widths.size() && column < header()->count(); ++column)
         setColumnWidth(column, std::max(kNarrowest, widths[column]));
+    m_restored = !widths.isEmpty();
+}
+
+void SourceListView::fitRestoredWidths() {
+    m_restored = false;
+    const int available = viewport()->width();
+    int total = 0;
+    for (int column = 0; column < header()->count(); ++column)
+        total += columnWidth(column);
+    if (total <= available || total <= 0)
+        return;
+    const double scale = double(available) / total;
+    for (int column = 0; column < header()->count(); ++column)
+        setColumnWidth(column, std::max(kNarrowest, int(columnWidth(column) * scale)));
 }
 
 void SourceListView::fitColumns(int column) {
@@ -117,6 +131,8 @@ void SourceListView::resizeEvent(QResizeEvent *event) {
     QTreeView::resizeEvent(event);
     if (m_fitColumn >= 0)
         applyFit();
+    else if (m_restored && isVisible())
+        fitRestoredWidths();
 }
 
 // The other columns keep their first widths while the fitted one can have a third of

@@ -25,7 +25,9 @@ public:
     // list's width: the others as they start, shrunk alike when the list is narrow, and
     // this column takes what is left.
     void fitColumns(int column);
-    // Widths the user left, in column order; a sliver comes back wide enough to be seen.
+    // Widths the user left, in column order; a sliver comes back wide enough to be seen,
+    // and widths that together overflow the list as it first shows (a smaller screen, a
+    // larger font) shrink alike until every column is in view.
     void restoreColumnWidths(const QList<int> &widths);
     // What a drag of the selected rows carries: a mark that only this list takes as a move.
     QMimeData *rowDragData() const;
@@ -46,6 +48,7 @@ signals:
 protected:
     // A column's width at the first start: as planned, or as its heading needs.
     int firstWidth(int column) const;
+    void fitRestoredWidths();
 
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -69,4 +72,6 @@ private:
     // width was set otherwise.
     int m_fitColumn = -1;
     bool m_fitting = false;
+    // Widths came back from the settings and the list has not been shown at its size yet.
+    bool m_restored = false;
 };

@@ -143,15 +143,16 @@ private slots:
         QFile settings(settingsFile()); // there already: no first-run welcome
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.close();
-        const QString c = env.writeFile("c d.pdf", "%PDF");
+        const QString c = env.writeFile("c d.pdf", "%PDF"), e = env.writeFile("e.pdf", "%PDF");
         ScriptedPrompts prompts;
-        SecondStartWatcher watcher({c});
+        prompts.messageAnswers = {qs::MessageAnswer::Discard}; // the list, at the close
+        SecondStartWatcher watcher({c, e});
         QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
-        QVERIFY2(!watcher.timedOut, "the second start's file never arrived");
+        QVERIFY2(!watcher.timedOut, "the second start's files never arrived");
         QCOMPARE(watcher.second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(watcher.second.exitCode(), 0);
-        QCOMPARE(watcher.listed, QStringList(c));
-        QVERIFY(prompts.messages().isEmpty());
+        QCOMPARE(watcher.listed, QStringList({c, e}));
+        QCOMPARE(prompts.messages().size(), 1); // "Save changes?", no "Already Running."
         QFile::remove(settingsFile());
     }
 
@@ -191,6 +192,7 @@ private slots:
         const StartArguments start =
             parseStartArguments({"b.pdf", "missing.pdf", "sub", a, "./b.pdf"}, env.work());
         ScriptedPrompts prompts;
+        prompts.messageAnswers = {qs::MessageAnswer::Discard}; // the untitled list, at the close
         ScreenWatcher watcher;
         const int status = runQuiresmith(prompts, env.runtimeDir(), start);
         QVERIFY_NO_TIMEOUT(watcher);
