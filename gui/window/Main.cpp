@@ -123,6 +123,9 @@ void TFormMain::buildLayout() {
     for (QPushButton *b : {ButtonAdd, ButtonRemove, ButtonRemoveAll, ButtonSort, ButtonMoveUp,
                            ButtonMoveDown, ButtonRun})
         bar->addWidget(b);
+    // Tab goes from the list through the list's commands to Run; Cancel, which closes the
+    // window, comes last rather than first.
+    setTabOrder(ButtonRun, ButtonCancel);
     column->addWidget(Panel1);
 
     setCentralWidget(central);

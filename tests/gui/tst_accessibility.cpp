@@ -92,6 +92,10 @@ private slots:
         QCOMPARE(stops.first(), sourceListOf(&window));
         for (const char *name : {"ButtonCancel", "ButtonAdd", "ButtonRemoveAll", "ButtonSort"})
             QVERIFY2(stops.contains(buttonOf(&window, name)), name);
+        // The button that closes the window is not the first stop after the list.
+        QCOMPARE(stops.value(1), buttonOf(&window, "ButtonAdd"));
+        QVERIFY(stops.indexOf(buttonOf(&window, "ButtonCancel")) >
+                stops.indexOf(buttonOf(&window, "ButtonSort")));
     }
 
     // Alt and a letter reach each menu and each button of the window, in English and in
