@@ -21,7 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quiresmith.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The assemblers are outside programs, so no binary names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "pdftk-java, mupdf-tools, img2pdf")
-# Opening the finished file goes through the desktop's default viewer.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Opening the finished file goes through the desktop's default viewer; Qt's own texts
+# (its dialogs' buttons) in the user's language come with Qt's catalogues.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 
 include(CPack)

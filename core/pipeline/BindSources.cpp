@@ -129,6 +129,7 @@ bool bind(const RunRequest &request, const QString &outputName, RunResult &resul
     const bool lookedAt = lookStep(request, folder.path(), run, looked) && sourcesHeld(run);
     names.copies = looked.copies;
     result.needPassword = looked.needPassword;
+    result.wrongPassword = looked.wrongPassword;
     if (!lookedAt)
         return false;
 

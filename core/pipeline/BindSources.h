@@ -28,6 +28,8 @@ struct RunResult {
     QList<qint32> pageCounts;
     // The sources that could not be opened without a password, where none was given.
     QStringList needPassword;
+    // The source that the password given did not open; empty for none.
+    QString wrongPassword;
 };
 
 // The work of a Run, once the output's name is settled, carried out step by step: the

@@ -102,10 +102,12 @@ bool copySource(const RunRequest &request, const QString &tool, int row, bool lo
     if (result.status == ToolResult::Status::Cancelled)
         throw RunCancelled();
     if (result.status != ToolResult::Status::Succeeded) {
-        if (answerSaysWrongPassword(result.errorTail))
+        if (answerSaysWrongPassword(result.errorTail)) {
+            looked.wrongPassword = entry.path;
             return run.fail({"Wrong password",
                              QString("The password given does not open \"%1\".").arg(entry.path),
                              QString()});
+        }
         return run.fail(toolFailure(result, toolFileName(tool, kToolName), entry.path));
     }
     looked.copies.append({copy, request.book.entries.at(row).path});

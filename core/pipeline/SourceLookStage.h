@@ -56,6 +56,8 @@ struct LookedSources {
     QList<std::pair<QString, QString>> copies;
     // Sources that need a password where none was given (the Run stops).
     QStringList needPassword;
+    // The source the password given did not open (the Run stops); empty for none.
+    QString wrongPassword;
 };
 
 // Looks at the sources (request's entries, all with files) with our bookmark tool, when

@@ -20,10 +20,10 @@ QString defaultLockFolder() {
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &folder) {
-    const QString where = folder.isEmpty() ? defaultLockFolder() : folder;
-    if (where.isEmpty())
+    m_folder = folder.isEmpty() ? defaultLockFolder() : folder;
+    if (m_folder.isEmpty())
         return;
-    m_lock = std::make_unique<QLockFile>(QDir(where).filePath(kAppGuid + ".lock"));
+    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(kAppGuid + ".lock"));
     // A running instance may hold the lock for days: only a dead owner makes it stale.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {

@@ -24,8 +24,12 @@ public:
     SingleInstanceGuard &operator=(const SingleInstanceGuard &) = delete;
 
     State state() const { return m_state; }
+    // Where the lock lives (the running instance's socket lies beside it); empty when
+    // there is no private place for it.
+    const QString &folder() const { return m_folder; }
 
 private:
+    QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     State m_state = State::Unguarded;
 };

@@ -3,6 +3,7 @@
 #include "gui/app/Startup.h"
 #include "gui/common/Application.h"
 #include "gui/common/ProgramIcon.h"
+#include "gui/common/Translations.h"
 
 #include <QDir>
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
         return answerWithoutWindow(start);
 
     Application app(argc, argv);
+    const Translations translations;
     Application::setWindowIcon(qs::programIcon());
     return runQuiresmith(app.prompts(), QString(), start);
 }

@@ -6,7 +6,8 @@ namespace qs {
 
 void reportUnhandledError(Prompts &prompts, const QString &message) {
     const MessageAnswer answer =
-        prompts.message(message, "Error", MessageIcon::Stop, MessageButtons::OkCancel);
+        prompts.message(message, QCoreApplication::translate("qs", "Error"), MessageIcon::Stop,
+                        MessageButtons::OkCancel);
     if (answer == MessageAnswer::Cancel)
         Application::terminate();
 }

@@ -96,8 +96,9 @@ QString WidgetPrompts::saveFile(const QString &caption, const QString &folder,
         if (!info.isSymLink() || info.exists() ||
             QMessageBox::question(
                 &dialog, dialog.windowTitle(),
-                QString("%1 already exists.\nDo you want to replace it?").arg(info.fileName())) ==
-                QMessageBox::Yes)
+                QCoreApplication::translate("WidgetPrompts",
+                                            "%1 already exists.\nDo you want to replace it?")
+                    .arg(info.fileName())) == QMessageBox::Yes)
             return chosen;
     }
 }
@@ -124,7 +125,10 @@ void WidgetPrompts::openExternally(const QString &pathOrUrl) {
 
 QString WidgetPrompts::password(const QString &text, const QString &caption) {
     bool given = false;
-    const QString answer =
-        QInputDialog::getText(owner(), caption, text, QLineEdit::Password, QString(), &given);
+    // Input methods are told not to learn or suggest what is typed.
+    const QString answer = QInputDialog::getText(
+        owner(), caption, text, QLineEdit::Password, QString(), &given, Qt::WindowFlags(),
+        Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+            Qt::ImhNoAutoUppercase);
     return given ? answer : QString();
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,7 +35,7 @@ QString TFormAboutDlg::homePage() {
 TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QString &appDir)
     : QDialog(parent), m_prompts(prompts) {
     setObjectName("FormAboutDlg");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -48,13 +49,13 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
     LabelAppName->setFont(nameFont);
-    LabelVersion = new QLabel("Version " + qs::kAppVersion, this);
+    LabelVersion = new QLabel(tr("Version %1").arg(qs::kAppVersion), this);
     LabelVersion->setObjectName("LabelVersion");
-    LabelCopyright = new QLabel("Copyright (c) 2026", this);
+    LabelCopyright = new QLabel(tr("Copyright (c) 2026"), this);
     LabelCopyright->setObjectName("LabelCopyright");
-    Label1 = new QLabel("The Quiresmith developers", this);
+    Label1 = new QLabel(tr("The Quiresmith developers"), this);
     Label1->setObjectName("Label1");
-    LabelHomePage = new QLabel("Home Page:", this);
+    LabelHomePage = new QLabel(tr("Home Page:"), this);
     LabelHomePage->setObjectName("LabelHomePage");
     LabelLink = new QLabel(homePage(), this);
     LabelLink->setObjectName("LabelLink");
@@ -66,7 +67,11 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     LabelLink->setPalette(linkPalette);
     LabelLink->installEventFilter(this);
-    Button1 = new QPushButton("OK", this);
+    // Reached with Tab and opened with Enter or Space, as a link in a browser is.
+    LabelLink->setFocusPolicy(Qt::StrongFocus);
+    LabelLink->setAccessibleName(tr("Home Page"));
+    LabelLink->setAccessibleDescription(homePage());
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -74,7 +79,9 @@ TFormAboutDlg::TFormAboutDlg(qs::Prompts &prompts, QWidget *parent, const QStrin
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
     MemoReadMe = makeMemo("MemoReadMe", PageControl);
+    MemoReadMe->setAccessibleName("ReadMe.txt");
     MemoLicense = makeMemo("MemoLicense", PageControl);
+    MemoLicense->setAccessibleName("COPYING.txt");
     PageControl->addTab(MemoReadMe, "ReadMe.txt");
     PageControl->addTab(MemoLicense, "COPYING.txt");
     MemoReadMe->setProperty("tabSheet", "TabSheetReadMe");
@@ -108,6 +115,13 @@ void TFormAboutDlg::FormCreate(const QString &appDir) {
 bool TFormAboutDlg::eventFilter(QObject *watched, QEvent *event) {
     if (watched == LabelLink && event->type() == QEvent::MouseButtonRelease)
         LabelLinkClick();
+    if (watched == LabelLink && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            LabelLinkClick();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -119,9 +133,9 @@ void TFormAboutDlg::showEvent(QShowEvent *event) {
 
 void TFormAboutDlg::FormShow() {
     ImageIcon->setPixmap(qs::programIcon().pixmap(48, 48));
-    setWindowTitle("About - " + qs::kAppName);
+    setWindowTitle(tr("About - %1").arg(qs::kAppName));
     LabelAppName->setText(qs::kAppName);
-    LabelVersion->setText("Version " + qs::kAppVersion);
+    LabelVersion->setText(tr("Version %1").arg(qs::kAppVersion));
     const int page = FShowLicense ? kLicensePage : kReadMePage;
     if (PageControl->currentIndex() == page)
         qs::guarded(m_prompts, [&] { showPage(page); }); // no change signal for the same page
@@ -149,7 +163,7 @@ void TFormAboutDlg::loadInto(QPlainTextEdit *memo, const QString &fileName) {
     const QString path = FAppDir + fileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw qs::Error(QString("Unable to open file \"%1\": %2").arg(path, file.errorString()));
+        throw qs::Error(tr("Unable to open file \"%1\": %2").arg(path, file.errorString()));
     memo->setPlainText(QString::fromUtf8(file.readAll()));
 }
 

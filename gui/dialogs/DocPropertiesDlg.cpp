@@ -8,7 +8,7 @@
 DocPropertiesDlg::DocPropertiesDlg(const qs::DocumentProperties &properties, QWidget *parent)
     : QDialog(parent) {
     setObjectName("DocPropertiesDlg");
-    setWindowTitle("Document Properties");
+    setWindowTitle(tr("Document Properties"));
     auto *form = new QFormLayout;
     auto field = [&](const char *name, const QString &label, const QString &text) {
         auto *edit = new QLineEdit(text, this);
@@ -17,10 +17,10 @@ DocPropertiesDlg::DocPropertiesDlg(const qs::DocumentProperties &properties, QWi
         form->addRow(label, edit);
         return edit;
     };
-    EditTitle = field("EditTitle", "&Title:", properties.title);
-    EditAuthor = field("EditAuthor", "&Author:", properties.author);
-    EditSubject = field("EditSubject", "&Subject:", properties.subject);
-    EditKeywords = field("EditKeywords", "&Keywords:", properties.keywords);
+    EditTitle = field("EditTitle", tr("&Title:"), properties.title);
+    EditAuthor = field("EditAuthor", tr("&Author:"), properties.author);
+    EditSubject = field("EditSubject", tr("&Subject:"), properties.subject);
+    EditKeywords = field("EditKeywords", tr("&Keywords:"), properties.keywords);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("Buttons");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

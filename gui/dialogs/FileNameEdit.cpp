@@ -3,6 +3,7 @@
 #include "core/platform/Prompts.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -11,6 +12,7 @@ FileNameEdit::FileNameEdit(qs::Prompts &prompts, QWidget *parent)
       m_browse(new QToolButton(this)) {
     m_browse->setText("...");
     m_browse->setObjectName("BrowseButton");
+    m_browse->setToolTip(tr("Browse..."));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -19,6 +21,17 @@ FileNameEdit::FileNameEdit(qs::Prompts &prompts, QWidget *parent)
     // Focus given to the control lands in the text field.
     setFocusProxy(m_edit);
     connect(m_browse, &QToolButton::clicked, this, &FileNameEdit::browse);
+}
+
+void FileNameEdit::setLabel(QLabel *label) {
+    label->setBuddy(m_edit);
+    QString name = label->text();
+    name.remove('&');
+    if (name.endsWith(':'))
+        name.chop(1);
+    // The label is no sibling of the field, where a screen reader would look for it.
+    m_edit->setAccessibleName(name);
+    m_browse->setAccessibleName(tr("Browse for %1").arg(name));
 }
 
 QString FileNameEdit::text() const {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -15,6 +16,10 @@ class FileNameEdit : public QWidget {
     Q_OBJECT
 public:
     FileNameEdit(qs::Prompts &prompts, QWidget *parent = nullptr);
+
+    // The label that names the field: its shortcut leads into the field, and a screen
+    // reader names the field and its button after it.
+    void setLabel(QLabel *label);
 
     QString text() const;
     void setText(const QString &text);

@@ -19,9 +19,13 @@ namespace {
 // A pattern the box offers when numbering is turned on with none typed.
 const QString kFirstPattern = QStringLiteral("{page}");
 // Page numbers, page numbers with the count, the sources' own labels, Bates numbers.
-const QStringList kPresets = {"{page}", "Page {page} of {total}", "{label}", "ACME-{n:6}"};
+QStringList presets() {
+    return {"{page}", QCoreApplication::translate("PageNumbersDlg", "Page {page} of {total}"),
+            "{label}", "ACME-{n:6}"};
+}
 
-const QString kFields = QStringLiteral(
+const char *const kFields = QT_TRANSLATE_NOOP(
+    "PageNumbersDlg",
     "Fields: {page} the page's number, {total} the pages in all, {label} the page's label, "
     "{source} its source's title, {n} a counter from the start number ({n:6}: six digits). "
     "\"{{\" and \"}}\" print a brace.");
@@ -29,12 +33,16 @@ const QString kFields = QStringLiteral(
 // The examples one to a line: what each of the first pages carries.
 QString exampleText(const QStringList &stamps) {
     if (stamps.isEmpty())
-        return QStringLiteral("Add sources to see the first pages' stamps.");
+        return QCoreApplication::translate("PageNumbersDlg",
+                                           "Add sources to see the first pages' stamps.");
     QStringList lines;
     for (int i = 0; i < stamps.size(); ++i) {
         const QString page = QString::number(i + 1);
-        lines.append(stamps.at(i).isEmpty() ? QString("Page %1: no stamp").arg(page)
-                                            : QString("Page %1: \"%2\"").arg(page, stamps.at(i)));
+        lines.append(
+            stamps.at(i).isEmpty()
+                ? QCoreApplication::translate("PageNumbersDlg", "Page %1: no stamp").arg(page)
+                : QCoreApplication::translate("PageNumbersDlg", "Page %1: \"%2\"")
+                      .arg(page, stamps.at(i)));
     }
     return lines.join('\n');
 }
@@ -57,7 +65,7 @@ void selectData(QComboBox *box, int value) {
 PageNumbersDlg::PageNumbersDlg(const qs::Book &book, const QList<qint64> &rowPages, QWidget *parent)
     : QDialog(parent), m_book(book), m_rowPages(rowPages), m_original(book.options.stamp) {
     setObjectName("PageNumbersDlg");
-    setWindowTitle("Page Numbers");
+    setWindowTitle(tr("Page Numbers"));
     buildControls();
     showStamp(m_original);
     // Every change shows in the example at once.
@@ -71,7 +79,7 @@ PageNumbersDlg::PageNumbersDlg(const qs::Book &book, const QList<qint64> &rowPag
 }
 
 void PageNumbersDlg::buildControls() {
-    CheckBoxNumberPages = new QCheckBox("&Number the pages", this);
+    CheckBoxNumberPages = new QCheckBox(tr("&Number the pages"), this);
     CheckBoxNumberPages->setObjectName("CheckBoxNumberPages");
     PanelStamp = new QWidget(this);
     PanelStamp->setObjectName("PanelStamp");
@@ -83,28 +91,30 @@ void PageNumbersDlg::buildControls() {
     ComboBoxPattern->setEditable(true);
     ComboBoxPattern->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxPattern->setCompleter(nullptr);
-    ComboBoxPattern->addItems(kPresets);
+    ComboBoxPattern->addItems(presets());
     ComboBoxPattern->lineEdit()->setObjectName("EditPattern");
     ComboBoxPattern->setMinimumWidth(320);
-    ComboBoxPattern->setToolTip(kFields);
-    auto *fields = new QLabel(kFields, PanelStamp);
+    ComboBoxPattern->setToolTip(tr(kFields));
+    auto *fields = new QLabel(tr(kFields), PanelStamp);
     fields->setObjectName("LabelFields");
     fields->setTextFormat(Qt::PlainText);
     fields->setWordWrap(true);
 
     ComboBoxVertical = new QComboBox(PanelStamp);
     ComboBoxVertical->setObjectName("ComboBoxVertical");
-    ComboBoxVertical->addItem("Top", int(qs::stamp::Vertical::Top));
-    ComboBoxVertical->addItem("Bottom", int(qs::stamp::Vertical::Bottom));
+    ComboBoxVertical->setAccessibleName(tr("Vertical position"));
+    ComboBoxVertical->addItem(tr("Top"), int(qs::stamp::Vertical::Top));
+    ComboBoxVertical->addItem(tr("Bottom"), int(qs::stamp::Vertical::Bottom));
     ComboBoxHorizontal = new QComboBox(PanelStamp);
     ComboBoxHorizontal->setObjectName("ComboBoxHorizontal");
-    ComboBoxHorizontal->addItem("Left", int(qs::stamp::Horizontal::Left));
-    ComboBoxHorizontal->addItem("Centre", int(qs::stamp::Horizontal::Center));
-    ComboBoxHorizontal->addItem("Right", int(qs::stamp::Horizontal::Right));
-    ComboBoxHorizontal->addItem("Outer Edge", int(qs::stamp::Horizontal::Outer));
-    ComboBoxHorizontal->addItem("Inner Edge", int(qs::stamp::Horizontal::Inner));
-    ComboBoxHorizontal->setToolTip("For two-sided printing the outer edge is the right one of "
-                                   "odd pages and the left one of even pages");
+    ComboBoxHorizontal->setAccessibleName(tr("Horizontal position"));
+    ComboBoxHorizontal->addItem(tr("Left"), int(qs::stamp::Horizontal::Left));
+    ComboBoxHorizontal->addItem(tr("Centre"), int(qs::stamp::Horizontal::Center));
+    ComboBoxHorizontal->addItem(tr("Right"), int(qs::stamp::Horizontal::Right));
+    ComboBoxHorizontal->addItem(tr("Outer Edge"), int(qs::stamp::Horizontal::Outer));
+    ComboBoxHorizontal->addItem(tr("Inner Edge"), int(qs::stamp::Horizontal::Inner));
+    ComboBoxHorizontal->setToolTip(tr("For two-sided printing the outer edge is the right one of "
+                                      "odd pages and the left one of even pages"));
     auto *position = new QHBoxLayout;
     position->addWidget(ComboBoxVertical);
     position->addWidget(ComboBoxHorizontal);
@@ -113,43 +123,44 @@ void PageNumbersDlg::buildControls() {
     SpinBoxSize =
         pointsBox("SpinBoxSize", qs::PageStamp::kSmallest, qs::PageStamp::kLargest, PanelStamp);
     SpinBoxMargin = pointsBox("SpinBoxMargin", 0, qs::PageStamp::kWidestMargin, PanelStamp);
-    SpinBoxMargin->setToolTip("From the edge of the page's visible area to the text");
+    SpinBoxMargin->setToolTip(tr("From the edge of the page's visible area to the text"));
     // Fifteen digits: a double holds each of them exactly.
     SpinBoxStart = new QDoubleSpinBox(PanelStamp);
     SpinBoxStart->setObjectName("SpinBoxStart");
     SpinBoxStart->setDecimals(0);
     SpinBoxStart->setRange(0, double(qs::PageStamp::kLargestStart));
-    SpinBoxStart->setToolTip("What {n} prints on the first stamped page");
+    SpinBoxStart->setToolTip(tr("What {n} prints on the first stamped page"));
 
     auto *form = new QFormLayout;
-    form->addRow("&Pattern:", ComboBoxPattern);
+    form->addRow(tr("&Pattern:"), ComboBoxPattern);
     form->addRow(QString(), fields);
     // A row of two boxes has no buddy of its own: the first takes the shortcut.
-    auto *positionLabel = new QLabel("P&osition:", PanelStamp);
+    auto *positionLabel = new QLabel(tr("P&osition:"), PanelStamp);
     positionLabel->setBuddy(ComboBoxVertical);
     form->addRow(positionLabel, position);
-    form->addRow("Font &size:", SpinBoxSize);
-    form->addRow("&Margin:", SpinBoxMargin);
-    form->addRow("&Start number:", SpinBoxStart);
+    form->addRow(tr("Font &size:"), SpinBoxSize);
+    form->addRow(tr("&Margin:"), SpinBoxMargin);
+    form->addRow(tr("&Start number:"), SpinBoxStart);
 
-    auto *skips = new QGroupBox("Leave Unstamped", PanelStamp);
+    auto *skips = new QGroupBox(tr("Leave Unstamped"), PanelStamp);
     skips->setObjectName("GroupSkips");
     auto check = [&](const char *name, const QString &caption, QWidget *parent) {
         auto *box = new QCheckBox(caption, parent);
         box->setObjectName(name);
         return box;
     };
-    CheckBoxSkipCover = check("CheckBoxSkipCover", "The &cover (the first source)", skips);
-    CheckBoxSkipContents = check("CheckBoxSkipContents", "The c&ontents pages", skips);
+    CheckBoxSkipCover = check("CheckBoxSkipCover", tr("The &cover (the first source)"), skips);
+    CheckBoxSkipContents = check("CheckBoxSkipContents", tr("The c&ontents pages"), skips);
     CheckBoxSkipBlanks =
-        check("CheckBoxSkipBlanks", "The &blank pages added for odd starts", skips);
+        check("CheckBoxSkipBlanks", tr("The &blank pages added for odd starts"), skips);
     auto *skipColumn = new QVBoxLayout(skips);
     skipColumn->addWidget(CheckBoxSkipCover);
     skipColumn->addWidget(CheckBoxSkipContents);
     skipColumn->addWidget(CheckBoxSkipBlanks);
-    CheckBoxLabelsFollow = check("CheckBoxLabelsFollow", "&Labels follow the stamp", PanelStamp);
-    CheckBoxLabelsFollow->setToolTip("Each stamped page's label becomes its stamp, so that the "
-                                     "viewer, the contents and the paper agree");
+    CheckBoxLabelsFollow =
+        check("CheckBoxLabelsFollow", tr("&Labels follow the stamp"), PanelStamp);
+    CheckBoxLabelsFollow->setToolTip(tr("Each stamped page's label becomes its stamp, so that the "
+                                        "viewer, the contents and the paper agree"));
 
     auto *panelColumn = new QVBoxLayout(PanelStamp);
     panelColumn->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +168,7 @@ void PageNumbersDlg::buildControls() {
     panelColumn->addWidget(skips);
     panelColumn->addWidget(CheckBoxLabelsFollow);
 
-    auto *example = new QGroupBox("Example", this);
+    auto *example = new QGroupBox(tr("Example"), this);
     example->setObjectName("GroupExample");
     LabelExample = new QLabel(example);
     LabelExample->setObjectName("LabelExample");
@@ -225,7 +236,7 @@ qs::PageStamp PageNumbersDlg::stamp() const {
 void PageNumbersDlg::updateExample() {
     QPushButton *ok = Buttons->button(QDialogButtonBox::Ok);
     if (!CheckBoxNumberPages->isChecked()) {
-        LabelExample->setText("The pages carry no stamp.");
+        LabelExample->setText(tr("The pages carry no stamp."));
         ok->setEnabled(true);
         return;
     }

@@ -13,9 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIndent = 20;
+constexpr int kLeastField = 260;
+constexpr int kGap = 8;
 
 template <typename Widget> Widget *named(Widget *widget, const char *name) {
     widget->setObjectName(name);
@@ -38,76 +42,57 @@ void setRadioChecked(QRadioButton *button, bool checked) {
 TDialogToolsSettings::TDialogToolsSettings(qs::Prompts &prompts, QWidget *owner)
     : QDialog(owner), m_prompts(prompts) {
     setObjectName("DialogToolsSettings");
-    setWindowTitle("Executors Settings");
-    // A fixed border with only the system menu: no help, minimise or maximise button.
+    setWindowTitle(tr("Executors Settings"));
+    // A border with only the system menu: no help, minimise or maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildControls();
-    setFixedSize(sizeHint().expandedTo(QSize(577, 325)));
+    layOut();
+    // As tall as its rows; wider at will, for long paths.
+    const QSize least = sizeHint().expandedTo(QSize(577, 325));
+    setMinimumSize(least);
+    setMaximumHeight(least.height());
+    resize(least);
     FormCreate();
 }
 
+// The labels name the programs as this system installs them; the letters after '&' reach
+// each control with Alt.
 void TDialogToolsSettings::buildControls() {
-    GroupboxAssembler = named(new QGroupBox("Assembler", this), "GroupboxAssembler");
-    RadioButtonUsePdftk =
-        named(new QRadioButton("Use pdftk as assembler", GroupboxAssembler), "RadioButtonUsePdftk");
-    LabelPathPdftk = named(new QLabel("Path of pdftk.exe:", GroupboxAssembler), "LabelPathPdftk");
+    GroupboxAssembler = named(new QGroupBox(tr("Assembler"), this), "GroupboxAssembler");
+    RadioButtonUsePdftk = named(new QRadioButton(tr("Use &pdftk as assembler"), GroupboxAssembler),
+                                "RadioButtonUsePdftk");
+    LabelPathPdftk = named(new QLabel(tr("Pa&th of pdftk:"), GroupboxAssembler), "LabelPathPdftk");
     FileNameEditPdftk = named(new FileNameEdit(m_prompts, GroupboxAssembler), "FileNameEditPdftk");
     RadioButtonUseMuPdfTool =
-        named(new QRadioButton("Use MuPDFTool as assembler", GroupboxAssembler),
+        named(new QRadioButton(tr("Use &MuPDFTool as assembler"), GroupboxAssembler),
               "RadioButtonUseMuPdfTool");
-    LabelPathMuPDFTool =
-        named(new QLabel("Path of MuPDFTool.exe:", GroupboxAssembler), "LabelPathMuPDFTool");
+    LabelPathMuPDFTool = named(new QLabel(tr("Path of &quiresmith-mupdf:"), GroupboxAssembler),
+                               "LabelPathMuPDFTool");
     FileNameEditMuPDFTool =
         named(new FileNameEdit(m_prompts, GroupboxAssembler), "FileNameEditMuPDFTool");
-    LabelPathBeCyPDFMetaEdit =
-        named(new QLabel("Path of BeCyPDFMetaEdit.exe:", this), "LabelPathBeCyPDFMetaEdit");
+    GroupboxOtherTools =
+        named(new QGroupBox(tr("Bookmarks and Images"), this), "GroupboxOtherTools");
+    LabelPathBeCyPDFMetaEdit = named(
+        new QLabel(tr("Path of the &bookmark tool (quiresmith-outline):"), GroupboxOtherTools),
+        "LabelPathBeCyPDFMetaEdit");
     FileNameEditBeCyPDFMetaEdit =
-        named(new FileNameEdit(m_prompts, this), "FileNameEditBeCyPDFMetaEdit");
-    LabelPathImg2pdf = named(new QLabel("Path of img2pdf (for images):", this), "LabelPathImg2pdf");
-    FileNameEditImg2pdf = named(new FileNameEdit(m_prompts, this), "FileNameEditImg2pdf");
-    ButtonFindTools = named(new QPushButton("Find Tools", this), "ButtonFindTools");
-    ButtonOk = named(new QPushButton("OK", this), "ButtonOk");
-    Button1 = named(new QPushButton("Cancel", this), "Button1");
+        named(new FileNameEdit(m_prompts, GroupboxOtherTools), "FileNameEditBeCyPDFMetaEdit");
+    LabelPathImg2pdf = named(new QLabel(tr("Path of &img2pdf (for images):"), GroupboxOtherTools),
+                             "LabelPathImg2pdf");
+    FileNameEditImg2pdf =
+        named(new FileNameEdit(m_prompts, GroupboxOtherTools), "FileNameEditImg2pdf");
+    ButtonFindTools = named(new QPushButton(tr("&Find Tools"), this), "ButtonFindTools");
+    ButtonOk = named(new QPushButton(tr("OK"), this), "ButtonOk");
+    Button1 = named(new QPushButton(tr("Cancel"), this), "Button1");
 
     RadioButtonUsePdftk->setChecked(true);
-    LabelPathPdftk->setBuddy(FileNameEditPdftk);
-    LabelPathMuPDFTool->setBuddy(FileNameEditMuPDFTool);
-    LabelPathBeCyPDFMetaEdit->setBuddy(FileNameEditBeCyPDFMetaEdit);
-    LabelPathImg2pdf->setBuddy(FileNameEditImg2pdf);
+    FileNameEditPdftk->setLabel(LabelPathPdftk);
+    FileNameEditMuPDFTool->setLabel(LabelPathMuPDFTool);
+    FileNameEditBeCyPDFMetaEdit->setLabel(LabelPathBeCyPDFMetaEdit);
+    FileNameEditImg2pdf->setLabel(LabelPathImg2pdf);
     ButtonOk->setDefault(true);
     ButtonFindTools->setAutoDefault(false);
-
-    // Column 0 only indents the path rows under their radio buttons.
-    auto *group = new QGridLayout(GroupboxAssembler);
-    group->setColumnMinimumWidth(0, kIndent);
-    group->setColumnStretch(2, 1);
-    group->addWidget(RadioButtonUsePdftk, 0, 0, 1, 3);
-    group->addWidget(LabelPathPdftk, 1, 1);
-    group->addWidget(FileNameEditPdftk, 1, 2);
-    group->addWidget(RadioButtonUseMuPdfTool, 2, 0, 1, 3);
-    group->addWidget(LabelPathMuPDFTool, 3, 1);
-    group->addWidget(FileNameEditMuPDFTool, 3, 2);
-
-    auto *beCy = new QGridLayout;
-    beCy->setColumnStretch(1, 1);
-    beCy->addWidget(LabelPathBeCyPDFMetaEdit, 0, 0);
-    beCy->addWidget(FileNameEditBeCyPDFMetaEdit, 0, 1);
-    beCy->addWidget(LabelPathImg2pdf, 1, 0);
-    beCy->addWidget(FileNameEditImg2pdf, 1, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ButtonFindTools);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(Button1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupboxAssembler);
-    layout->addSpacing(8);
-    layout->addLayout(beCy);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
 
     connect(RadioButtonUsePdftk, &QRadioButton::toggled, this,
             &TDialogToolsSettings::RadioButtonUsePdftkChange);
@@ -117,6 +102,54 @@ void TDialogToolsSettings::buildControls() {
             &TDialogToolsSettings::ButtonFindToolsClick);
     connect(ButtonOk, &QPushButton::clicked, this, &TDialogToolsSettings::ButtonOkClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Two groups of the same columns: an indent under the radio buttons, the labels as wide as
+// the widest of all four, and the path fields, which therefore line up and share the
+// width the dialog gives them.
+void TDialogToolsSettings::layOut() {
+    // Room for a path of some length, however long the labels are in a language.
+    for (FileNameEdit *edit : {FileNameEditPdftk, FileNameEditMuPDFTool,
+                               FileNameEditBeCyPDFMetaEdit, FileNameEditImg2pdf})
+        edit->setMinimumWidth(kLeastField);
+    int labels = 0;
+    for (const QLabel *label :
+         {LabelPathPdftk, LabelPathMuPDFTool, LabelPathBeCyPDFMetaEdit, LabelPathImg2pdf})
+        labels = std::max(labels, label->sizeHint().width());
+    // The gaps are part of the columns: a grid adds none beside a column that only a
+    // radio button spans, so two groups would part by one gap.
+    const auto grid = [labels](QGroupBox *group) {
+        auto *rows = new QGridLayout(group);
+        rows->setHorizontalSpacing(0);
+        rows->setColumnMinimumWidth(0, kIndent);
+        rows->setColumnMinimumWidth(1, labels + kGap);
+        rows->setColumnStretch(2, 1);
+        return rows;
+    };
+    QGridLayout *assembler = grid(GroupboxAssembler);
+    assembler->addWidget(RadioButtonUsePdftk, 0, 0, 1, 3);
+    assembler->addWidget(LabelPathPdftk, 1, 1);
+    assembler->addWidget(FileNameEditPdftk, 1, 2);
+    assembler->addWidget(RadioButtonUseMuPdfTool, 2, 0, 1, 3);
+    assembler->addWidget(LabelPathMuPDFTool, 3, 1);
+    assembler->addWidget(FileNameEditMuPDFTool, 3, 2);
+    QGridLayout *others = grid(GroupboxOtherTools);
+    others->addWidget(LabelPathBeCyPDFMetaEdit, 0, 1);
+    others->addWidget(FileNameEditBeCyPDFMetaEdit, 0, 2);
+    others->addWidget(LabelPathImg2pdf, 1, 1);
+    others->addWidget(FileNameEditImg2pdf, 1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonFindTools);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(Button1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupboxAssembler);
+    layout->addWidget(GroupboxOtherTools);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
 }
 
 // The rows match the radio buttons before the caller fills the dialog.
@@ -156,18 +189,19 @@ void TDialogToolsSettings::ButtonOkClick() {
         return !qs::namesExistingFile(qs::utf8ToSystem(edit->text()));
     };
     if (RadioButtonUsePdftk->isChecked() && invalid(FileNameEditPdftk))
-        return refuse("The path of pdftk.exe is invalid.", FileNameEditPdftk);
+        return refuse(tr("The path of pdftk is invalid."), FileNameEditPdftk);
     if (RadioButtonUseMuPdfTool->isChecked() && invalid(FileNameEditMuPDFTool))
-        return refuse("The path of MuPDFTool.exe is invalid.", FileNameEditMuPDFTool);
+        return refuse(tr("The path of quiresmith-mupdf is invalid."), FileNameEditMuPDFTool);
     if (invalid(FileNameEditBeCyPDFMetaEdit))
-        return refuse("The path of BeCyPDFMetaEdit.exe is invalid.", FileNameEditBeCyPDFMetaEdit);
+        return refuse(tr("The path of the bookmark tool (quiresmith-outline) is invalid."),
+                      FileNameEditBeCyPDFMetaEdit);
     if (!FileNameEditImg2pdf->text().isEmpty() && invalid(FileNameEditImg2pdf))
-        return refuse("The path of img2pdf is invalid.", FileNameEditImg2pdf);
+        return refuse(tr("The path of img2pdf is invalid."), FileNameEditImg2pdf);
     accept();
 }
 
 void TDialogToolsSettings::refuse(const QString &text, FileNameEdit *edit) {
-    m_prompts.message(text, "Bad path", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
+    m_prompts.message(text, tr("Bad path"), qs::MessageIcon::Stop, qs::MessageButtons::Ok);
     edit->setFocus();
 }
 

@@ -40,6 +40,7 @@ public:
 
 private:
     void buildControls();
+    void layOut();
     void FormCreate();
     void RadioButtonUsePdftkChange();
     void RadioButtonUseMuPdfToolChange();
@@ -55,6 +56,7 @@ private:
     QRadioButton *RadioButtonUseMuPdfTool;
     QLabel *LabelPathMuPDFTool;
     FileNameEdit *FileNameEditMuPDFTool;
+    QGroupBox *GroupboxOtherTools;
     QLabel *LabelPathBeCyPDFMetaEdit;
     FileNameEdit *FileNameEditBeCyPDFMetaEdit;
     QLabel *LabelPathImg2pdf;

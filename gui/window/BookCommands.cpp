@@ -16,9 +16,3 @@ void BookChangeCommand::redo() {
         return;
     m_apply(m_after);
 }
-
-QString sourcesText(const QString &verb, int count) {
-    if (count == 1)
-        return verb + " Source";
-    return QString("%1 %2 Sources").arg(verb).arg(count);
-}

@@ -45,6 +45,3 @@ private:
     Apply m_apply;
     bool m_done = true;
 };
-
-// "Remove Source" / "Remove 3 Sources": the name an undo of the change takes.
-QString sourcesText(const QString &verb, int count);

@@ -1,6 +1,7 @@
 #include "gui/window/BookDocument.h"
 
 #include "core/book/BookJson.h"
+#include "core/platform/Error.h"
 #include "gui/window/BookModel.h"
 
 #include <QScopeGuard>
@@ -91,8 +92,11 @@ void BookDocument::apply(const BookState &state) {
     emit changed();
 }
 
+// An untitled list with rows is work no file holds yet.
 bool BookDocument::isModified() const {
-    return !m_path.isEmpty() && book() != m_saved;
+    if (m_path.isEmpty())
+        return !entries().isEmpty();
+    return book() != m_saved;
 }
 
 void BookDocument::newBook() {
@@ -114,7 +118,28 @@ void BookDocument::newBook() {
 }
 
 void BookDocument::load(const QString &path) {
-    const qs::Book loaded = qs::readBookFile(path);
+    show(qs::readBookFile(path));
+    markSaved(path);
+    resetUndo();
+    emit optionsChanged();
+    emit changed();
+}
+
+void BookDocument::restore(const qs::Book &book, const QString &path) {
+    show(book);
+    m_path = path;
+    try {
+        m_saved = path.isEmpty() ? book : qs::readBookFile(path);
+    } catch (const qs::Error &) {
+        m_saved = qs::Book(); // the file is gone or unreadable: all of it is unsaved
+    }
+    resetUndo();
+    emit optionsChanged();
+    emit changed();
+}
+
+// The book's rows and options; what a book leaves open (assembler, page mode) stays.
+void BookDocument::show(const qs::Book &loaded) {
     {
         ++m_recording;
         const auto done = qScopeGuard([this] { --m_recording; });
@@ -126,10 +151,6 @@ void BookDocument::load(const QString &path) {
             options.pageMode = m_options.pageMode;
         m_options = options;
     }
-    markSaved(path);
-    resetUndo();
-    emit optionsChanged();
-    emit changed();
 }
 
 void BookDocument::save(const QString &path) {

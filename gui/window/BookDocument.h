@@ -46,7 +46,7 @@ public:
 
     // The book's file; empty when none is open.
     const QString &path() const { return m_path; }
-    // True when the open book differs from its file.
+    // True when the open book differs from its file, or, untitled, has rows.
     bool isModified() const;
 
     // A book begun afresh: no rows, no output, properties, contents page, page stamp or
@@ -57,6 +57,9 @@ public:
     void load(const QString &path);
     // Writes the book to the file, which then is its file. Throws qs::Error naming it.
     void save(const QString &path);
+    // Puts back work that was never saved: the book as it was, belonging to its file (or
+    // untitled), and unsaved where the file holds another book or is gone.
+    void restore(const qs::Book &book, const QString &path);
 
 signals:
     // Anything a caption, a button or a menu shows of the book: its rows, its options, its
@@ -68,6 +71,7 @@ signals:
     void aboutToRestore();
 
 private:
+    void show(const qs::Book &loaded);
     BookState state() const;
     void apply(const BookState &state);
     void markSaved(const QString &path);

@@ -5,6 +5,7 @@
 #include "core/names/FileNames.h"
 #include "core/platform/FileChecks.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -14,17 +15,26 @@
 namespace {
 // What the title cell's indentation and the outline depth mean for the row.
 QString outlineTip(const qs::BookEntry &entry) {
-    const QString place = QString("Level %1").arg(entry.level);
     if (entry.isHeading())
-        return QString("Heading, %1: points at the first page of the source below it")
-            .arg(place.toLower());
+        return QCoreApplication::translate(
+                   "BookModel",
+                   "Heading, level %1: points at the first page of the source below it")
+            .arg(entry.level);
     if (entry.depth == qs::kAllLevels)
-        return place + "; every level of its own bookmarks";
+        return QCoreApplication::translate("BookModel",
+                                           "Level %1; every level of its own bookmarks")
+            .arg(entry.level);
     if (entry.depth == 0)
-        return place + "; none of its own bookmarks";
-    return place +
-           QString("; the top %1 of its own bookmarks")
-               .arg(entry.depth == 1 ? QString("level") : QString("%1 levels").arg(entry.depth));
+        return QCoreApplication::translate("BookModel", "Level %1; none of its own bookmarks")
+            .arg(entry.level);
+    if (entry.depth == 1)
+        return QCoreApplication::translate("BookModel",
+                                           "Level %1; the top level of its own bookmarks")
+            .arg(entry.level);
+    return QCoreApplication::translate("BookModel",
+                                       "Level %1; the top %2 levels of its own bookmarks")
+        .arg(entry.level)
+        .arg(entry.depth);
 }
 } // namespace
 
@@ -208,7 +218,7 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
         break;
     case Qt::ToolTipRole:
         if (missing)
-            return QString("This file does not exist: %1")
+            return tr("This file does not exist: %1")
                 .arg(qs::namesExistingFile(entry.path) ? entry.backs : entry.path);
         if (index.column() == PageCountColumn)
             return pageCountCell(entry).toolTip;
@@ -254,15 +264,15 @@ QVariant BookModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     switch (section) {
     case FileNameColumn:
-        return QString("File name");
+        return tr("File name");
     case TitleColumn:
-        return QString("Bookmark title");
+        return tr("Bookmark title");
     case PathColumn:
-        return QString("Full file path");
+        return tr("Full file path");
     case PagesColumn:
-        return QString("Pages");
+        return tr("Pages");
     case PageCountColumn:
-        return QString("Page count");
+        return tr("Page count");
     }
     return QVariant();
 }

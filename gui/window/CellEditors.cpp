@@ -29,14 +29,16 @@ CellEditors::CellEditors(BookDocument &document, ListSelection &rows, SourceList
     : m_document(document), m_rows(rows), m_list(list), m_prompts(prompts) {
     ComboBoxBookMarkEdit = new QComboBox(parent);
     ComboBoxBookMarkEdit->setObjectName("ComboBoxBookMarkEdit");
+    ComboBoxBookMarkEdit->setAccessibleName(tr("Bookmark title"));
     ComboBoxBookMarkEdit->setEditable(true);
-    ComboBoxBookMarkEdit->addItems({"<Same as Fille Name>", "<None>"});
+    ComboBoxBookMarkEdit->addItems({tr("<Same as Fille Name>"), tr("<None>")});
     ComboBoxBookMarkEdit->setFixedHeight(SourceListView::kRowHeight);
     ComboBoxBookMarkEdit->hide();
     EditPages = new QLineEdit(parent);
     EditPages->setObjectName("EditPages");
+    EditPages->setAccessibleName(tr("Pages"));
     EditPages->setFixedHeight(SourceListView::kRowHeight);
-    EditPages->setPlaceholderText("all");
+    EditPages->setPlaceholderText(tr("all"));
     EditPages->hide();
     EditPages->installEventFilter(this);
 
@@ -101,7 +103,7 @@ void CellEditors::openTitleEditor(int row) {
     if (heading != (ComboBoxBookMarkEdit->count() == 0)) {
         ComboBoxBookMarkEdit->clear();
         if (!heading)
-            ComboBoxBookMarkEdit->addItems({"<Same as Fille Name>", "<None>"});
+            ComboBoxBookMarkEdit->addItems({tr("<Same as Fille Name>"), tr("<None>")});
     }
     // Setting the text selects the entry of that text, letter case ignored.
     const int entry = ComboBoxBookMarkEdit->findText(title, Qt::MatchFixedString);
@@ -147,7 +149,7 @@ void CellEditors::setTitle(int row, const QString &title) {
 }
 
 void CellEditors::ComboBoxBookMarkEditExit() {
-    m_document.change("Title", [this] { storeEditedTitle(); });
+    m_document.change(tr("Title"), [this] { storeEditedTitle(); });
     ComboBoxBookMarkEdit->hide();
 }
 
@@ -198,7 +200,7 @@ bool CellEditors::titleEditorKey(QKeyEvent *event) {
     if (event->type() == QEvent::KeyPress && isEnter)
         return true; // acted on at key up; the combo must not pick an entry for the text
     if (event->type() == QEvent::KeyRelease && isEnter && ComboBoxBookMarkEdit->isVisible()) {
-        m_document.change("Title", [this] {
+        m_document.change(tr("Title"), [this] {
             setTitle(FEditRow, ComboBoxBookMarkEdit->currentText());
             ComboBoxBookMarkEditExit();
         });
@@ -247,13 +249,13 @@ void CellEditors::pagesEditorExit() {
         return;
     const QString problem = qs::parsePageRanges(typed).error;
     if (!problem.isEmpty()) {
-        m_prompts.message(QString("The pages \"%1\" cannot be used: %2.\r\n\r\nWrite page numbers "
-                                  "and ranges split by commas, for example 1-3, 8, 10-, last.")
+        m_prompts.message(tr("The pages \"%1\" cannot be used: %2.\r\n\r\nWrite page numbers "
+                             "and ranges split by commas, for example 1-3, 8, 10-, last.")
                               .arg(typed, problem),
-                          "Pages", qs::MessageIcon::Warning, qs::MessageButtons::Ok);
+                          tr("Pages"), qs::MessageIcon::Warning, qs::MessageButtons::Ok);
         return;
     }
-    m_document.change("Pages", [&] { m_document.model()->setPages(row, typed); });
+    m_document.change(tr("Pages"), [&] { m_document.model()->setPages(row, typed); });
 }
 
 bool CellEditors::pagesEditorKey(QKeyEvent *event) {
@@ -291,6 +293,14 @@ void CellEditors::editTitle(int row) {
     m_rows.scrollIntoView(row);
     FEditRow = row;
     openTitleEditor(row);
+}
+
+void CellEditors::editPages(int row) {
+    if (row < 0 || row >= m_rows.rowCount() || m_document.model()->entry(row).isHeading())
+        return;
+    m_rows.scrollIntoView(row);
+    ComboBoxBookMarkEdit->hide();
+    openPagesEditor(row);
 }
 
 void CellEditors::closeTitleEditor() {

@@ -31,6 +31,8 @@ public:
     void storeOpenTitle();
     // Opens the title editor on the row.
     void editTitle(int row);
+    // Opens the pages editor on the row, unless it is a heading, which has no pages.
+    void editPages(int row);
     // Hides the title editor and forgets its row: the rows are about to change.
     void closeTitleEditor();
     // Forgets the row the last click was on, so the next click opens no editor.

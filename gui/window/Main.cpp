@@ -7,6 +7,7 @@
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
+#include "gui/window/BookRecovery.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/LevelIndent.h"
 #include "gui/window/ListSelection.h"
@@ -60,6 +61,10 @@ void TFormMain::buildLayout() {
 
     ListView = new SourceListView(central);
     ListView->setObjectName("ListView");
+    // What a screen reader says of the controls that show no caption of their own.
+    ListView->setAccessibleName(tr("Sources"));
+    ListView->setAccessibleDescription(tr("The files to bind, in order, with their bookmark "
+                                          "titles and pages"));
     ListView->setModel(m_document->model());
     ListView->setItemDelegateForColumn(BookModel::TitleColumn, new LevelIndentDelegate(ListView));
     m_rows = std::make_unique<ListSelection>(ListView, m_document->model());
@@ -76,8 +81,9 @@ void TFormMain::buildLayout() {
     PanelInfo->setObjectName("PanelInfo");
     auto *noteLayout = new QVBoxLayout(PanelInfo);
     noteLayout->setContentsMargins(6, 4, 6, 4);
-    LabelPanelInfo = new QLabel("Note", PanelInfo);
+    LabelPanelInfo = new QLabel(tr("Note"), PanelInfo);
     LabelPanelInfo->setObjectName("LabelPanelInfo");
+    LabelPanelInfo->setAccessibleName(tr("Note"));
     LabelPanelInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelPanelInfo->setWordWrap(true);
     LabelPanelInfo->setTextFormat(Qt::PlainText);
@@ -104,19 +110,22 @@ void TFormMain::buildLayout() {
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
         return b;
     };
-    ButtonCancel = button("ButtonCancel", "Cancel", true);
-    ButtonAdd = button("ButtonAdd", "Add", true);
-    ButtonRemove = button("ButtonRemove", "Remove", false);
-    ButtonRemoveAll = button("ButtonRemoveAll", "Remove All", false);
-    ButtonSort = button("ButtonSort", "Sort / Reverse", false);
-    ButtonMoveUp = button("ButtonMoveUp", "Move Up", false);
-    ButtonMoveDown = button("ButtonMoveDown", "Move Down", false);
-    ButtonRun = button("ButtonRun", "Run", false);
+    ButtonCancel = button("ButtonCancel", tr("&Cancel"), true);
+    ButtonAdd = button("ButtonAdd", tr("&Add"), true);
+    ButtonRemove = button("ButtonRemove", tr("Re&move"), false);
+    ButtonRemoveAll = button("ButtonRemoveAll", tr("Remove A&ll"), false);
+    ButtonSort = button("ButtonSort", tr("Sor&t / Reverse"), false);
+    ButtonMoveUp = button("ButtonMoveUp", tr("Move U&p"), false);
+    ButtonMoveDown = button("ButtonMoveDown", tr("Move Do&wn"), false);
+    ButtonRun = button("ButtonRun", tr("&Run"), false);
     bar->addWidget(ButtonCancel);
     bar->addStretch(1);
     for (QPushButton *b : {ButtonAdd, ButtonRemove, ButtonRemoveAll, ButtonSort, ButtonMoveUp,
                            ButtonMoveDown, ButtonRun})
         bar->addWidget(b);
+    // Tab goes from the list through the list's commands to Run; Cancel, which closes the
+    // window, comes last rather than first.
+    setTabOrder(ButtonRun, ButtonCancel);
     column->addWidget(Panel1);
 
     setCentralWidget(central);
@@ -175,7 +184,7 @@ void TFormMain::buildMenus() {
     buildEditMenu();
     buildViewMenu();
 
-    TopMenuItemOptions = MainMenu->addMenu("Options");
+    TopMenuItemOptions = MainMenu->addMenu(tr("&Options"));
     TopMenuItemOptions->setObjectName("TopMenuItemOptions");
     auto item = [this](const char *name, const QString &caption, bool checkable, bool checked) {
         QAction *action = TopMenuItemOptions->addAction(caption);
@@ -185,23 +194,25 @@ void TFormMain::buildMenus() {
         return action;
     };
     MenuItemFileNameAsBookMark =
-        item("MenuItemFileNameAsBookMark", "Filename as Default Bookmark", true, false);
+        item("MenuItemFileNameAsBookMark", tr("Filename as Default Bookmark"), true, false);
     MenuItemPageModeBookmark =
-        item("MenuItemPageModeBookmark", "Set PageMode to Bookmark", true, false);
-    MenuItemPageModeBookmark->setStatusTip("Effective on Adobe Reader");
-    MenuItemPageModeBookmark->setToolTip("Effective on Adobe Reader");
-    MenuItemOddStarts = item("MenuItemOddStarts", "Start Each Source on an Odd Page", true, false);
-    MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", "Keep Page Labels", true, true);
-    MenuItemCompactOutput = item("MenuItemCompactOutput", "Compact Output", true, false);
+        item("MenuItemPageModeBookmark", tr("Set PageMode to Bookmark"), true, false);
+    MenuItemPageModeBookmark->setStatusTip(tr("Effective on Adobe Reader"));
+    MenuItemPageModeBookmark->setToolTip(tr("Effective on Adobe Reader"));
+    MenuItemOddStarts =
+        item("MenuItemOddStarts", tr("Start Each Source on an Odd Page"), true, false);
+    MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", tr("Keep Page Labels"), true, true);
+    MenuItemCompactOutput = item("MenuItemCompactOutput", tr("Compact Output"), true, false);
     MenuItemCompactOutput->setStatusTip(
-        "Store a font or image that several sources share once, and pack small objects");
-    MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", "Optimise for Web", true, false);
-    MenuItemOptimiseForWeb->setStatusTip("Linearize the output for fast web view");
-    MenuItemPageNumbers = item("MenuItemPageNumbers", "Page Numbers...", true, false);
-    MenuItemPageNumbers->setStatusTip("Print page numbers or Bates numbers on the bound pages");
+        tr("Store a font or image that several sources share once, and pack small objects"));
+    MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", tr("Optimise for Web"), true, false);
+    MenuItemOptimiseForWeb->setStatusTip(tr("Linearize the output for fast web view"));
+    MenuItemPageNumbers = item("MenuItemPageNumbers", tr("Page Numbers..."), true, false);
+    MenuItemPageNumbers->setStatusTip(tr("Print page numbers or Bates numbers on the bound pages"));
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
-    MenuItemUsePdftk = item("MenuItemUsePdftk", "Use pdftk as Assembler", true, true);
-    MenuItemUseMuPDFTool = item("MenuItemUseMuPDFTool", "Use MuPDFTool as Assembler", true, false);
+    MenuItemUsePdftk = item("MenuItemUsePdftk", tr("Use pdftk as Assembler"), true, true);
+    MenuItemUseMuPDFTool =
+        item("MenuItemUseMuPDFTool", tr("Use MuPDFTool as Assembler"), true, false);
     // Plain Exclusive: code may still leave both unchecked, and a click on the
     // checked item leaves it checked.
     assemblerGroup = new QActionGroup(this);
@@ -209,15 +220,15 @@ void TFormMain::buildMenus() {
     assemblerGroup->addAction(MenuItemUsePdftk);
     assemblerGroup->addAction(MenuItemUseMuPDFTool);
     MenuItemExecutorSettings =
-        item("MenuItemExecutorSettings", "Executors Settings ...", false, false);
+        item("MenuItemExecutorSettings", tr("Executors Settings ..."), false, false);
     buildContentsMenu();
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem4");
-    MenuItemOpenResult = item("MenuItemOpenResult", "Open Result if Succeed", true, true);
-    MenuItemStayOnTop = item("MenuItemStayOnTop", "Stay on Top", true, false);
+    MenuItemOpenResult = item("MenuItemOpenResult", tr("Open Result if Succeed"), true, true);
+    MenuItemStayOnTop = item("MenuItemStayOnTop", tr("Stay on Top"), true, false);
 
-    TopMenuItemHelp = MainMenu->addMenu("Help");
+    TopMenuItemHelp = MainMenu->addMenu(tr("&Help"));
     TopMenuItemHelp->setObjectName("TopMenuItemHelp");
-    MenuItemAbout = TopMenuItemHelp->addAction("About");
+    MenuItemAbout = TopMenuItemHelp->addAction(tr("About"));
     MenuItemAbout->setObjectName("MenuItemAbout");
     connect(MenuItemAbout, &QAction::triggered, this,
             [this] { qs::guarded(m_prompts, [this] { MenuItemAboutClick(); }); });
@@ -243,6 +254,7 @@ void TFormMain::FormCreate() {
     // Sets the option check marks, the tool paths, the note and FToolsReady. A file
     // that cannot be read or written is reported; the window still comes up whole.
     qs::guarded(m_prompts, [this] { ReadWriteSettings(true); });
+    m_recovery = new BookRecovery(*m_document, FConfigDir, this);
 
     UpdateButtons();
     FSortDescending = true;
@@ -255,13 +267,18 @@ void TFormMain::FormCreate() {
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     restoreWindow();
+    // Keys go to the list from the start.
+    ListView->setFocus();
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (!maybeSaveBook() || (runInProgress() && !stopRunForClose())) {
+    // A Run at work is asked about first: its output may be what the book is saved for.
+    if ((runInProgress() && !stopRunForClose()) || !maybeSaveBook()) {
         event->ignore();
         return;
     }
+    // The questions were asked and answered: what was not saved is let go.
+    m_recovery->discard();
     FormClose();
     QMainWindow::closeEvent(event);
 }

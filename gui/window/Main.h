@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class BookDocument;
+class BookRecovery;
 class CellEditors;
 class ListSelection;
 class RunController;
@@ -60,6 +61,11 @@ public:
     bool isBookModified() const;
     // Opens the book, after asking to save the open one's changes.
     void openBook(const QString &path);
+    // At start: offers back the unsaved work of a program that ended without the window's
+    // questions (killed, crashed, logged out).
+    void offerRecovery();
+    // For a stop signal or the session's end: the unsaved work is kept for the next start.
+    void keepWorkForNextStart();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +97,7 @@ private:
     void buildEditMenu();
     void updateEditMenu();
     void MenuItemEditTitleClick();
+    void MenuItemEditPagesClick();
     void MenuItemSelectAllClick();
     void ListViewRowsDropped(int before);
 
@@ -140,6 +147,8 @@ private:
     bool maybeSaveBook();
     void rememberRecentBook(const QString &path);
     void updateCaption();
+    // The book's name in the caption and the questions: "Untitled" before its first save.
+    QString shownBookName() const;
 
     // Settings, Options menu and note.
     void ReadWriteSettings(bool load);
@@ -181,6 +190,7 @@ private:
 
     // The open book, and the parts of the window that work on it.
     BookDocument *m_document = nullptr;
+    BookRecovery *m_recovery = nullptr;
     std::unique_ptr<ListSelection> m_rows;
     std::unique_ptr<CellEditors> m_editors;
     RunController *m_run = nullptr;
@@ -219,6 +229,7 @@ private:
     QAction *MenuItemMoveDown = nullptr;
     QAction *MenuItemSort = nullptr;
     QAction *MenuItemEditTitle = nullptr;
+    QAction *MenuItemEditPages = nullptr;
     QAction *MenuItemSelectAll = nullptr;
     QAction *MenuItemInsertHeading = nullptr;
     QAction *MenuItemIndent = nullptr;

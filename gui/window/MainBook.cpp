@@ -10,6 +10,7 @@
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/window/BookDocument.h"
+#include "gui/window/BookRecovery.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/SourceWatch.h"
 
@@ -24,7 +25,10 @@
 #include <QUrl>
 
 namespace {
-const QString kBookFilter = QString("Quiresmith book (*.%1)").arg(qs::kBookFileSuffix);
+QString bookFilter() {
+    return QCoreApplication::translate("TFormMain", "Quiresmith book (*.%1)")
+        .arg(qs::kBookFileSuffix);
+}
 
 QString bookName(const QString &path) {
     return qs::withoutExtension(qs::fileNamePart(path));
@@ -37,7 +41,7 @@ QString withBookSuffix(const QString &path) {
 } // namespace
 
 void TFormMain::buildFileMenu() {
-    TopMenuItemFile = menuBar()->addMenu("File");
+    TopMenuItemFile = menuBar()->addMenu(tr("&File"));
     TopMenuItemFile->setObjectName("TopMenuItemFile");
     auto item = [this](const char *name, const QString &caption, QKeySequence::StandardKey key) {
         QAction *action = TopMenuItemFile->addAction(caption);
@@ -45,22 +49,22 @@ void TFormMain::buildFileMenu() {
         action->setShortcut(key);
         return action;
     };
-    MenuItemNew = item("MenuItemNew", "New", QKeySequence::New);
-    MenuItemOpen = item("MenuItemOpen", "Open...", QKeySequence::Open);
-    MenuRecent = TopMenuItemFile->addMenu("Open Recent");
+    MenuItemNew = item("MenuItemNew", tr("New"), QKeySequence::New);
+    MenuItemOpen = item("MenuItemOpen", tr("Open..."), QKeySequence::Open);
+    MenuRecent = TopMenuItemFile->addMenu(tr("Open Recent"));
     MenuRecent->setObjectName("MenuRecent");
     TopMenuItemFile->addSeparator();
-    MenuItemSave = item("MenuItemSave", "Save", QKeySequence::Save);
-    MenuItemSaveAs = item("MenuItemSaveAs", "Save As...", QKeySequence::SaveAs);
+    MenuItemSave = item("MenuItemSave", tr("Save"), QKeySequence::Save);
+    MenuItemSaveAs = item("MenuItemSaveAs", tr("Save As..."), QKeySequence::SaveAs);
     // Ctrl+Shift+S everywhere, also where the platform's Save As has no key of its own.
     if (MenuItemSaveAs->shortcut().isEmpty())
         MenuItemSaveAs->setShortcut(QKeySequence("Ctrl+Shift+S"));
     TopMenuItemFile->addSeparator();
-    MenuItemDocProperties = TopMenuItemFile->addAction("Document Properties...");
+    MenuItemDocProperties = TopMenuItemFile->addAction(tr("Document Properties..."));
     MenuItemDocProperties->setObjectName("MenuItemDocProperties");
     TopMenuItemFile->addSeparator();
     // Quitting is closing the window: the same questions about the book and a Run.
-    MenuItemQuit = TopMenuItemFile->addAction("Quit");
+    MenuItemQuit = TopMenuItemFile->addAction(tr("Quit"));
     MenuItemQuit->setObjectName("MenuItemQuit");
     MenuItemQuit->setShortcut(QKeySequence("Ctrl+Q"));
     MenuItemQuit->setMenuRole(QAction::QuitRole);
@@ -92,21 +96,24 @@ bool TFormMain::isBookModified() const {
 
 void TFormMain::updateCaption() {
     const QString caption = qs::kAppName + " v" + qs::kAppVersion;
-    if (bookPath().isEmpty()) {
+    if (bookPath().isEmpty() && !isBookModified()) {
         setWindowModified(false);
         setWindowTitle(caption);
         return;
     }
-    setWindowTitle(bookName(bookPath()) + "[*] - " + caption);
+    setWindowTitle(shownBookName() + "[*] - " + caption);
     setWindowModified(isBookModified());
+}
+
+QString TFormMain::shownBookName() const {
+    return bookPath().isEmpty() ? tr("Untitled") : bookName(bookPath());
 }
 
 bool TFormMain::maybeSaveBook() {
     if (!isBookModified())
         return true;
-    switch (m_prompts.message(QString("Save changes to \"%1\"?").arg(bookName(bookPath())),
-                              qs::kAppName, qs::MessageIcon::Question,
-                              qs::MessageButtons::SaveDiscardCancel)) {
+    switch (m_prompts.message(tr("Save changes to \"%1\"?").arg(shownBookName()), qs::kAppName,
+                              qs::MessageIcon::Question, qs::MessageButtons::SaveDiscardCancel)) {
     case qs::MessageAnswer::Save:
         return MenuItemSaveClick();
     case qs::MessageAnswer::Discard:
@@ -114,6 +121,32 @@ bool TFormMain::maybeSaveBook() {
     default:
         return false;
     }
+}
+
+void TFormMain::offerRecovery() {
+    const std::optional<BookRecovery::Found> found = BookRecovery::find(FConfigDir);
+    if (!found)
+        return;
+    const QString text =
+        found->bookPath.isEmpty()
+            ? tr("%1 ended before the list of %2 sources was saved.\r\nRestore the list?")
+                  .arg(qs::kAppName)
+                  .arg(found->book.entries.size())
+            : tr("%1 ended without saving the changes to \"%2\".\r\nRestore them?")
+                  .arg(qs::kAppName, bookName(found->bookPath));
+    if (m_prompts.message(text, qs::kAppName, qs::MessageIcon::Question,
+                          qs::MessageButtons::YesNo) != qs::MessageAnswer::Yes) {
+        m_recovery->discard();
+        return;
+    }
+    m_editors->closeTitleEditor();
+    m_document->restore(found->book, found->bookPath);
+    if (!found->bookPath.isEmpty())
+        FLastDir = qs::folderPart(found->bookPath);
+}
+
+void TFormMain::keepWorkForNextStart() {
+    m_recovery->keepForNextStart();
 }
 
 void TFormMain::MenuItemNewClick() {
@@ -125,7 +158,7 @@ void TFormMain::MenuItemNewClick() {
 
 void TFormMain::MenuItemOpenClick() {
     const QString folder = bookPath().isEmpty() ? FLastDir : qs::folderPart(bookPath());
-    const QString path = m_prompts.openFile("Open Book", folder, kBookFilter);
+    const QString path = m_prompts.openFile(tr("Open Book"), folder, bookFilter());
     if (!path.isEmpty())
         openBookAsked(path);
 }
@@ -144,7 +177,7 @@ void TFormMain::loadBook(const QString &path) {
     try {
         m_document->load(path);
     } catch (const qs::Error &e) {
-        m_prompts.message(e.message(), "Failed", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
+        m_prompts.message(e.message(), tr("Failed"), qs::MessageIcon::Stop, qs::MessageButtons::Ok);
         return;
     }
     FLastDir = qs::folderPart(path);
@@ -160,7 +193,7 @@ bool TFormMain::MenuItemSaveClick() {
 bool TFormMain::MenuItemSaveAsClick() {
     const QString folder = bookPath().isEmpty() ? FLastDir : bookPath();
     const QString chosen =
-        m_prompts.saveFile("Save Book As", folder, kBookFilter, qs::kBookFileSuffix);
+        m_prompts.saveFile(tr("Save Book As"), folder, bookFilter(), qs::kBookFileSuffix);
     if (chosen.isEmpty())
         return false;
     return writeBook(qs::absolutePathIn(QDir::currentPath(), withBookSuffix(chosen)));
@@ -170,7 +203,7 @@ bool TFormMain::writeBook(const QString &path) {
     try {
         m_document->save(path);
     } catch (const qs::Error &e) {
-        m_prompts.message(e.message(), "Failed", qs::MessageIcon::Stop, qs::MessageButtons::Ok);
+        m_prompts.message(e.message(), tr("Failed"), qs::MessageIcon::Stop, qs::MessageButtons::Ok);
         return false;
     }
     rememberRecentBook(path);
@@ -199,7 +232,7 @@ void TFormMain::MenuRecentShow() {
         });
     }
     if (m_settings.recentBooks.isEmpty())
-        MenuRecent->addAction("(none)")->setEnabled(false);
+        MenuRecent->addAction(tr("(none)"))->setEnabled(false);
 }
 
 void TFormMain::changeEvent(QEvent *event) {
@@ -235,6 +268,6 @@ void TFormMain::MenuItemDocPropertiesClick() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const qs::DocumentProperties edited = dialog.properties();
-    changeOptions("Document Properties",
+    changeOptions(tr("Document Properties"),
                   [&](qs::BookOptions &options) { options.properties = edited; });
 }

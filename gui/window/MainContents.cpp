@@ -22,7 +22,7 @@ constexpr qs::ContentsNumbers kMenuNumbers[] = {
 } // namespace
 
 void TFormMain::buildContentsMenu() {
-    MenuContents = TopMenuItemOptions->addMenu("Contents Page");
+    MenuContents = TopMenuItemOptions->addMenu(tr("Contents Page"));
     MenuContents->setObjectName("MenuContents");
     auto item = [this](const char *name, const QString &caption) {
         QAction *action = MenuContents->addAction(caption);
@@ -30,40 +30,43 @@ void TFormMain::buildContentsMenu() {
         action->setCheckable(true);
         return action;
     };
-    MenuItemContentsPage = item("MenuItemContentsPage", "Contents Page");
+    MenuItemContentsPage = item("MenuItemContentsPage", tr("Contents Page"));
     MenuItemContentsPage->setStatusTip(
-        "Pages at the front that list the bookmarks, each line a link to its page");
+        tr("Pages at the front that list the bookmarks, each line a link to its page"));
     MenuItemContentsAfterFirst =
-        item("MenuItemContentsAfterFirst", "After the First Source (a Cover)");
-    MenuContentsDepth = MenuContents->addMenu("Depth");
+        item("MenuItemContentsAfterFirst", tr("After the First Source (a Cover)"));
+    MenuContentsDepth = MenuContents->addMenu(tr("Depth"));
     MenuContentsDepth->setObjectName("MenuContentsDepth");
     auto *depths = new QActionGroup(this);
     depths->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int depth = 1; depth <= kMenuDepths; ++depth) {
-        QAction *action = MenuContentsDepth->addAction(
-            depth == 1 ? QString("1 Level") : QString("%1 Levels").arg(depth));
+        QAction *action =
+            MenuContentsDepth->addAction(depth == 1 ? tr("1 Level") : tr("%1 Levels").arg(depth));
         action->setObjectName(QString("MenuItemContentsDepth%1").arg(depth));
         action->setCheckable(true);
         depths->addAction(action);
         MenuItemsContentsDepth.append(action);
     }
-    MenuItemContentsTitle = MenuContents->addAction("Title ...");
+    MenuItemContentsTitle = MenuContents->addAction(tr("Title ..."));
     MenuItemContentsTitle->setObjectName("MenuItemContentsTitle");
-    MenuContentsNumbers = MenuContents->addMenu("Page Numbers");
+    MenuContentsNumbers = MenuContents->addMenu(tr("Page Numbers"));
     MenuContentsNumbers->setObjectName("MenuContentsNumbers");
     auto *numbers = new QActionGroup(this);
     numbers->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const auto &[name, caption, tip] :
-         {std::tuple{"MenuItemContentsNumbersAuto", "Automatic",
-                     "The page labels where each leads to one page alone, else the page numbers"},
-          std::tuple{"MenuItemContentsNumbersLabels", "Labels",
-                     "The page labels the pages carry, even where several pages share one"},
-          std::tuple{"MenuItemContentsNumbersPages", "Page Numbers",
+         {std::tuple{
+              "MenuItemContentsNumbersAuto", QT_TR_NOOP("Automatic"),
+              QT_TR_NOOP(
+                  "The page labels where each leads to one page alone, else the page numbers")},
+          std::tuple{
+              "MenuItemContentsNumbersLabels", QT_TR_NOOP("Labels"),
+              QT_TR_NOOP("The page labels the pages carry, even where several pages share one")},
+          std::tuple{"MenuItemContentsNumbersPages", QT_TR_NOOP("Page Numbers"),
                      "The page's number in the output, counted from its first page"}}) {
-        QAction *action = MenuContentsNumbers->addAction(caption);
+        QAction *action = MenuContentsNumbers->addAction(tr(caption));
         action->setObjectName(name);
         action->setCheckable(true);
-        action->setStatusTip(tip);
+        action->setStatusTip(tr(tip));
         numbers->addAction(action);
         MenuItemsContentsNumbers.append(action);
     }
@@ -93,7 +96,7 @@ void TFormMain::showContentsOptions(const qs::ContentsOptions &contents) {
     MenuItemContentsAfterFirst->setChecked(contents.afterFirst);
     for (int i = 0; i < MenuItemsContentsDepth.size(); ++i)
         MenuItemsContentsDepth.at(i)->setChecked(contents.depth == i + 1);
-    MenuItemContentsTitle->setText(QString("Title: %1 ...").arg(contents.title));
+    MenuItemContentsTitle->setText(tr("Title: %1 ...").arg(contents.title));
     for (int i = 0; i < MenuItemsContentsNumbers.size(); ++i)
         MenuItemsContentsNumbers.at(i)->setChecked(contents.numbers == kMenuNumbers[i]);
     for (QAction *action : {MenuItemContentsAfterFirst, MenuItemContentsTitle})
@@ -111,36 +114,36 @@ void TFormMain::changeContents(const QString &text, const qs::ContentsOptions &c
 void TFormMain::MenuItemContentsPageClick() {
     qs::ContentsOptions contents = m_document->options().contents;
     contents.enabled = MenuItemContentsPage->isChecked();
-    changeContents("Contents Page", contents);
+    changeContents(tr("Contents Page"), contents);
 }
 
 void TFormMain::MenuItemContentsAfterFirstClick() {
     qs::ContentsOptions contents = m_document->options().contents;
     contents.afterFirst = MenuItemContentsAfterFirst->isChecked();
-    changeContents("Contents After the First Source", contents);
+    changeContents(tr("Contents After the First Source"), contents);
 }
 
 void TFormMain::MenuItemContentsDepthClick(int depth) {
     qs::ContentsOptions contents = m_document->options().contents;
     contents.depth = depth;
-    changeContents("Contents Depth", contents);
+    changeContents(tr("Contents Depth"), contents);
 }
 
 void TFormMain::MenuItemContentsNumbersClick(qs::ContentsNumbers numbers) {
     qs::ContentsOptions contents = m_document->options().contents;
     contents.numbers = numbers;
-    changeContents("Contents Page Numbers", contents);
+    changeContents(tr("Contents Page Numbers"), contents);
 }
 
 void TFormMain::MenuItemContentsTitleClick() {
     bool ok = false;
     const QString title = QInputDialog::getText(
-        this, "Contents Title", "The contents page's heading and bookmark:", QLineEdit::Normal,
-        m_document->options().contents.title, &ok);
+        this, tr("Contents Title"), tr("The contents page's heading and bookmark:"),
+        QLineEdit::Normal, m_document->options().contents.title, &ok);
     if (!ok)
         return;
     qs::ContentsOptions contents = m_document->options().contents;
     // A blank title would print nothing above the list: the default stands in.
     contents.title = title.trimmed().isEmpty() ? qs::ContentsOptions::defaultTitle() : title;
-    changeContents("Contents Title", contents);
+    changeContents(tr("Contents Title"), contents);
 }

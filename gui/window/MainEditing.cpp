@@ -4,6 +4,7 @@
 
 #include "gui/common/ErrorReport.h"
 #include "gui/window/BookDocument.h"
+#include "gui/window/BookModel.h"
 #include "gui/window/CellEditors.h"
 #include "gui/window/ListSelection.h"
 #include "gui/window/SourceListView.h"
@@ -16,13 +17,13 @@
 
 void TFormMain::buildEditMenu() {
     QUndoStack *undo = m_document->undoStack();
-    TopMenuItemEdit = menuBar()->addMenu("Edit");
+    TopMenuItemEdit = menuBar()->addMenu(tr("&Edit"));
     TopMenuItemEdit->setObjectName("TopMenuItemEdit");
 
-    MenuItemUndo = undo->createUndoAction(this, "Undo");
+    MenuItemUndo = undo->createUndoAction(this, tr("Undo"));
     MenuItemUndo->setObjectName("MenuItemUndo");
     MenuItemUndo->setShortcut(QKeySequence("Ctrl+Z"));
-    MenuItemRedo = undo->createRedoAction(this, "Redo");
+    MenuItemRedo = undo->createRedoAction(this, tr("Redo"));
     MenuItemRedo->setObjectName("MenuItemRedo");
     MenuItemRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     TopMenuItemEdit->addAction(MenuItemUndo);
@@ -45,23 +46,26 @@ void TFormMain::buildEditMenu() {
         return action;
     };
     // Ctrl+O opens a book, so Add takes Ctrl+Shift+A, and Insert as desktop lists do.
-    MenuItemAdd = item("MenuItemAdd", "Add Files...",
+    MenuItemAdd = item("MenuItemAdd", tr("Add Files..."),
                        {QKeySequence("Ctrl+Shift+A"), QKeySequence(Qt::Key_Insert)},
                        &TFormMain::ButtonAddClick);
-    MenuItemRemove = item("MenuItemRemove", "Remove", {QKeySequence(QKeySequence::Delete)},
+    MenuItemRemove = item("MenuItemRemove", tr("Remove"), {QKeySequence(QKeySequence::Delete)},
                           &TFormMain::ButtonRemoveClick);
     MenuItemRemoveAll =
-        item("MenuItemRemoveAll", "Remove All", {}, &TFormMain::ButtonRemoveAllClick);
+        item("MenuItemRemoveAll", tr("Remove All"), {}, &TFormMain::ButtonRemoveAllClick);
     TopMenuItemEdit->addSeparator();
-    MenuItemMoveUp =
-        item("MenuItemMoveUp", "Move Up", {QKeySequence("Alt+Up")}, &TFormMain::ButtonMoveUpClick);
-    MenuItemMoveDown = item("MenuItemMoveDown", "Move Down", {QKeySequence("Alt+Down")},
+    MenuItemMoveUp = item("MenuItemMoveUp", tr("Move Up"), {QKeySequence("Alt+Up")},
+                          &TFormMain::ButtonMoveUpClick);
+    MenuItemMoveDown = item("MenuItemMoveDown", tr("Move Down"), {QKeySequence("Alt+Down")},
                             &TFormMain::ButtonMoveDownClick);
-    MenuItemSort = item("MenuItemSort", "Sort / Reverse", {}, &TFormMain::ButtonSortClick);
+    MenuItemSort = item("MenuItemSort", tr("Sort / Reverse"), {}, &TFormMain::ButtonSortClick);
     TopMenuItemEdit->addSeparator();
-    MenuItemEditTitle = item("MenuItemEditTitle", "Edit Bookmark Title", {QKeySequence(Qt::Key_F2)},
-                             &TFormMain::MenuItemEditTitleClick);
-    MenuItemSelectAll = item("MenuItemSelectAll", "Select All", {QKeySequence::SelectAll},
+    MenuItemEditTitle = item("MenuItemEditTitle", tr("Edit Bookmark Title"),
+                             {QKeySequence(Qt::Key_F2)}, &TFormMain::MenuItemEditTitleClick);
+    // The Pages cell's editor, which a click on the cell opens, from the keyboard too.
+    MenuItemEditPages = item("MenuItemEditPages", tr("Edit Pages"), {QKeySequence("Shift+F2")},
+                             &TFormMain::MenuItemEditPagesClick);
+    MenuItemSelectAll = item("MenuItemSelectAll", tr("Select All"), {QKeySequence::SelectAll},
                              &TFormMain::MenuItemSelectAllClick);
     buildOutlineActions();
     buildShapeActions();
@@ -79,14 +83,28 @@ void TFormMain::updateEditMenu() {
     MenuItemMoveDown->setEnabled(idle && ButtonMoveDown->isEnabled());
     MenuItemSort->setEnabled(idle && ButtonSort->isEnabled());
     MenuItemEditTitle->setEnabled(idle && m_rows->hasSelectedRows());
+    MenuItemEditPages->setEnabled(idle && m_rows->currentRow() >= 0 &&
+                                  !m_document->model()->entry(m_rows->currentRow()).isHeading());
     MenuItemSelectAll->setEnabled(idle && m_rows->rowCount() > 0);
     updateOutlineActions();
     updateShapeActions();
 }
 
+// F2 edits the cell the keyboard is on: the Pages cell there, else the title.
 void TFormMain::MenuItemEditTitleClick() {
-    if (const int row = m_rows->currentRow(); row >= 0)
+    const int row = m_rows->currentRow();
+    if (row < 0)
+        return;
+    if (ListView->currentIndex().column() == BookModel::PagesColumn &&
+        !m_document->model()->entry(row).isHeading())
+        m_editors->editPages(row);
+    else
         m_editors->editTitle(row);
+}
+
+void TFormMain::MenuItemEditPagesClick() {
+    if (const int row = m_rows->currentRow(); row >= 0)
+        m_editors->editPages(row);
 }
 
 void TFormMain::MenuItemSelectAllClick() {

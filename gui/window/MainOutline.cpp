@@ -17,8 +17,6 @@
 #include <optional>
 
 namespace {
-const QString kNewHeading = QStringLiteral("New Heading");
-
 // The depth choices: caption and the depth kept.
 struct DepthChoice {
     const char *name;
@@ -26,11 +24,11 @@ struct DepthChoice {
     int depth;
 };
 constexpr DepthChoice kDepthChoices[] = {
-    {"MenuItemDepthAll", "All Levels", qs::kAllLevels},
-    {"MenuItemDepth1", "Top Level Only", 1},
-    {"MenuItemDepth2", "Top 2 Levels", 2},
-    {"MenuItemDepth3", "Top 3 Levels", 3},
-    {"MenuItemDepthNone", "None", 0},
+    {"MenuItemDepthAll", QT_TRANSLATE_NOOP("TFormMain", "All Levels"), qs::kAllLevels},
+    {"MenuItemDepth1", QT_TRANSLATE_NOOP("TFormMain", "Top Level Only"), 1},
+    {"MenuItemDepth2", QT_TRANSLATE_NOOP("TFormMain", "Top 2 Levels"), 2},
+    {"MenuItemDepth3", QT_TRANSLATE_NOOP("TFormMain", "Top 3 Levels"), 3},
+    {"MenuItemDepthNone", QT_TRANSLATE_NOOP("TFormMain", "None"), 0},
 };
 } // namespace
 
@@ -51,19 +49,19 @@ void TFormMain::buildOutlineActions() {
         return action;
     };
     MenuItemInsertHeading =
-        item(TopMenuItemEdit, "MenuItemInsertHeading", "Insert Heading", {QKeySequence("Ctrl+H")},
-             [this] { MenuItemInsertHeadingClick(); });
+        item(TopMenuItemEdit, "MenuItemInsertHeading", tr("Insert Heading"),
+             {QKeySequence("Ctrl+H")}, [this] { MenuItemInsertHeadingClick(); });
     // Tab keeps moving the focus, as keyboard users expect; these keys change the level.
-    MenuItemIndent = item(TopMenuItemEdit, "MenuItemIndent", "Indent",
+    MenuItemIndent = item(TopMenuItemEdit, "MenuItemIndent", tr("Indent"),
                           {QKeySequence("Alt+Right"), QKeySequence("Ctrl+]")},
                           [this] { shiftSelectedLevels(+1); });
-    MenuItemOutdent = item(TopMenuItemEdit, "MenuItemOutdent", "Outdent",
+    MenuItemOutdent = item(TopMenuItemEdit, "MenuItemOutdent", tr("Outdent"),
                            {QKeySequence("Alt+Left"), QKeySequence("Ctrl+[")},
                            [this] { shiftSelectedLevels(-1); });
-    MenuOutlineDepth = TopMenuItemEdit->addMenu("Source Bookmarks");
+    MenuOutlineDepth = TopMenuItemEdit->addMenu(tr("Source Bookmarks"));
     MenuOutlineDepth->setObjectName("MenuOutlineDepth");
     for (const DepthChoice &choice : kDepthChoices) {
-        QAction *action = item(MenuOutlineDepth, choice.name, choice.caption, {},
+        QAction *action = item(MenuOutlineDepth, choice.name, tr(choice.caption), {},
                                [this, depth = choice.depth] { setSelectedDepth(depth); });
         action->setCheckable(true);
         action->setData(choice.depth);
@@ -75,7 +73,7 @@ void TFormMain::buildOutlineActions() {
     ListContextMenu->addSeparator();
     ListContextMenu->addMenu(MenuOutlineDepth);
     ListContextMenu->addSeparator();
-    ListContextMenu->addActions({MenuItemEditTitle, MenuItemRemove});
+    ListContextMenu->addActions({MenuItemEditTitle, MenuItemEditPages, MenuItemRemove});
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ListViewContextMenu(pos); });
@@ -119,8 +117,8 @@ void TFormMain::MenuItemInsertHeadingClick() {
     const int current = m_rows->currentRow();
     const int row = current >= 0 ? current : m_rows->rowCount();
     const int level = current >= 0 ? m_document->model()->entry(current).level : 1;
-    m_document->change("Insert Heading", [&] {
-        m_document->model()->insert(row, qs::headingEntry(kNewHeading, level));
+    m_document->change(tr("Insert Heading"), [&] {
+        m_document->model()->insert(row, qs::headingEntry(tr("New Heading"), level));
         m_rows->selectBlocks({{row, row}});
         m_rows->placeCurrentRow(row);
     });
@@ -132,13 +130,13 @@ void TFormMain::shiftSelectedLevels(int step) {
     const QList<int> shifted = qs::shiftedLevels(levels, m_rows->selectedFlags(), step);
     if (shifted == levels)
         return;
-    m_document->change(step > 0 ? "Indent" : "Outdent",
+    m_document->change(step > 0 ? tr("Indent") : tr("Outdent"),
                        [&] { m_document->model()->setLevels(shifted); });
 }
 
 void TFormMain::setSelectedDepth(int depth) {
     const QList<bool> selected = m_rows->selectedFlags();
-    m_document->change("Source Bookmarks", [&] {
+    m_document->change(tr("Source Bookmarks"), [&] {
         for (int row = 0; row < selected.size(); ++row)
             if (selected[row])
                 m_document->model()->setDepth(row, depth);

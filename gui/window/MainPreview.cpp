@@ -17,9 +17,9 @@ constexpr int kRoomyScreen = 1280;
 } // namespace
 
 void TFormMain::buildViewMenu() {
-    TopMenuItemView = menuBar()->addMenu("View");
+    TopMenuItemView = menuBar()->addMenu(tr("&View"));
     TopMenuItemView->setObjectName("TopMenuItemView");
-    MenuItemPreview = TopMenuItemView->addAction("Preview");
+    MenuItemPreview = TopMenuItemView->addAction(tr("Preview"));
     MenuItemPreview->setObjectName("MenuItemPreview");
     MenuItemPreview->setCheckable(true);
     MenuItemPreview->setShortcut(QKeySequence("F3"));

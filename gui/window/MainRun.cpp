@@ -56,16 +56,19 @@ void TFormMain::setRunning(bool running) {
     for (QAction *action : TopMenuItemFile->actions())
         action->setEnabled(!running || action == MenuItemQuit);
     updateEditMenu();
-    if (running)
+    if (running) {
         ListView->setCursor(Qt::BusyCursor);
-    else
+    } else {
         ListView->unsetCursor();
+        // The keys go back to the list, not to a button a Space would press.
+        ListView->setFocus();
+    }
 }
 
 bool TFormMain::stopRunForClose() {
     const qs::MessageAnswer answer =
-        m_prompts.message("A Run is still working.\r\nStop it and close the window?", qs::kAppName,
-                          qs::MessageIcon::Question, qs::MessageButtons::YesNo);
+        m_prompts.message(tr("A Run is still working.\r\nStop it and close the window?"),
+                          qs::kAppName, qs::MessageIcon::Question, qs::MessageButtons::YesNo);
     if (answer != qs::MessageAnswer::Yes)
         return false;
     stopRunNow();

@@ -168,7 +168,7 @@ void TFormMain::MenuItemExecutorSettingsClick() {
     const qs::Assembler chosen = dialog.useMuPdfTool() ? qs::Assembler::MuPDFTool
                                  : dialog.usePdftk()   ? qs::Assembler::Pdftk
                                                        : qs::Assembler::None;
-    changeOptions("Options", [&](qs::BookOptions &options) { options.assembler = chosen; });
+    changeOptions(tr("Options"), [&](qs::BookOptions &options) { options.assembler = chosen; });
     ReadWriteSettings(false);
     // New tool paths are no change of the book: Run follows them here.
     UpdateButtons();
@@ -182,14 +182,14 @@ void TFormMain::MenuItemPageNumbersClick() {
     if (!accepted)
         return;
     const qs::PageStamp stamp = dialog.stamp();
-    changeOptions("Page Numbers", [&](qs::BookOptions &options) { options.stamp = stamp; });
+    changeOptions(tr("Page Numbers"), [&](qs::BookOptions &options) { options.stamp = stamp; });
 }
 
 // A submenu after Keep Page Labels: the paper of image sources, a book's option.
 void TFormMain::connectImagePagesMenu() {
     const QList<QAction *> items = TopMenuItemOptions->actions();
     QAction *before = items.value(items.indexOf(MenuItemKeepPageLabels) + 1);
-    auto *menu = new QMenu("Image Pages", TopMenuItemOptions);
+    auto *menu = new QMenu(tr("Image Pages"), TopMenuItemOptions);
     menu->setObjectName("MenuItemImagePages");
     TopMenuItemOptions->insertMenu(before, menu);
     MenuImagePages = new QActionGroup(menu);
@@ -197,11 +197,12 @@ void TFormMain::connectImagePagesMenu() {
         qs::ImagePage page;
         const char *caption;
         const char *name;
-    } choices[] = {{qs::ImagePage::Image, "Each Image's Own Size", "MenuItemImagePageImage"},
-                   {qs::ImagePage::A4, "A4, Image Fitted", "MenuItemImagePageA4"},
-                   {qs::ImagePage::Letter, "Letter, Image Fitted", "MenuItemImagePageLetter"}};
+    } choices[] = {
+        {qs::ImagePage::Image, QT_TR_NOOP("Each Image's Own Size"), "MenuItemImagePageImage"},
+        {qs::ImagePage::A4, QT_TR_NOOP("A4, Image Fitted"), "MenuItemImagePageA4"},
+        {qs::ImagePage::Letter, QT_TR_NOOP("Letter, Image Fitted"), "MenuItemImagePageLetter"}};
     for (const auto &choice : choices) {
-        QAction *item = menu->addAction(choice.caption);
+        QAction *item = menu->addAction(tr(choice.caption));
         item->setObjectName(choice.name);
         item->setCheckable(true);
         item->setChecked(choice.page == qs::ImagePage::Image);
@@ -210,7 +211,7 @@ void TFormMain::connectImagePagesMenu() {
         const qs::ImagePage page = choice.page;
         connect(item, &QAction::triggered, this, [this, page] {
             qs::guarded(m_prompts, [&] {
-                changeOptions("Image Pages",
+                changeOptions(tr("Image Pages"),
                               [&](qs::BookOptions &options) { options.imagePage = page; });
             });
         });
@@ -226,29 +227,30 @@ void TFormMain::connectOptionsMenu() {
     connect(TopMenuItemOptions, &QMenu::aboutToShow, this, [this] { TopMenuItemOptionsClick(); });
     // The options a book keeps are changed in the book; the marks only show them.
     handle(MenuItemPageModeBookmark, [this](bool checked) {
-        changeOptions("Options", [&](qs::BookOptions &options) {
+        changeOptions(tr("Options"), [&](qs::BookOptions &options) {
             options.pageMode = checked ? qs::PageMode::Outlines : qs::PageMode::None;
         });
     });
     handle(MenuItemOddStarts, [this](bool checked) {
-        changeOptions("Options", [&](qs::BookOptions &options) { options.oddStarts = checked; });
+        changeOptions(tr("Options"),
+                      [&](qs::BookOptions &options) { options.oddStarts = checked; });
     });
     handle(MenuItemCompactOutput, [this](bool checked) {
-        changeOptions("Compact Output",
+        changeOptions(tr("Compact Output"),
                       [&](qs::BookOptions &options) { options.compact = checked; });
     });
     handle(MenuItemOptimiseForWeb, [this](bool checked) {
-        changeOptions("Optimise for Web",
+        changeOptions(tr("Optimise for Web"),
                       [&](qs::BookOptions &options) { options.linearize = checked; });
     });
     // A click on the checked assembler leaves it checked; one on the other swaps them.
     handle(MenuItemUsePdftk, [this](bool checked) {
-        changeOptions("Options", [&](qs::BookOptions &options) {
+        changeOptions(tr("Options"), [&](qs::BookOptions &options) {
             options.assembler = checked ? qs::Assembler::Pdftk : qs::Assembler::None;
         });
     });
     handle(MenuItemUseMuPDFTool, [this](bool checked) {
-        changeOptions("Options", [&](qs::BookOptions &options) {
+        changeOptions(tr("Options"), [&](qs::BookOptions &options) {
             options.assembler = checked ? qs::Assembler::MuPDFTool : qs::Assembler::None;
         });
     });
@@ -256,7 +258,7 @@ void TFormMain::connectOptionsMenu() {
     // mark is the machine's setting, as it always was.
     handle(MenuItemKeepPageLabels, [this](bool checked) {
         if (m_document->options().pageLabels.has_value())
-            changeOptions("Keep Page Labels",
+            changeOptions(tr("Keep Page Labels"),
                           [&](qs::BookOptions &options) { options.pageLabels = checked; });
         else
             m_settings.keepPageLabels = checked;
@@ -276,8 +278,7 @@ void TFormMain::restoreWindow() {
     // At first start every column shows, the path taking what is left.
     if (widths.isEmpty())
         ListView->fitColumns(BookModel::PathColumn);
-    for (int column = 0; column < widths.size() && column < BookModel::ColumnCount; ++column)
-        ListView->setColumnWidth(column, widths[column]);
+    ListView->restoreColumnWidths(widths);
     restorePreview();
 }
 

@@ -24,7 +24,7 @@ qs::SortKey sortKeyOf(int column) {
 void TFormMain::sortRows() {
     if (m_document->model()->rowCount() < 2)
         return;
-    m_document->change("Sort", [this] {
+    m_document->change(tr("Sort"), [this] {
         // Headings stay in place; the sources between them are sorted among themselves.
         m_document->model()->reorder(qs::sortOrderWithinHeadings(
             m_document->model()->entries(), sortKeyOf(FSortColumn), FSortDescending));

@@ -32,7 +32,8 @@ void TFormMain::addSourceFiles(const QStringList &paths) {
         }
         FLastDir = qs::folderPart(path);
     }
-    m_document->change(sourcesText("Add", int(added.size())),
+    m_document->change(added.size() == 1 ? tr("Add Source")
+                                         : tr("Add %1 Sources").arg(added.size()),
                        [&] { m_document->model()->append(added); });
 }
 
@@ -52,9 +53,9 @@ void TFormMain::UpdateButtons() {
 
 void TFormMain::ButtonAddClick() {
     const QString images = qs::imageNamePatterns().join(' ');
-    const QStringList chosen = m_prompts.openFiles(
-        "Add PDF File(s)", FLastDir,
-        QString("PDF and images (*.pdf %1);;PDF (*.pdf);;Images (%1)").arg(images));
+    const QStringList chosen =
+        m_prompts.openFiles(tr("Add PDF File(s)"), FLastDir,
+                            tr("PDF and images (*.pdf %1);;PDF (*.pdf);;Images (%1)").arg(images));
     if (chosen.isEmpty())
         return;
     addSourceFiles(chosen);
@@ -76,26 +77,29 @@ void TFormMain::ButtonRemoveClick() {
     const int last = m_rows->rowCount() - 1;
     const QList<bool> selected = m_rows->selectedFlags();
     const int highest = std::max(0, int(selected.lastIndexOf(true)));
-    m_document->change(sourcesText("Remove", int(selected.count(true))), [&] {
-        ListView->selectionModel()->clear();
-        m_document->model()->removeMarked(selected);
+    m_document->change(selected.count(true) == 1
+                           ? tr("Remove Source")
+                           : tr("Remove %1 Sources").arg(selected.count(true)),
+                       [&] {
+                           ListView->selectionModel()->clear();
+                           m_document->model()->removeMarked(selected);
 
-        // Select the row that stood directly below the lowest removed block, else the new
-        // last row.
-        int next = -1;
-        if (highest < last)
-            next = m_rows->rowCount() - (last - highest);
-        else if (m_rows->rowCount() > 0)
-            next = m_rows->rowCount() - 1;
-        if (next >= 0) {
-            ListView->setCurrentIndex(m_document->model()->index(next, 0));
-            m_rows->scrollIntoView(next);
-        }
-    });
+                           // Select the row that stood directly below the lowest removed block,
+                           // else the new last row.
+                           int next = -1;
+                           if (highest < last)
+                               next = m_rows->rowCount() - (last - highest);
+                           else if (m_rows->rowCount() > 0)
+                               next = m_rows->rowCount() - 1;
+                           if (next >= 0) {
+                               ListView->setCurrentIndex(m_document->model()->index(next, 0));
+                               m_rows->scrollIntoView(next);
+                           }
+                       });
 }
 
 void TFormMain::ButtonRemoveAllClick() {
-    m_document->change("Remove All", [this] { m_document->model()->setEntries({}); });
+    m_document->change(tr("Remove All"), [this] { m_document->model()->setEntries({}); });
 }
 
 void TFormMain::ButtonMoveUpClick() {
@@ -114,16 +118,17 @@ void TFormMain::ButtonMoveDownClick() {
 // Moves every run of selected rows one place up (step -1) or down (+1): the row beside
 // the run, on the side it moves to, goes over to its other side. Runs never touch each
 // other, so each moves alone and rows that are not adjacent each move one place. The
-// selection moves with the rows; the current row (the focus) stays where it was.
+// selection moves with the rows, and so does the current row (the focus) when it is one of
+// them, so the next arrow key goes on from where the row went.
 void TFormMain::moveSelectedRows(int step) {
     const QList<bool> selected = m_rows->selectedFlags();
     const QList<ListSelection::RowBlock> blocks = ListSelection::runsOf(selected);
     if (blocks.isEmpty())
         return;
     const int current = ListView->currentIndex().row();
-    m_document->change("Move",
+    m_document->change(tr("Move"),
                        [&] { m_document->model()->reorder(qs::moveOrder(selected, step)); });
-    m_rows->placeCurrentRow(current);
+    m_rows->placeCurrentRow(current >= 0 && selected.value(current) ? current + step : current);
 
     // As if each moved row had been scrolled into view in turn, from the end of the
     // selection that leads the move to the end that trails it: that end shows at last.
@@ -139,7 +144,7 @@ void TFormMain::ListViewRowsDropped(int before) {
     const QList<bool> selected = m_rows->selectedFlags();
     if (!selected.contains(true))
         return;
-    m_document->change("Move",
+    m_document->change(tr("Move"),
                        [&] { m_document->model()->reorder(qs::dropOrder(selected, before)); });
     const QList<ListSelection::RowBlock> blocks = m_rows->selectedBlocks();
     if (!blocks.isEmpty()) {

@@ -89,7 +89,7 @@ void PageCounter::startNext() {
         const CountTool tool = m_chooseTool();
         if (tool.kind == CountTool::Kind::None) {
             finished(job, tool, false, {},
-                     "no tool to count pages with was found (mutool or pdftk).");
+                     tr("no tool to count pages with was found (mutool or pdftk)."));
             continue;
         }
         auto *running = new BackgroundTool(
@@ -108,7 +108,7 @@ void PageCounter::startNext() {
 void PageCounter::finished(const Job &job, const CountTool &tool, bool succeeded,
                            const QByteArray &output, const QString &reason) {
     qs::PageCount count{qs::PageCount::State::Unreadable, 0,
-                        QString("\"%1\" cannot be read: %2").arg(job.path, reason)};
+                        tr("\"%1\" cannot be read: %2").arg(job.path, reason)};
     if (succeeded) {
         try {
             count = {qs::PageCount::State::Counted,
@@ -119,8 +119,7 @@ void PageCounter::finished(const Job &job, const CountTool &tool, bool succeeded
             count.reason = error.message();
         }
         if (count.state == qs::PageCount::State::Counted && count.pages < 1)
-            count = {qs::PageCount::State::Unreadable, 0,
-                     QString("\"%1\" has no pages.").arg(job.path)};
+            count = {qs::PageCount::State::Unreadable, 0, tr("\"%1\" has no pages.").arg(job.path)};
     }
     m_counts.store(job.path, job.version, count);
     changed();
@@ -132,11 +131,11 @@ void PageCounter::countImage(const Job &job) {
     QFile file(job.path);
     qs::PageCount count{qs::PageCount::State::Unreadable, 0, QString()};
     if (!file.open(QIODevice::ReadOnly)) {
-        count.reason = QString("\"%1\" cannot be read: %2").arg(job.path, file.errorString());
+        count.reason = tr("\"%1\" cannot be read: %2").arg(job.path, file.errorString());
     } else {
         const QByteArray bytes = file.readAll();
         if (const QString problem = qs::imageBytesProblem(bytes); !problem.isEmpty())
-            count.reason = QString("The image \"%1\" %2").arg(job.path, problem);
+            count.reason = tr("The image \"%1\" %2").arg(job.path, problem);
         else
             count = {qs::PageCount::State::Counted, qs::imagePageCount(bytes), {}};
     }

@@ -19,6 +19,7 @@ constexpr int kMargin = 6;
 
 PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent), m_cache(kCacheKb) {
     setObjectName("PreviewPane");
+    setAccessibleName(tr("Preview"));
     setFrameShape(QFrame::StyledPanel);
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);
@@ -26,7 +27,7 @@ PreviewPane::PreviewPane(QWidget *parent) : QFrame(parent), m_cache(kCacheKb) {
     m_resized.setSingleShot(true);
     m_resized.setInterval(150);
     connect(&m_resized, &QTimer::timeout, this, [this] { refresh(); });
-    showMessage("No source chosen");
+    showMessage(tr("No source chosen"));
 }
 
 PreviewPane::~PreviewPane() {
@@ -45,6 +46,8 @@ void PreviewPane::showMessage(const QString &text) {
     m_path.clear();
     m_page = 0;
     m_message = text;
+    // A screen reader reads what the pane says, as the eye does.
+    setAccessibleDescription(text);
     m_wantedKey.clear();
     stopDrawing();
     update();
@@ -100,7 +103,7 @@ void PreviewPane::draw(const QString &key) {
     const QString mutool = QStandardPaths::findExecutable("mutool");
     const QString work = folder();
     if (mutool.isEmpty() || work.isEmpty()) {
-        m_message = mutool.isEmpty() ? "The preview needs MuPDF's mutool, which was not found."
+        m_message = mutool.isEmpty() ? tr("The preview needs MuPDF's mutool, which was not found.")
                                      : m_folderError;
         update();
         return;
@@ -135,8 +138,8 @@ void PreviewPane::drawn(const QString &key, const QString &png, bool succeeded,
         return;
     const QString name = qs::fileNamePart(m_path);
     if (picture.isNull()) {
-        m_message = succeeded ? QString("\"%1\" has no page %2 to show.").arg(name).arg(m_page)
-                              : QString("\"%1\" cannot be shown: %2").arg(name, reason);
+        m_message = succeeded ? tr("\"%1\" has no page %2 to show.").arg(name).arg(m_page)
+                              : tr("\"%1\" cannot be shown: %2").arg(name, reason);
         m_failed.insert(key, m_message);
         update();
         return;
@@ -195,7 +198,7 @@ void PreviewPane::paintEvent(QPaintEvent *event) {
     if (!m_message.isEmpty() || !ownPicture) {
         painter.setPen(palette().color(QPalette::BrightText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                         m_message.isEmpty() ? QString("Drawing...") : m_message);
+                         m_message.isEmpty() ? tr("Drawing...") : m_message);
         return;
     }
     // The picture at its own size when it fits (it was drawn for this size), else scaled

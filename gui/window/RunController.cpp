@@ -22,14 +22,16 @@ void RunController::run(const qs::RunRequest &request) {
     m_document.model()->recheckFiles();
     if (const QStringList missing = qs::missingSources(qs::sourceFiles(request.book));
         !missing.isEmpty()) {
-        qs::presentFailure({"Failed", qs::missingSourcesMessage(missing), QString()}, m_prompts);
+        qs::presentFailure({tr("Failed"), qs::missingSourcesMessage(missing), QString()},
+                           m_prompts);
         return;
     }
     // A heading at the end has no page to point at: said before the output is asked for.
     if (const int row = qs::headingWithoutSource(request.book.entries); row >= 0) {
-        qs::presentFailure(
-            {"Failed", qs::headingWithoutSourceMessage(request.book.entries.at(row)), QString()},
-            m_prompts);
+        qs::presentFailure({tr("Failed"),
+                            qs::headingWithoutSourceMessage(request.book.entries.at(row)),
+                            QString()},
+                           m_prompts);
         return;
     }
     const QString output = qs::askOutputName(request, m_prompts);
@@ -72,11 +74,13 @@ void RunController::finished() {
 }
 
 bool RunController::runAgainWithPassword(const qs::RunResult &result, const qs::BindJob &job) {
-    if (result.needPassword.isEmpty() || !result.failure)
+    // A password that did not open a source is asked again, with the reason, until one
+    // does or the user cancels.
+    if ((result.needPassword.isEmpty() && result.wrongPassword.isEmpty()) || !result.failure)
         return false;
     // The password lives in this Run's request alone: no setting or book keeps it.
-    const QString password =
-        m_prompts.password(result.failure->text + "\n\nPassword:", result.failure->caption);
+    const QString password = m_prompts.password(result.failure->text + "\n\n" + tr("Password:"),
+                                                result.failure->caption);
     if (password.isEmpty())
         return true;
     qs::RunRequest request = job.request();

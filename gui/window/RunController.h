@@ -43,7 +43,8 @@ signals:
 private:
     void start(const qs::RunRequest &request, const QString &output);
     void finished();
-    // A Run that stopped for a password asks for it and, given one, runs again with it.
+    // A Run that stopped for a password, or for a wrong one, asks for it and, given one,
+    // runs again with it.
     bool runAgainWithPassword(const qs::RunResult &result, const qs::BindJob &job);
 
     BookDocument &m_document;

@@ -22,9 +22,11 @@ RunProgressPanel::RunProgressPanel(QWidget *parent) : QFrame(parent) {
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("ProgressBarRun");
+    m_bar->setAccessibleName(tr("Run progress"));
     m_bar->setMaximumWidth(180);
-    m_cancel = new QPushButton("Cancel", this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName("ButtonRunCancel");
+    m_cancel->setAccessibleName(tr("Cancel the Run"));
     m_cancel->setAutoDefault(false);
     row->addWidget(m_status, 1);
     row->addWidget(m_bar);
@@ -50,7 +52,7 @@ void RunProgressPanel::showProgress(const qs::RunProgress &progress) {
 }
 
 void RunProgressPanel::showCancelling() {
-    m_status->setText("Cancelling");
+    m_status->setText(tr("Cancelling"));
     m_cancel->setEnabled(false);
 }
 
@@ -61,7 +63,7 @@ void RunProgressPanel::end(bool cancelled) {
     }
     m_bar->hide();
     m_cancel->hide();
-    m_status->setText("Cancelled");
+    m_status->setText(tr("Cancelled"));
     QTimer::singleShot(kCancelledShownMs, this, [this, generation = m_generation] {
         if (generation == m_generation)
             hide();

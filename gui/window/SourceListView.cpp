@@ -35,8 +35,6 @@ protected:
 
 // The widths the columns start with, the last one at the header's default.
 constexpr int kFirstWidths[] = {200, 200, 250, 100};
-// A column fitted to the list is never narrower than this.
-constexpr int kNarrowest = 40;
 
 constexpr const char *kRowsMime = "application/x-quiresmith-rows";
 
@@ -89,12 +87,38 @@ SourceListView::SourceListView(QWidget *parent)
 void SourceListView::setModel(QAbstractItemModel *model) {
     QTreeView::setModel(model);
     for (int column = 0; column < int(std::size(kFirstWidths)); ++column)
-        setColumnWidth(column, kFirstWidths[column]);
+        setColumnWidth(column, firstWidth(column));
 }
 
 void SourceListView::setMiddleElided(int column) {
     static_cast<FixedRowHeight *>(itemDelegate())->middleElided = column;
     viewport()->update();
+}
+
+// Never narrower than the heading, whatever the language or the font.
+int SourceListView::firstWidth(int column) const {
+    const int planned = column < int(std::size(kFirstWidths)) ? kFirstWidths[column]
+                                                              : header()->defaultSectionSize();
+    return std::max(planned, header()->sectionSizeHint(column));
+}
+
+void SourceListView::restoreColumnWidths(const QList<int> &widths) {
+    for (int column = 0; column < widths.size() && column < header()->count(); ++column)
+        setColumnWidth(column, std::max(kNarrowest, widths[column]));
+    m_restored = !widths.isEmpty();
+}
+
+void SourceListView::fitRestoredWidths() {
+    m_restored = false;
+    const int available = viewport()->width();
+    int total = 0;
+    for (int column = 0; column < header()->count(); ++column)
+        total += columnWidth(column);
+    if (total <= available || total <= 0)
+        return;
+    const double scale = double(available) / total;
+    for (int column = 0; column < header()->count(); ++column)
+        setColumnWidth(column, std::max(kNarrowest, int(columnWidth(column) * scale)));
 }
 
 void SourceListView::fitColumns(int column) {
@@ -107,6 +131,8 @@ void SourceListView::resizeEvent(QResizeEvent *event) {
     QTreeView::resizeEvent(event);
     if (m_fitColumn >= 0)
         applyFit();
+    else if (m_restored && isVisible())
+        fitRestoredWidths();
 }
 
 // The other columns keep their first widths while the fitted one can have a third of
@@ -119,8 +145,7 @@ void SourceListView::applyFit() {
     int others = 0;
     for (int column = 0; column < columns; ++column)
         if (column != m_fitColumn)
-            others += column < int(std::size(kFirstWidths)) ? kFirstWidths[column]
-                                                            : header()->defaultSectionSize();
+            others += firstWidth(column);
     const int least = available / 3;
     const double scale =
         others > 0 && available - others < least ? double(available - least) / others : 1.0;
@@ -129,9 +154,10 @@ void SourceListView::applyFit() {
     for (int column = 0; column < columns; ++column) {
         if (column == m_fitColumn)
             continue;
-        const int first = column < int(std::size(kFirstWidths)) ? kFirstWidths[column]
-                                                                : header()->defaultSectionSize();
-        const int width = std::max(kNarrowest, int(first * scale));
+        const int first = firstWidth(column);
+        // Shrunk with the list, but never below its heading.
+        const int width =
+            std::max({kNarrowest, int(first * scale), header()->sectionSizeHint(column)});
         setColumnWidth(column, width);
         used += width;
     }
@@ -231,7 +257,7 @@ void SourceListView::paintEvent(QPaintEvent *event) {
     if (model() && model()->rowCount() == 0) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
-                         Qt::AlignCenter | Qt::TextWordWrap, kEmptyHint);
+                         Qt::AlignCenter | Qt::TextWordWrap, tr(kEmptyHint));
     }
     if (m_dropRow >= 0 && model()) {
         // A line between the rows where the dragged rows would go.

@@ -13,6 +13,8 @@ class SourceListView : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 21;
+    // No column starts, fits or comes back narrower than this.
+    static constexpr int kNarrowest = 40;
 
     explicit SourceListView(QWidget *parent = nullptr);
     // Shows the model with the list's first column widths.
@@ -23,12 +25,17 @@ public:
     // list's width: the others as they start, shrunk alike when the list is narrow, and
     // this column takes what is left.
     void fitColumns(int column);
+    // Widths the user left, in column order; a sliver comes back wide enough to be seen,
+    // and widths that together overflow the list as it first shows (a smaller screen, a
+    // larger font) shrink alike until every column is in view.
+    void restoreColumnWidths(const QList<int> &widths);
     // What a drag of the selected rows carries: a mark that only this list takes as a move.
     QMimeData *rowDragData() const;
     // The row a drop at this point of the viewport goes before (the row count: at the end).
     int dropRowAt(const QPoint &viewportPos) const;
 
-    static constexpr const char *kEmptyHint = "Drop PDF files or a book here, or click Add";
+    static constexpr const char *kEmptyHint =
+        QT_TR_NOOP("Drop PDF files or a book here, or click Add");
 
 signals:
     // Local files dropped on the list, in the drop's order, names whole.
@@ -39,6 +46,10 @@ signals:
     void mouseReleased(const QPoint &viewportPos);
 
 protected:
+    // A column's width at the first start: as planned, or as its heading needs.
+    int firstWidth(int column) const;
+    void fitRestoredWidths();
+
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -61,4 +72,6 @@ private:
     // width was set otherwise.
     int m_fitColumn = -1;
     bool m_fitting = false;
+    // Widths came back from the settings and the list has not been shown at its size yet.
+    bool m_restored = false;
 };

@@ -90,14 +90,14 @@ void SourceWatch::updatePreview() {
         return;
     const int row = m_list->currentIndex().row();
     if (row < 0 || row >= m_model->rowCount() || m_model->entry(row).path.isEmpty()) {
-        PanePreview->showMessage("No source chosen");
+        PanePreview->showMessage(tr("No source chosen"));
         return;
     }
     const qs::BookEntry &entry = m_model->entry(row);
     const qs::PageCount *count = m_pageCounter->counts().find(entry.path);
     const QString name = qs::fileNamePart(entry.path);
     if (!count || count->state == qs::PageCount::State::Counting) {
-        PanePreview->showMessage(QString("Reading \"%1\"...").arg(name));
+        PanePreview->showMessage(tr("Reading \"%1\"...").arg(name));
         return;
     }
     if (count->state == qs::PageCount::State::Unreadable) {
@@ -107,8 +107,7 @@ void SourceWatch::updatePreview() {
     QString error;
     const qint64 page = qs::firstSelectedPage(entry, count, &error);
     if (page < 1) {
-        PanePreview->showMessage(error.isEmpty() ? QString("\"%1\" shows no page.").arg(name)
-                                                 : error);
+        PanePreview->showMessage(error.isEmpty() ? tr("\"%1\" shows no page.").arg(name) : error);
         return;
     }
     const auto [file, shown] = qs::filePage(entry, page, count->pages);

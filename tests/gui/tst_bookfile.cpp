@@ -88,15 +88,15 @@ private slots:
         QCOMPARE(action("MenuItemSave")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(action("MenuItemSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
         QCOMPARE(action("MenuItemQuit")->shortcut(), QKeySequence("Ctrl+Q"));
-        QCOMPARE(window->menuBar()->actions().first()->text(), QString("File"));
+        QCOMPARE(window->menuBar()->actions().first()->text(), QString("&File"));
     }
 
-    // With no book open the caption is the program's; a saved book names itself and
-    // marks every change until it is saved again.
+    // With no book open the caption is the program's (an untitled list with rows is marked
+    // as such); a saved book names itself and marks every change until it is saved again.
     void captionFollowsTheBook() {
         QCOMPARE(window->windowTitle(), caption());
         window->AddSourceFile(source("a.pdf"));
-        QVERIFY(!window->isWindowModified());
+        QVERIFY(window->isWindowModified());
         const QString file = savedBook();
         QVERIFY(QFile::exists(file));
         QCOMPARE(window->windowTitle(), "thesis[*] - " + caption());
@@ -206,10 +206,41 @@ private slots:
         QCOMPARE(rowCountOf(list()), 0);
         QCOMPARE(window->bookPath(), QString());
         QCOMPARE(window->windowTitle(), caption());
-        // An untitled list asks nothing, as ever.
-        window->AddSourceFile(source("b.pdf"));
+        // An empty untitled list asks nothing.
         QVERIFY(window->close());
         QCOMPARE(saveQuestions(), QStringList());
+    }
+
+    // An untitled list with rows is work too: the caption marks it, and every way of
+    // dropping it asks first (Save goes to Save As), whether by New, Open, Quit, closing
+    // or the button row's Cancel.
+    void untitledListIsNeverDroppedUnasked() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->AddSourceFile(source("a.pdf"));
+        QVERIFY(window->isBookModified());
+        QCOMPARE(window->windowTitle(), "Untitled[*] - " + caption());
+        QVERIFY(window->isWindowModified());
+        const QString other = savedBook("other");
+        action("MenuItemNew")->trigger(); // saved as "other": nothing to ask
+        window->AddSourceFile(source("b.pdf"));
+        prompts.openAnswers = {{other}};
+        prompts.messageAnswers = {Answer::Cancel, Answer::Cancel, Answer::Cancel, Answer::Cancel};
+        action("MenuItemNew")->trigger();
+        action("MenuItemOpen")->trigger();
+        action("MenuItemQuit")->trigger();
+        QVERIFY(!window->close());
+        QCOMPARE(rowCountOf(list()), 1);
+        QCOMPARE(saveQuestions(), QStringList(4, "Save changes to \"Untitled\"?"));
+        // Cancel on the button row, the Space of a focus left there, asks the same; Save
+        // asks for a name, and a cancelled Save As keeps the window.
+        prompts.messageAnswers = {Answer::Save};
+        window->findChild<QPushButton *>("ButtonCancel")->click();
+        QVERIFY(window->isVisible());
+        QCOMPARE(prompts.of("saveFile").size(), 2);
+        prompts.messageAnswers = {Answer::Discard};
+        window->findChild<QPushButton *>("ButtonCancel")->click();
+        QVERIFY(!window->isVisible());
     }
 
     void missingSourcesAreShownAndStopTheRun() {
@@ -255,14 +286,15 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, complaint);
         window->AddSourceFile(source("a.pdf"));
+        prompts.messageAnswers = {Answer::Discard}; // the untitled list may go
         const QString bad = env.writeFile("book/bad.quire", content);
         prompts.openAnswers = {{bad}};
         action("MenuItemOpen")->trigger();
-        QCOMPARE(prompts.messages().size(), 1);
-        QVERIFY2(prompts.messages().first().startsWith("Failed|") &&
-                     prompts.messages().first().contains(bad) &&
-                     prompts.messages().first().contains(complaint),
-                 qPrintable(prompts.messages().first()));
+        QCOMPARE(prompts.messages().size(), 2);
+        QVERIFY2(prompts.messages().last().startsWith("Failed|") &&
+                     prompts.messages().last().contains(bad) &&
+                     prompts.messages().last().contains(complaint),
+                 qPrintable(prompts.messages().last()));
         QCOMPARE(rowCountOf(list()), 1);
         QCOMPARE(window->bookPath(), QString());
         QCOMPARE(window->currentBook().options.output, QString());

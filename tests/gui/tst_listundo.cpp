@@ -315,6 +315,23 @@ private slots:
         QCOMPARE(window->size(), QSize(900, 400));
         QCOMPARE(list()->columnWidth(0), 123);
         QCOMPARE(list()->columnWidth(1), 77);
+        // A column left a sliver wide comes back wide enough to be seen and taken hold of.
+        list()->setColumnWidth(2, 1);
+        QVERIFY(window->close());
+        window = std::make_unique<TFormMain>(prompts);
+        QCOMPARE(list()->columnWidth(2), SourceListView::kNarrowest);
+        // Widths wider together than the list (left on a larger screen) shrink into view.
+        for (int column = 0; column < BookModel::ColumnCount; ++column)
+            list()->setColumnWidth(column, 700);
+        QVERIFY(window->close());
+        window = std::make_unique<TFormMain>(prompts);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        int total = 0;
+        for (int column = 0; column < BookModel::ColumnCount; ++column)
+            total += list()->columnWidth(column);
+        QVERIFY2(total <= list()->viewport()->width(), qPrintable(QString::number(total)));
+        QCOMPARE(list()->horizontalScrollBar()->maximum(), 0);
     }
 
     // At first start every column shows, the path taking what the others leave; once
@@ -343,6 +360,7 @@ private slots:
         QTRY_COMPARE(window->width(), 900);
         QCOMPARE(list()->columnWidth(BookModel::TitleColumn), 321);
         QCOMPARE(list()->columnWidth(BookModel::PagesColumn), pages);
+        prompts.messageAnswers = {qs::MessageAnswer::Discard}; // the untitled list
         QVERIFY(window->close());
         window = std::make_unique<TFormMain>(prompts);
         QCOMPARE(list()->columnWidth(BookModel::TitleColumn), 321);

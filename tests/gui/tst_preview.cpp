@@ -226,6 +226,7 @@ private slots:
                                      return started.size() == 2;
                                  }()),
                                  kWait);
+        prompts.messageAnswers = {qs::MessageAnswer::Discard}; // the untitled list
         QVERIFY(window->close());
         window.reset();
         QVERIFY(processesEndWithinASecond(started));

@@ -236,8 +236,10 @@ private slots:
         button(qPrintable(command))->click();
         QCOMPARE(names(), order);
         QCOMPARE(selectedRows(), selectedAfter);
-        // The focus stays with the position, not with the row that moved away from it.
-        QCOMPARE(list()->currentIndex().row(), current);
+        // The focus goes with the row it was on, so the arrow keys go on from there.
+        QCOMPARE(list()->currentIndex().row(), selected.contains(current)
+                                                   ? current + (command == "ButtonMoveUp" ? -1 : 1)
+                                                   : current);
         QCOMPARE(button("ButtonMoveUp")->isEnabled(), !selectedAfter.contains(0));
         QCOMPARE(button("ButtonMoveDown")->isEnabled(), !selectedAfter.contains(9));
         addNumbered(10);

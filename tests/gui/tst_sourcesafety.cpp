@@ -84,18 +84,17 @@ private slots:
     void cleanup() { window.reset(); }
 
     // The Run stops before the assembler, says which source needs a password and asks for
-    // it; given, the Run binds; wrong, it says so; cancelled, nothing more is said. The
-    // password is in no file afterwards, nor is the decrypted copy.
+    // it; given, the Run binds; wrong, it says so and asks again; cancelled, nothing more
+    // is said. The password is in no file afterwards, nor is the decrypted copy.
     void passwordAsked_data() {
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<bool>("bound");
-        QTest::newRow("right") << QStringList{kPassword}
-                               << QStringList{"Completed|Succeed!\r\nView the result?"} << true;
-        QTest::newRow("wrong") << QStringList{"guess"}
-                               << QStringList{"Wrong password|The password given does not open "
-                                              "\"{locked}\"."}
-                               << false;
+        const QString done = "Completed|Succeed!\r\nView the result?";
+        QTest::newRow("right") << QStringList{kPassword} << QStringList{done} << true;
+        QTest::newRow("wrong, then right")
+            << QStringList{"guess", kPassword} << QStringList{done} << true;
+        QTest::newRow("wrong, then cancelled") << QStringList{"guess"} << QStringList{} << false;
         QTest::newRow("cancelled") << QStringList{} << QStringList{} << false;
     }
     void passwordAsked() {
@@ -113,8 +112,14 @@ private slots:
         window->AddSourceFile(secret);
         pressRun();
         const QList<ScriptedPrompts::Asked> asked = prompts.of("password");
-        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.size(), answers.size() + (bound ? 0 : 1)); // a cancel is asked too
         QCOMPARE(asked.first().caption, QString("Password needed"));
+        if (answers.value(0) == "guess") {
+            QCOMPARE(asked.at(1).caption, QString("Wrong password"));
+            QVERIFY(asked.at(1).text.startsWith("The password given does not open \"" + secret));
+        }
+        // The same output is bound without asking for it again.
+        QCOMPARE(prompts.of("saveFile").size(), 1);
         QVERIFY2(
             asked.first().text.contains("\"" + secret + "\" can only be opened with a password"),
             qPrintable(asked.first().text));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -69,6 +70,44 @@ private:
     QTimer m_deadline;
 };
 
+// Starts a second quiresmith once the first one's window shows, and closes that window
+// once the second one's files are listed in it and it has ended (or the deadline passes).
+class SecondStartWatcher : public QObject {
+public:
+    QProcess second;
+    QStringList listed;
+    bool timedOut = false;
+
+    explicit SecondStartWatcher(QStringList arguments) : m_arguments(std::move(arguments)) {
+        connect(&m_timer, &QTimer::timeout, this, &SecondStartWatcher::look);
+        m_timer.start(20);
+        QTimer::singleShot(ScreenWatcher::kDeadlineMs, this, [this] {
+            timedOut = true;
+            QApplication::closeAllWindows();
+        });
+    }
+
+private:
+    void look() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<TFormMain *>(w); main && main->isVisible()) {
+                if (!m_started) {
+                    m_started = true;
+                    second.start(QS_BIN_DIR "/quiresmith", m_arguments);
+                }
+                listed =
+                    columnTexts(main->findChild<QTreeView *>("ListView"), BookModel::PathColumn);
+                if (!listed.isEmpty() && second.state() == QProcess::NotRunning) {
+                    m_timer.stop();
+                    main->findChild<QPushButton *>("ButtonCancel")->click();
+                }
+            }
+    }
+    QStringList m_arguments;
+    QTimer m_timer;
+    bool m_started = false;
+};
+
 #define QVERIFY_NO_TIMEOUT(watcher)                                                                \
     QVERIFY2(!(watcher).timedOut, "no expected window appeared within the deadline")
 
@@ -95,6 +134,26 @@ private slots:
         QVERIFY(watcher.seen.isEmpty());
         QVERIFY2(!QDir(env.configHome() + "/" + qs::programName()).exists(),
                  "a second start touches no folder");
+    }
+
+    // "quiresmith c.pdf" while the window is open (Open With in a file manager): the file
+    // joins the running window and the second start ends quietly.
+    void secondStartHandsItsFilesToTheRunningWindow() {
+        QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+        QFile settings(settingsFile()); // there already: no first-run welcome
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.close();
+        const QString c = env.writeFile("c d.pdf", "%PDF"), e = env.writeFile("e.pdf", "%PDF");
+        ScriptedPrompts prompts;
+        prompts.messageAnswers = {qs::MessageAnswer::Discard}; // the list, at the close
+        SecondStartWatcher watcher({c, e});
+        QCOMPARE(runQuiresmith(prompts, env.runtimeDir()), 0);
+        QVERIFY2(!watcher.timedOut, "the second start's files never arrived");
+        QCOMPARE(watcher.second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(watcher.second.exitCode(), 0);
+        QCOMPARE(watcher.listed, QStringList({c, e}));
+        QCOMPARE(prompts.messages().size(), 1); // "Save changes?", no "Already Running."
+        QFile::remove(settingsFile());
     }
 
     void firstRunWelcomesWithLicenceBeforeTheWindow() {
@@ -133,6 +192,7 @@ private slots:
         const StartArguments start =
             parseStartArguments({"b.pdf", "missing.pdf", "sub", a, "./b.pdf"}, env.work());
         ScriptedPrompts prompts;
+        prompts.messageAnswers = {qs::MessageAnswer::Discard}; // the untitled list, at the close
         ScreenWatcher watcher;
         const int status = runQuiresmith(prompts, env.runtimeDir(), start);
         QVERIFY_NO_TIMEOUT(watcher);

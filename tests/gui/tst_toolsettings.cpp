@@ -1,3 +1,4 @@
+#include "gui/common/Translations.h"
 #include "gui/dialogs/FileNameEdit.h"
 #include "gui/dialogs/toolsetting.h"
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-const QString kBadPdftk = "Bad path|The path of pdftk.exe is invalid.";
-const QString kBadMuPdf = "Bad path|The path of MuPDFTool.exe is invalid.";
-const QString kBadBeCy = "Bad path|The path of BeCyPDFMetaEdit.exe is invalid.";
+const QString kBadPdftk = "Bad path|The path of pdftk is invalid.";
+const QString kBadMuPdf = "Bad path|The path of quiresmith-mupdf is invalid.";
+const QString kBadBeCy = "Bad path|The path of the bookmark tool (quiresmith-outline) is invalid.";
 
 template <typename Widget> Widget *child(const QWidget &dialog, const QString &name) {
     auto *widget = dialog.findChild<Widget *>(name);
@@ -45,43 +46,81 @@ bool rowEnabled(const QWidget &dialog, const QString &label, const QString &edit
 class TestToolSettings : public QObject {
     Q_OBJECT
 private slots:
+    // The labels name the programs as installed here; in English and in German every
+    // control shows whole, and the four path fields line up under one another.
+    void controlsAndCaptions_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("English") << QLocale::c()
+                                 << QStringList{"Executors Settings",
+                                                "Assembler",
+                                                "Use &pdftk as assembler",
+                                                "Pa&th of pdftk:",
+                                                "Use &MuPDFTool as assembler",
+                                                "Path of &quiresmith-mupdf:",
+                                                "Bookmarks and Images",
+                                                "Path of the &bookmark tool (quiresmith-outline):",
+                                                "Path of &img2pdf (for images):",
+                                                "&Find Tools",
+                                                "OK",
+                                                "Cancel"};
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QStringList();
+    }
     void controlsAndCaptions() {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, captions);
+        const Translations translations(locale, QS_BIN_DIR "/translations");
         ScriptedPrompts prompts;
         QWidget owner;
         TDialogToolsSettings dialog(prompts, &owner);
-        QCOMPARE(dialog.windowTitle(), QString("Executors Settings"));
         QCOMPARE(dialog.parentWidget(), &owner); // kept above its owner
-        QVERIFY(dialog.minimumSize() == dialog.maximumSize());
+        // As tall as its rows, and wider at will for long paths.
+        QCOMPARE(dialog.minimumHeight(), dialog.maximumHeight());
+        QVERIFY(dialog.maximumWidth() > dialog.minimumWidth());
         QVERIFY(dialog.width() >= 577 && dialog.height() >= 325);
 
-        const QList<QPair<QString, QString>> captions{
-            {"GroupboxAssembler", "Assembler"},
-            {"RadioButtonUsePdftk", "Use pdftk as assembler"},
-            {"LabelPathPdftk", "Path of pdftk.exe:"},
-            {"RadioButtonUseMuPdfTool", "Use MuPDFTool as assembler"},
-            {"LabelPathMuPDFTool", "Path of MuPDFTool.exe:"},
-            {"LabelPathBeCyPDFMetaEdit", "Path of BeCyPDFMetaEdit.exe:"},
-            {"ButtonFindTools", "Find Tools"},
-            {"ButtonOk", "OK"},
-            {"Button1", "Cancel"}};
+        const QStringList names{"GroupboxAssembler",
+                                "RadioButtonUsePdftk",
+                                "LabelPathPdftk",
+                                "RadioButtonUseMuPdfTool",
+                                "LabelPathMuPDFTool",
+                                "GroupboxOtherTools",
+                                "LabelPathBeCyPDFMetaEdit",
+                                "LabelPathImg2pdf",
+                                "ButtonFindTools",
+                                "ButtonOk",
+                                "Button1"};
+        if (!captions.isEmpty())
+            QCOMPARE(dialog.windowTitle(), captions.takeFirst());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        for (const auto &[name, caption] : captions) {
-            QWidget *widget = child<QWidget>(dialog, name);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QWidget *widget = child<QWidget>(dialog, names[i]);
             const char *property = qobject_cast<QGroupBox *>(widget) ? "title" : "text";
-            QCOMPARE(widget->property(property).toString(), caption);
+            if (!captions.isEmpty())
+                QCOMPARE(widget->property(property).toString(), captions[i]);
             // Nothing cut off: each control gets at least the room it asks for, inside the
             // dialog.
-            QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(name));
+            QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(names[i]));
             const QRect inDialog(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
-            QVERIFY2(dialog.rect().contains(inDialog), qPrintable(name));
+            QVERIFY2(dialog.rect().contains(inDialog), qPrintable(names[i]));
         }
-        for (const QString name :
-             {"FileNameEditPdftk", "FileNameEditMuPDFTool", "FileNameEditBeCyPDFMetaEdit"}) {
+        QList<QRect> fields;
+        for (const QString name : {"FileNameEditPdftk", "FileNameEditMuPDFTool",
+                                   "FileNameEditBeCyPDFMetaEdit", "FileNameEditImg2pdf"}) {
             auto *edit = child<FileNameEdit>(dialog, name);
             QVERIFY(edit->findChild<QLineEdit *>()->width() > 150);
             QVERIFY(edit->findChild<QToolButton *>("BrowseButton")->isVisible());
+            fields.append(QRect(edit->mapTo(&dialog, QPoint(0, 0)), edit->size()));
         }
+        for (const QRect &field : fields)
+            QVERIFY2(field.left() == fields.first().left() &&
+                         field.right() == fields.first().right(),
+                     qPrintable(QString("%1-%2 against %3-%4")
+                                    .arg(field.left())
+                                    .arg(field.right())
+                                    .arg(fields.first().left())
+                                    .arg(fields.first().right())));
         QVERIFY(child<QPushButton>(dialog, "ButtonOk")->isDefault());
         // Top to bottom as listed, OK left of Cancel.
         const auto top = [&](const char *name) {
@@ -91,7 +130,8 @@ private slots:
         QVERIFY(top("FileNameEditPdftk").y() < top("RadioButtonUseMuPdfTool").y());
         QVERIFY(top("RadioButtonUseMuPdfTool").y() < top("FileNameEditMuPDFTool").y());
         QVERIFY(top("FileNameEditMuPDFTool").y() < top("FileNameEditBeCyPDFMetaEdit").y());
-        QVERIFY(top("FileNameEditBeCyPDFMetaEdit").y() < top("ButtonOk").y());
+        QVERIFY(top("FileNameEditBeCyPDFMetaEdit").y() < top("FileNameEditImg2pdf").y());
+        QVERIFY(top("FileNameEditImg2pdf").y() < top("ButtonOk").y());
         QVERIFY(top("ButtonOk").x() < top("Button1").x());
         QVERIFY(top("ButtonFindTools").x() < top("ButtonOk").x());
         QVERIFY(top("LabelPathPdftk").x() > top("RadioButtonUsePdftk").x());

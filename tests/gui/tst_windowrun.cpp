@@ -313,15 +313,18 @@ private slots:
         QVERIFY(b.window->runInProgress());
         QVERIFY(!processGone(pids.first()));
 
-        b.prompts.messageAnswers = {qs::MessageAnswer::Yes};
+        // The Run is asked about first, then the untitled list.
+        b.prompts.messageAnswers = {qs::MessageAnswer::Yes, qs::MessageAnswer::Discard};
         QVERIFY(close());
         QVERIFY(!b.window->runInProgress());
         QVERIFY(processesEndWithinASecond(pids));
         QCOMPARE(b.folders(), before);
         const QString question =
             qs::kAppName + "|A Run is still working.\r\nStop it and close the window?";
-        QCOMPARE(b.prompts.messages(), QStringList({question, question}));
-        QCOMPARE(b.prompts.asked.last().buttons, qs::MessageButtons::YesNo);
+        QCOMPARE(
+            b.prompts.messages(),
+            QStringList({question, question, qs::kAppName + "|Save changes to \"Untitled\"?"}));
+        QCOMPARE(b.prompts.asked.at(1).buttons, qs::MessageButtons::YesNo);
     }
 
     void runHandsTheListAndOptionsToTheTools() {
