@@ -47,6 +47,18 @@
         <source>Level %1; the top %2 levels of its own bookmarks</source>
         <translation>Ebene %1; die obersten %2 Ebenen ihrer eigenen Lesezeichen</translation>
     </message>
+    <message>
+        <source>%1 + %2</source>
+        <translation>%1 + %2</translation>
+    </message>
+    <message>
+        <source>Fronts &quot;%1&quot;, interleaved with the backs &quot;%2&quot;, first page first</source>
+        <translation>Vorderseiten „%1“, abwechselnd mit den Rückseiten „%2“, erste Seite zuerst</translation>
+    </message>
+    <message>
+        <source>Fronts &quot;%1&quot;, interleaved with the backs &quot;%2&quot;, last page first</source>
+        <translation>Vorderseiten „%1“, abwechselnd mit den Rückseiten „%2“, letzte Seite zuerst</translation>
+    </message>
 </context>
 <context>
     <name>CellEditors</name>
@@ -883,6 +895,26 @@ Sie wiederherstellen?</translation>
     <message>
         <source>Untitled</source>
         <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Rotate Clockwise</source>
+        <translation>Im Uhrzeigersinn drehen</translation>
+    </message>
+    <message>
+        <source>Rotate Counterclockwise</source>
+        <translation>Gegen den Uhrzeigersinn drehen</translation>
+    </message>
+    <message>
+        <source>Interleave Scans</source>
+        <translation>Scans abwechselnd zusammenführen</translation>
+    </message>
+    <message>
+        <source>Backs Run Forward</source>
+        <translation>Rückseiten in Vorwärtsfolge</translation>
+    </message>
+    <message>
+        <source>Split Scans</source>
+        <translation>Scans trennen</translation>
     </message>
 </context>
 <context>
