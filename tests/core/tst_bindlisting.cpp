@@ -120,16 +120,16 @@ private slots:
             << 0 << QList<OutlineEntry>{{0, "a", 1},    {1, "A1", 2}, {0, "b", 3}, {1, "B1", 3},
                                         {2, "B1.1", 3}, {0, "a", 5},  {1, "A1", 5}}
             << QStringList{"count", "count", "join"} << "";
-        // pdftk drops the page written in /Kids: b gives two pages, and c's bookmark lands
-        // where pdftk put c.
+        // pdftk would drop the page written in /Kids: the source is bound from a repaired
+        // copy with a flat tree, all three of its pages in place.
         QTest::newRow("a page tree pdftk drops a page of")
             << QByteArray() << QStringList{"%1/a.pdf", "%1/odd.pdf", "%1/c.pdf"} << 0
             << QList<OutlineEntry>{{0, "a", 1},
                                    {1, "A1", 2},
                                    {0, "odd", 3},
-                                   {0, "c", 5},
-                                   {1, "C1", 5}}
-            << QStringList{"join"} << "";
+                                   {0, "c", 6},
+                                   {1, "C1", 6}}
+            << QStringList{"join"} << "was damaged; it was bound from a repaired copy.";
 
         const QStringList before{"join", "count", "count", "count", "cat"};
         QTest::newRow("a pdftk that does not know verbose")

@@ -136,8 +136,9 @@ private slots:
             const qs::RunResult result = qs::bindSources(request, output, run);
             QCOMPARE(result.outcome, qs::RunOutcome::Failed);
             QVERIFY(result.failure);
-            QVERIFY2(result.failure->text.startsWith(
-                         "quiresmith-mupdf failed with exit status 1 on \"" + bad + "\"."),
+            // The look refuses it before MuPDF counts, naming it and saying why.
+            QVERIFY2(result.failure->text.startsWith("\"" + bad +
+                                                     "\" is damaged and could not be repaired: "),
                      qPrintable(result.failure->message()));
             QVERIFY(QDir(env.work() + "/out")
                         .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

@@ -146,7 +146,8 @@ private slots:
             << "assembler mupdf, join after the counts, 2 jobs\n" + many +
                    ", beside the join: yes, 1 jobs\n" +
                    sources("/s/b.pdf, pages 2-1, turned 270 degrees, named \"b\"") +
-                   "finish in the import: labels when a source has them, turns, blanks\n"
+                   "finish in the import: labels when a source has them, turns, blanks, page "
+                   "check\n"
                    "contents: no\n";
         QTest::newRow("a pair: interleaved into a stand-in with the fronts' name")
             << Book{.password = true, .pair = true}
