@@ -47,7 +47,8 @@ class TestSourceSafety : public QObject {
             "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >> "
             "endobj\n4 0 obj << /Type /Annot /Subtype /Widget /FT /Sig /T (S1) /Rect [0 0 0 0] "
             "/P 3 0 R /V 5 0 R >> endobj\n5 0 obj << /Type /Sig /Filter /Adobe.PPKLite "
-            "/ByteRange [0 1 2 3] /Contents <00> >> endobj\ntrailer << /Size 6 /Root 1 0 R >>\n%%EOF\n");
+            "/ByteRange [0 1 2 3] /Contents <00> >> endobj\ntrailer << /Size 6 /Root 1 0 R "
+            ">>\n%%EOF\n");
         const QString path = env.work() + "/" + name;
         QProcess qpdf; // repairs the cross-reference table, with a warning (status 3)
         qpdf.start("qpdf", {raw, path});
