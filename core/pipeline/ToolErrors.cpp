@@ -64,26 +64,31 @@ QString ToolErrors::summary() const {
     return lines.join('\n');
 }
 
+namespace {
+
+// The source a pdftk hint speaks of: the one named, else any.
+QString pdftkSource(const QString &subject) {
+    return subject.isEmpty() ? QString("one of the sources") : QString("\"%1\"").arg(subject);
+}
+
+} // namespace
+
 QString outOfStackHint(const QString &toolName, const QString &summary, const QString &subject) {
     if (toolName != "pdftk" || !summary.contains("java.lang.StackOverflowError"))
         return QString();
-    const QString file =
-        subject.isEmpty() ? QString("one of the sources") : QString("\"%1\"").arg(subject);
     return QString("pdftk could not read %1: it ran out of stack, as it does on an outline "
                    "that loops back on itself or is nested very deep. The MuPDF assembler can "
                    "bind it (Options > Use MuPDFTool as Assembler, or --assembler mupdf).")
-        .arg(file);
+        .arg(pdftkSource(subject));
 }
 
 QString javaExceptionHint(const QString &toolName, const QString &summary, const QString &subject) {
     if (toolName != "pdftk" || !summary.contains("Exception"))
         return QString();
-    const QString file =
-        subject.isEmpty() ? QString("one of the sources") : QString("\"%1\"").arg(subject);
     return QString("pdftk could not read %1: the file is damaged or uses something pdftk does "
                    "not know. The MuPDF assembler may bind it (Options > Use MuPDFTool as "
                    "Assembler, or --assembler mupdf).")
-        .arg(file);
+        .arg(pdftkSource(subject));
 }
 
 } // namespace qs
