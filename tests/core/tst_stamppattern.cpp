@@ -217,6 +217,9 @@ private slots:
         QTest::newRow("more pages than a book")
             << head + "source\t9999999\tA\nblank\nsource\t2\tB\n"
             << "more than 10000000 pages (10000002)";
+        QTest::newRow("a source past any sum")
+            << head + "source\t9223372036854775807\tA\nsource\t1\tB\n"
+            << "p:4: more than 10000000 pages (9223372036854775807)";
         QTest::newRow("unknown skip") << head + "skip\tcover,index\n"
                                       << "\"index\"";
         QTest::newRow("unknown position") << head + "position\tleft-top\n"

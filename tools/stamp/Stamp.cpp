@@ -388,8 +388,14 @@ StampPlan parseStampPlan(const std::string &text, const std::string &planPath) {
         } else if (key == "painter" && f.size() == 2 && !f[1].empty()) {
             plan.painter = f[1];
         } else if (key == "source" && f.size() == 3) {
-            plan.runs.push_back({false, wholeNumber(f[1], planPath, number, 0), f[2]});
-            pages += plan.runs.back().pages;
+            const long long runPages = wholeNumber(f[1], planPath, number, 0);
+            // Refused here, before the sum could overflow.
+            if (runPages > kMostPages)
+                refuse(planPath, number,
+                       "more than " + std::to_string(kMostPages) + " pages (" +
+                           std::to_string(runPages) + ")");
+            plan.runs.push_back({false, runPages, f[2]});
+            pages += runPages;
         } else if (key == "blank" && f.size() == 1) {
             plan.runs.push_back({true, 1, {}});
             ++pages;
