@@ -14,6 +14,7 @@ struct PageCount {
     qint32 pages = 0;      // when Counted
     QString reason;        // when Unreadable: why, for the user
     bool isSigned = false; // when Counted: the counter saw a signature that holds a value
+    bool isLocked = false; // when Counted: the file opens only with a password
 
     bool operator==(const PageCount &) const = default;
 };

@@ -43,13 +43,16 @@ PageCountCell countCell(const BookEntry &entry, const PageCount *count, const QL
         return {"unreadable", count->reason};
     const qint64 pages = boundPages(entry, count->pages);
     const QString total = locale.toString(pages);
-    const QString note = count->isSigned ? signedSourceNote() : QString();
+    const QString note = countNotes(*count);
+    // The mark stands before the count, where a narrow column still shows it.
+    const QString lock = count->isLocked ? QStringLiteral("locked, ") : QString();
     if (entry.pages.isEmpty())
-        return {total, note};
+        return {lock + total, note};
     const ResolvedPages selection = sourceSelection(entry, pages);
     if (!selection.error.isEmpty())
         return {QString("past the end of %1").arg(total), selection.error};
-    return {QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total), note};
+    return {lock + QString("%1 of %2").arg(locale.toString(selectedCount(selection.ranges)), total),
+            note};
 }
 } // namespace
 
@@ -69,6 +72,20 @@ std::pair<QString, qint64> filePage(const BookEntry &entry, qint64 page, qint64 
     if (page % 2 == 1)
         return {entry.path, (page + 1) / 2};
     return {entry.backs, entry.backsForward ? page / 2 : frontsCount - page / 2 + 1};
+}
+
+QString countNotes(const PageCount &count) {
+    QStringList notes;
+    if (count.state == PageCount::State::Counted && count.isLocked)
+        notes.append(lockedSourceNote());
+    if (count.state == PageCount::State::Counted && count.isSigned)
+        notes.append(signedSourceNote());
+    return notes.join('\n');
+}
+
+QString lockedSourceNote() {
+    return QStringLiteral("This file opens only with a password. Binding asks for it; it is "
+                          "never stored.");
 }
 
 QString signedSourceNote() {

@@ -32,6 +32,10 @@ std::pair<QString, qint64> filePage(const BookEntry &entry, qint64 page, qint64 
 
 // The note on a row whose source the page counter saw signed.
 QString signedSourceNote();
+// The note on a row whose source opens only with a password.
+QString lockedSourceNote();
+// What the counter saw of note in a counted file (locked, signed): empty when nothing.
+QString countNotes(const PageCount &count);
 
 // The pages a source gives to the output, resolved against its page count. The error,
 // when a range goes past the last page, names the file, the ranges and the count.

@@ -45,13 +45,14 @@ void appendCountsOfMany(const AssemblerTool &tool, const QString &answer,
                         const QStringList &sources, QList<qint32> &pageCounts,
                         QList<bool> *labelled) {
     // Each file's answer opens with its first line; the lines after it ("Pages: N", and
-    // "PageLabels: yes" for a file with labels, "Signed: yes" for a signed one) belong to it.
+    // "PageLabels: yes" for a file with labels, "Signed: yes" for a signed one, "Locked: yes"
+    // for one that needs a password) belong to it.
     QStringList lines = answer.split("\r\n");
     lines.removeLast();
     QStringList answers;
     for (const QString &line : std::as_const(lines)) {
         if (answers.isEmpty() || !(line.startsWith("Pages: ") || line.startsWith("PageLabel") ||
-                                   line.startsWith("Signed: ")))
+                                   line.startsWith("Signed: ") || line.startsWith("Locked: ")))
             answers.append(QString());
         answers.last() += line + "\r\n";
     }

@@ -118,6 +118,12 @@ bool answerTellsOfSignature(const QString &answer) {
     return answer.contains(signedLine);
 }
 
+bool answerTellsOfLock(const QString &answer) {
+    static const QRegularExpression lockedLine(QStringLiteral("^Locked: yes\r?$"),
+                                               QRegularExpression::MultilineOption);
+    return answer.contains(lockedLine);
+}
+
 qint32 muPDFToolPageCount(const QString &answer, const QString &source, const QString &toolName) {
     return countOf(toolName, source, muPDFToolPageCountValue(answer, source));
 }

@@ -38,6 +38,8 @@ qint32 muPDFToolPageCount(const QString &answer, const QString &source,
 // Whether our MuPDF adapter's count answer tells of a signature that holds a value: a line
 // "Signed: yes". (pdftk's and mutool's answers never tell.)
 bool answerTellsOfSignature(const QString &answer);
+// Whether our MuPDF adapter's answer tells of a file that opens only with a password.
+bool answerTellsOfLock(const QString &answer);
 
 class AmbiguousPageCount : public Error {
 public:

@@ -231,12 +231,11 @@ QVariant BookModel::data(const QModelIndex &index, int role) const {
                                        : tr("Fronts \"%1\", interleaved with the backs \"%2\", "
                                             "last page first"))
                 .arg(entry.path, entry.backs);
-        // The page count's note on a signed file shows on its name too.
-        if (index.column() == FileNameColumn && !entry.isHeading()) {
-            if (const qs::PageCount *count = m_pageCounts->find(entry.path);
-                count && count->isSigned)
-                return qs::signedSourceNote();
-        }
+        // The page count's note on a signed or locked file shows on its name too.
+        if (index.column() == FileNameColumn && !entry.isHeading() && m_pageCounts)
+            if (const qs::PageCount *count = m_pageCounts->find(entry.path))
+                if (const QString note = qs::countNotes(*count); !note.isEmpty())
+                    return note;
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == PageCountColumn)

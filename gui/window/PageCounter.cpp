@@ -111,10 +111,12 @@ void PageCounter::finished(const Job &job, const CountTool &tool, bool succeeded
                         tr("\"%1\" cannot be read: %2").arg(job.path, reason)};
     if (succeeded) {
         try {
+            const QString answer = QString::fromUtf8(output);
             count = {qs::PageCount::State::Counted,
                      tool.pageCount(output, job.path),
                      {},
-                     qs::answerTellsOfSignature(QString::fromUtf8(output))};
+                     qs::answerTellsOfSignature(answer),
+                     qs::answerTellsOfLock(answer)};
         } catch (const qs::Error &error) {
             count.reason = error.message();
         }

@@ -138,8 +138,13 @@ void PreviewPane::drawn(const QString &key, const QString &png, bool succeeded,
         return;
     const QString name = qs::fileNamePart(m_path);
     if (picture.isNull()) {
-        m_message = succeeded ? tr("\"%1\" has no page %2 to show.").arg(name).arg(m_page)
-                              : tr("\"%1\" cannot be shown: %2").arg(name, reason);
+        // mutool is never handed the password: it is asked for by the Run alone.
+        if (succeeded)
+            m_message = tr("\"%1\" has no page %2 to show.").arg(name).arg(m_page);
+        else if (reason.contains("cannot authenticate password"))
+            m_message = tr("\"%1\" opens only with a password, so it is not shown here.").arg(name);
+        else
+            m_message = tr("\"%1\" cannot be shown: %2").arg(name, reason);
         m_failed.insert(key, m_message);
         update();
         return;

@@ -102,6 +102,12 @@ private slots:
         QTest::newRow("unreadable")
             << "" << PageCount{State::Unreadable, 0, "\"/a.pdf\" is bad"} << "unreadable"
             << "is bad";
+        const PageCount locked{
+            .state = State::Counted, .pages = 12, .reason = {}, .isSigned = true, .isLocked = true};
+        QTest::newRow("locked and signed, every page") << "" << locked << "locked, 12"
+                                                       << "only with a password";
+        QTest::newRow("locked, selected") << "2-4" << locked << "locked, 3 of 12"
+                                          << "cannot stay valid";
     }
     void cellsShowCountsAndSelections() {
         QFETCH(QString, pages);

@@ -132,6 +132,22 @@ private slots:
         QVERIFY(!copies.hasNext());
     }
 
+    // A source that needs a password is marked as soon as it is counted, before any Run.
+    void lockedSourceMarked() {
+        const QString secret = locked("locked.pdf", 3);
+        QVERIFY(!secret.isEmpty());
+        window->AddSourceFile(pdf("plain.pdf", 1));
+        window->AddSourceFile(secret);
+        const QAbstractItemModel *model = sourceListOf(window.get())->model();
+        const auto cell = [&](int row, int column, int role) {
+            return model->index(row, column).data(role).toString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(cell(1, BookModel::PageCountColumn, Qt::DisplayRole),
+                                  QString("locked, 3"), kWait);
+        QVERIFY(cell(1, BookModel::FileNameColumn, Qt::ToolTipRole).contains("password"));
+        QCOMPARE(cell(0, BookModel::PageCountColumn, Qt::DisplayRole), QString("1"));
+    }
+
     // The counter's look marks the signed row at once; the Run binds it and warns.
     void signedSourceMarked() {
         const QString plain = pdf("plain.pdf", 1);

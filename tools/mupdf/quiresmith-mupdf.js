@@ -1,7 +1,8 @@
 // The work behind quiresmith-mupdf, run by MuPDF's JavaScript (mutool run, MuPDF 1.21):
 //   count FILE [FILE...]    prints for each FILE a first line, then "Pages: N", then
 //                           "PageLabels: yes" when the document has page labels and
-//                           "Signed: yes" when a signature field holds a value
+//                           "Signed: yes" when a signature field holds a value and
+//                           "Locked: yes" when it opens only with a password
 //   copy OUT FILE RANGES [FILE RANGES...]
 //                           writes the selected pages of the sources, in order, to OUT;
 //                           RANGES is "1-" (every page) or "3-1,5,7-9" (B-A: reversed)
@@ -165,7 +166,8 @@ function pageCount(name) {
         return {
             pages: claimed !== undefined ? claimed : leafPages(doc).length,
             labelled: root !== undefined && root.isDictionary() && root.get("PageLabels") !== undefined,
-            signed: root !== undefined && root.isDictionary() && holdsSignature(root)
+            signed: root !== undefined && root.isDictionary() && holdsSignature(root),
+            locked: doc.needsPassword()
         };
     } catch (error) {
         fail("cannot read the PDF file " + name + ": " + reason(error));
@@ -534,6 +536,8 @@ function count(names) {
             print("PageLabels: yes");
         if (counted.signed)
             print("Signed: yes");
+        if (counted.locked)
+            print("Locked: yes");
         gc();
     }
 }
