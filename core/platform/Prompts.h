@@ -27,7 +27,8 @@ public:
                              const QString &defaultSuffix) = 0;
     virtual MessageAnswer message(const QString &text, const QString &caption, MessageIcon icon,
                                   MessageButtons buttons) = 0;
-    // Hands a file or address to the desktop's default handler; the outcome is not checked.
+    // Hands a file or address to the desktop's default handler; the caller waits for
+    // nothing, and a handler that fails is told to the user by the prompts themselves.
     virtual void openExternally(const QString &pathOrUrl) = 0;
     // Asks for a password, shown as dots and kept nowhere. Empty means the user cancelled;
     // where no one can be asked, nobody answers.

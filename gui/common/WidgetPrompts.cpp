@@ -1,13 +1,13 @@
 #include "gui/common/WidgetPrompts.h"
 
+#include "gui/common/DesktopOpener.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace {
 QMessageBox::Icon toQt(qs::MessageIcon icon) {
@@ -119,8 +119,7 @@ qs::MessageAnswer WidgetPrompts::message(const QString &text, const QString &cap
 }
 
 void WidgetPrompts::openExternally(const QString &pathOrUrl) {
-    const QUrl url = QUrl::fromUserInput(pathOrUrl, QString(), QUrl::AssumeLocalFile);
-    QDesktopServices::openUrl(url);
+    openWithDesktop(pathOrUrl, owner());
 }
 
 QString WidgetPrompts::password(const QString &text, const QString &caption) {
