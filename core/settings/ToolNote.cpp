@@ -40,6 +40,24 @@ ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool, bool
     return note;
 }
 
+QString installHint(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool, bool imagesListed) {
+    QStringList packages;
+    const auto need = [&packages](bool wanted, const QString &path, const QString &package) {
+        if (wanted && !namesExistingFile(path) && !packages.contains(package))
+            packages.append(package);
+    };
+    // Our own tools come with Quiresmith's package; pdftk and img2pdf with their own.
+    need(true, paths.beCyPdfMetaEdit, "quiresmith");
+    need(usePdftk, paths.pdftk, "pdftk-java");
+    need(useMuPdfTool, paths.muPdfTool, "quiresmith");
+    need(imagesListed, paths.img2pdf, "img2pdf");
+    if (packages.isEmpty())
+        return {};
+    return QString("\r\nOn Debian, the package%1 %2 bring%3 %4: sudo apt install %5")
+        .arg(packages.size() == 1 ? "" : "s", packages.join(", "), packages.size() == 1 ? "s" : "",
+             packages.size() == 1 ? "it" : "them", packages.join(' '));
+}
+
 OptionsEnabled optionsEnabled(const ToolPaths &paths) {
     const bool haveBeCy = namesExistingFile(paths.beCyPdfMetaEdit);
     return {haveBeCy, haveBeCy, namesExistingFile(paths.pdftk), namesExistingFile(paths.muPdfTool)};

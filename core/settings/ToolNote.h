@@ -20,6 +20,11 @@ struct ToolNote {
 ToolNote toolNote(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool,
                   bool imagesListed = false);
 
+// The note's last line, for a desktop that lacks the tools: the Debian packages that bring
+// the missing ones, and the command that installs them. Empty when nothing is missing.
+QString installHint(const ToolPaths &paths, bool usePdftk, bool useMuPdfTool,
+                    bool imagesListed = false);
+
 // Which Options menu items may be clicked: each follows the executor it relies on.
 struct OptionsEnabled {
     bool fileNameAsBookmark = false;

@@ -1,12 +1,11 @@
 #include "gui/common/WidgetPrompts.h"
 
 #include "gui/common/DesktopOpener.h"
+#include "gui/common/PasswordDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -123,11 +122,6 @@ void WidgetPrompts::openExternally(const QString &pathOrUrl) {
 }
 
 QString WidgetPrompts::password(const QString &text, const QString &caption) {
-    bool given = false;
-    // Input methods are told not to learn or suggest what is typed.
-    const QString answer = QInputDialog::getText(
-        owner(), caption, text, QLineEdit::Password, QString(), &given, Qt::WindowFlags(),
-        Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-            Qt::ImhNoAutoUppercase);
-    return given ? answer : QString();
+    PasswordDialog dialog(text, caption, owner());
+    return dialog.exec() == QDialog::Accepted ? dialog.password() : QString();
 }

@@ -5,6 +5,7 @@
 #include "core/settings/FoundTools.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/AboutDlg.h"
+#include "gui/dialogs/HelpWindow.h"
 #include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
 #include "gui/window/BookRecovery.h"
@@ -228,6 +229,11 @@ void TFormMain::buildMenus() {
 
     TopMenuItemHelp = MainMenu->addMenu(tr("&Help"));
     TopMenuItemHelp->setObjectName("TopMenuItemHelp");
+    MenuItemHelp = TopMenuItemHelp->addAction(tr("Quiresmith Help"));
+    MenuItemHelp->setObjectName("MenuItemHelp");
+    MenuItemHelp->setShortcut(QKeySequence::HelpContents);
+    connect(MenuItemHelp, &QAction::triggered, this,
+            [this] { qs::guarded(m_prompts, [this] { MenuItemHelpClick(); }); });
     MenuItemAbout = TopMenuItemHelp->addAction(tr("About"));
     MenuItemAbout->setObjectName("MenuItemAbout");
     connect(MenuItemAbout, &QAction::triggered, this,
@@ -291,6 +297,26 @@ void TFormMain::FormClose() {
 
 void TFormMain::ButtonCancelClick() {
     close();
+}
+
+void TFormMain::MenuItemHelpClick() {
+    if (!m_help) {
+        const QString guide = HelpWindow::installedGuide();
+        if (guide.isEmpty()) {
+            m_prompts.message(tr("The help is not installed with this copy of Quiresmith. It "
+                                 "is docs/window.md in Quiresmith's source; an installed "
+                                 "Quiresmith keeps it in %1.")
+                                  .arg(HelpWindow::guideFolders().constLast()),
+                              tr("Quiresmith Help"), qs::MessageIcon::Information,
+                              qs::MessageButtons::Ok);
+            return;
+        }
+        m_help = new HelpWindow(guide, this);
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void TFormMain::MenuItemAboutClick() {

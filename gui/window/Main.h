@@ -5,7 +5,9 @@
 #include "core/platform/Prompts.h"
 #include "core/settings/Settings.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -168,6 +170,7 @@ private:
     void MenuItemExecutorSettingsClick();
     void MenuItemPageNumbersClick();
     void MenuItemAboutClick();
+    void MenuItemHelpClick();
 
     // The View menu's preview pane.
     void buildViewMenu();
@@ -267,7 +270,9 @@ private:
     QMenu *TopMenuItemView = nullptr;
     QAction *MenuItemPreview = nullptr;
     QMenu *TopMenuItemHelp = nullptr;
+    QAction *MenuItemHelp = nullptr;
     QAction *MenuItemAbout = nullptr;
+    QPointer<QDialog> m_help; // the guide, open beside the window while the user reads it
 
     // Working locations.
     QString FTempDir;

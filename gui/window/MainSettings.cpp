@@ -110,7 +110,9 @@ void TFormMain::UpdateNote() {
                                            assembler == qs::Assembler::MuPDFTool, images);
     FToolsReady = note.toolsReady;
     if (!FToolsReady) {
-        LabelPanelInfo->setText(note.text);
+        LabelPanelInfo->setText(note.text +
+                                qs::installHint(toolPaths(), assembler == qs::Assembler::Pdftk,
+                                                assembler == qs::Assembler::MuPDFTool, images));
         PanelInfo->show();
     } else {
         PanelInfo->hide();

@@ -344,6 +344,41 @@ private slots:
         QVERIFY(qs::toolNote(paths, true, false, true).toolsReady);
     }
 
+    // The note ends with the packages that bring what is missing, each named once.
+    void installHintNamesThePackages_data() {
+        QTest::addColumn<QString>("beCy");
+        QTest::addColumn<QString>("pdftk");
+        QTest::addColumn<QString>("muPdf");
+        QTest::addColumn<bool>("images");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("nothing missing") << "file"
+                                         << "file"
+                                         << "" << false << "";
+        QTest::newRow("pdftk") << "file"
+                               << "missing"
+                               << "" << false
+                               << "\r\nOn Debian, the package pdftk-java brings it: "
+                                  "sudo apt install pdftk-java";
+        QTest::newRow("ours twice, and the converter")
+            << ""
+            << ""
+            << "missing" << true
+            << "\r\nOn Debian, the packages quiresmith, img2pdf bring them: "
+               "sudo apt install quiresmith img2pdf";
+    }
+    void installHintNamesThePackages() {
+        QFETCH(QString, beCy);
+        QFETCH(QString, pdftk);
+        QFETCH(QString, muPdf);
+        QFETCH(bool, images);
+        QFETCH(QString, hint);
+        TestEnv env;
+        // The assembler chosen is the one the row gives a path for.
+        QCOMPARE(qs::installHint(toolPaths(env, beCy, pdftk, muPdf), !pdftk.isEmpty(),
+                                 !muPdf.isEmpty(), images),
+                 hint);
+    }
+
     void optionsEnabled_data() {
         QTest::addColumn<QString>("beCy");
         QTest::addColumn<QString>("pdftk");

@@ -2,12 +2,14 @@
 #include "TestEnv.h"
 #include "gui/common/Application.h"
 #include "gui/dialogs/AboutDlg.h"
+#include "gui/dialogs/HelpWindow.h"
 #include "gui/window/Main.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -110,6 +112,32 @@ private slots:
         QTest::mouseClick(dialog.findChild<QLabel *>("LabelLink"), Qt::LeftButton);
         QCOMPARE(prompts.of("openExternally").size(), 1);
         QCOMPARE(prompts.of("openExternally").first().text, TFormAboutDlg::homePage());
+    }
+    // F1 opens the guide where it is installed; where it is not (beside these tests), the
+    // window says where the guide is instead of doing nothing.
+    void f1TellsWhereTheGuideIs() {
+        TFormMain window(prompts);
+        QAction *help = window.findChild<QAction *>("MenuItemHelp");
+        QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
+        help->trigger();
+        QCOMPARE(prompts.of("message").size(), 1);
+        QVERIFY2(prompts.of("message").first().text.contains("docs/window.md"),
+                 qPrintable(prompts.of("message").first().text));
+    }
+
+    // The guide shows its pages as text, follows its links between them, and leaves a link
+    // to a page it does not ship alone rather than showing it empty.
+    void guideFollowsItsOwnPages() {
+        HelpWindow help(QS_BIN_DIR "/help/window.md");
+        QTextBrowser *browser = help.browser();
+        QVERIFY2(browser->toPlainText().contains("Everything the window does"),
+                 qPrintable(browser->toPlainText().left(200)));
+        emit browser->anchorClicked(QUrl("books.md"));
+        QVERIFY(browser->source().toLocalFile().endsWith("/help/books.md"));
+        QVERIFY(!browser->toPlainText().contains("Everything the window does"));
+        emit browser->anchorClicked(QUrl("../README.md"));
+        QVERIFY(browser->source().toLocalFile().endsWith("/help/books.md"));
+        QVERIFY(!browser->toPlainText().isEmpty());
     }
 };
 

@@ -1,9 +1,11 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "WindowParts.h"
+#include "gui/common/PasswordDialog.h"
 #include "gui/common/Translations.h"
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
+#include "gui/dialogs/HelpWindow.h"
 #include "gui/dialogs/PageNumbersDlg.h"
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/Main.h"
@@ -65,8 +67,11 @@ private slots:
         PageNumbersDlg numbers(window.currentBook(), {3, 4}, &window);
         DocPropertiesDlg properties({}, &window);
         TFormAboutDlg about(prompts, &window);
-        for (QWidget *top :
-             std::initializer_list<QWidget *>{&window, &tools, &numbers, &properties, &about}) {
+        PasswordDialog password("\"/s/a.pdf\" can only be opened with a password.\n\nPassword:",
+                                "Password needed", &window);
+        HelpWindow help(QS_BIN_DIR "/help/window.md", &window);
+        for (QWidget *top : std::initializer_list<QWidget *>{&window, &tools, &numbers, &properties,
+                                                             &about, &password, &help}) {
             const QStringList unnamed = unnamedControls(top);
             QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
         }

@@ -92,10 +92,14 @@ class TestOptions : public QObject {
             marks += action(w, name)->isChecked() ? '1' : '0';
         return marks;
     }
+    // The note without its last line, the packages to install (checked on its own).
     static QString note(TFormMain &w) {
         return w.findChild<QFrame *>("PanelInfo")->isHidden()
                    ? QString("hidden")
-                   : w.findChild<QLabel *>("LabelPanelInfo")->text();
+                   : fullNote(w).section("\r\nOn Debian, ", 0, 0);
+    }
+    static QString fullNote(TFormMain &w) {
+        return w.findChild<QLabel *>("LabelPanelInfo")->text();
     }
 
 private slots:
@@ -265,9 +269,13 @@ private slots:
         writeSettings(("[Paths]\r\nMuPDFTool=" + tool("mutool") + "\r\n").toUtf8());
         TFormMain window(prompts);
         QCOMPARE(note(window), "NOTE:" + kBeCyLine + kPdftkLine);
+        QVERIFY2(fullNote(window).endsWith("sudo apt install quiresmith pdftk-java"),
+                 qPrintable(fullNote(window)));
         action(window, "MenuItemUseMuPDFTool")->trigger();
         QVERIFY(!action(window, "MenuItemUsePdftk")->isChecked());
         QCOMPARE(note(window), "NOTE:" + kBeCyLine);
+        QVERIFY2(fullNote(window).endsWith("sudo apt install quiresmith"),
+                 qPrintable(fullNote(window)));
         // A click on the checked item leaves it checked.
         action(window, "MenuItemUseMuPDFTool")->trigger();
         QVERIFY(action(window, "MenuItemUseMuPDFTool")->isChecked());
