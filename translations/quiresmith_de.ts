@@ -96,6 +96,29 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     </message>
 </context>
 <context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>Not Shown</source>
+        <translation>Nicht angezeigt</translation>
+    </message>
+    <message>
+        <source>The desktop could not open &quot;%1&quot;: %2</source>
+        <translation>Die Arbeitsumgebung konnte &quot;%1&quot; nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>the opener ended with status %1.</source>
+        <translation>das Öffnungsprogramm endete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>no program to open it with was found.</source>
+        <translation>es wurde kein Programm zum Öffnen gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be started.</source>
+        <translation>%1 konnte nicht gestartet werden.</translation>
+    </message>
+</context>
+<context>
     <name>DocPropertiesDlg</name>
     <message>
         <source>Document Properties</source>
@@ -127,6 +150,17 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     <message>
         <source>Browse for %1</source>
         <translation>%1 durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Quiresmith Help</source>
+        <translation>Quiresmith-Hilfe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -280,6 +314,13 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     </message>
 </context>
 <context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
     <name>PreviewPane</name>
     <message>
         <source>No source chosen</source>
@@ -304,6 +345,10 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     <message>
         <source>Preview</source>
         <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; opens only with a password, so it is not shown here.</source>
+        <translation>&quot;%1&quot; lässt sich nur mit einem Passwort öffnen und wird deshalb hier nicht angezeigt.</translation>
     </message>
 </context>
 <context>
@@ -915,6 +960,14 @@ Sie wiederherstellen?</translation>
     <message>
         <source>Split Scans</source>
         <translation>Scans trennen</translation>
+    </message>
+    <message>
+        <source>Quiresmith Help</source>
+        <translation>Quiresmith-Hilfe</translation>
+    </message>
+    <message>
+        <source>The help is not installed with this copy of Quiresmith. It is docs/window.md in Quiresmith&apos;s source; an installed Quiresmith keeps it in %1.</source>
+        <translation>Die Hilfe ist bei dieser Kopie von Quiresmith nicht installiert. Sie steht in docs/window.md im Quelltext von Quiresmith; ein installiertes Quiresmith hält sie in %1.</translation>
     </message>
 </context>
 <context>

@@ -15,14 +15,12 @@ namespace {
 // Enough of the opener's complaint to name the cause, however much it writes.
 constexpr qsizetype kMostErrorText = 4096;
 
-QString tr(const char *text) {
-    return QCoreApplication::translate("DesktopOpener", text);
-}
-
 void tellNotShown(QWidget *owner, const QString &target, const QString &why) {
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Not Shown"),
-                                tr("The desktop could not open \"%1\": %2").arg(target, why),
-                                QMessageBox::Ok, owner);
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QCoreApplication::translate("DesktopOpener", "Not Shown"),
+        QCoreApplication::translate("DesktopOpener", "The desktop could not open \"%1\": %2")
+            .arg(target, why),
+        QMessageBox::Ok, owner);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -34,7 +32,8 @@ QString reasonOf(const QByteArray &errors, int exitCode) {
     for (auto line = lines.crbegin(); line != lines.crend(); ++line)
         if (!line->trimmed().isEmpty())
             return line->trimmed();
-    return tr("the opener ended with status %1.").arg(exitCode);
+    return QCoreApplication::translate("DesktopOpener", "the opener ended with status %1.")
+        .arg(exitCode);
 }
 } // namespace
 
@@ -47,7 +46,9 @@ void openWithDesktop(const QString &pathOrUrl, QWidget *owner) {
     const QString opener = QStandardPaths::findExecutable("xdg-open");
     if (opener.isEmpty()) {
         if (!QDesktopServices::openUrl(url))
-            tellNotShown(window, target, tr("no program to open it with was found."));
+            tellNotShown(window, target,
+                         QCoreApplication::translate("DesktopOpener",
+                                                     "no program to open it with was found."));
         return;
     }
     // Without a parent: some openers keep the viewer in the foreground, and quitting the
@@ -69,13 +70,15 @@ void openWithDesktop(const QString &pathOrUrl, QWidget *owner) {
                              tellNotShown(window, target, reasonOf(*errors, code));
                          process->deleteLater();
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, window, target](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         tellNotShown(window, target,
-                                      tr("%1 could not be started.").arg(process->program()));
-                         process->deleteLater();
-                     });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [process, window, target](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            tellNotShown(window, target,
+                         QCoreApplication::translate("DesktopOpener", "%1 could not be started.")
+                             .arg(process->program()));
+            process->deleteLater();
+        });
     process->start();
 }

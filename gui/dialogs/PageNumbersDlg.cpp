@@ -83,6 +83,10 @@ void PageNumbersDlg::buildControls() {
     CheckBoxNumberPages->setObjectName("CheckBoxNumberPages");
     PanelStamp = new QWidget(this);
     PanelStamp->setObjectName("PanelStamp");
+    // Its wrapped help grows taller as it gets narrower; the dialog asks it how much.
+    QSizePolicy panelPolicy = PanelStamp->sizePolicy();
+    panelPolicy.setHeightForWidth(true);
+    PanelStamp->setSizePolicy(panelPolicy);
 
     // Editable, with the presets in its list; typing completes nothing, so a field name
     // is never finished for the user behind their back.
@@ -133,7 +137,6 @@ void PageNumbersDlg::buildControls() {
 
     auto *form = new QFormLayout;
     form->addRow(tr("&Pattern:"), ComboBoxPattern);
-    form->addRow(QString(), fields);
     // A row of two boxes has no buddy of its own: the first takes the shortcut.
     auto *positionLabel = new QLabel(tr("P&osition:"), PanelStamp);
     positionLabel->setBuddy(ComboBoxVertical);
@@ -165,6 +168,9 @@ void PageNumbersDlg::buildControls() {
     auto *panelColumn = new QVBoxLayout(PanelStamp);
     panelColumn->setContentsMargins(0, 0, 0, 0);
     panelColumn->addLayout(form);
+    // Below the form rather than in it: a form row does not give a wrapped text the height
+    // it needs once the text is large.
+    panelColumn->addWidget(fields);
     panelColumn->addWidget(skips);
     panelColumn->addWidget(CheckBoxLabelsFollow);
 
@@ -184,9 +190,15 @@ void PageNumbersDlg::buildControls() {
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *column = new QVBoxLayout(this);
+    // The dialog is never smaller than its wrapped help needs, whatever the text size.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     column->addWidget(CheckBoxNumberPages);
-    column->addWidget(PanelStamp);
-    column->addWidget(example);
+    // The example stands beside the settings rather than below them, so that the dialog
+    // keeps within a screen's height at large text sizes.
+    auto *sides = new QHBoxLayout;
+    sides->addWidget(PanelStamp, 3);
+    sides->addWidget(example, 2);
+    column->addLayout(sides);
     column->addWidget(Buttons);
 }
 

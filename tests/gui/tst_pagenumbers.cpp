@@ -293,6 +293,31 @@ private slots:
             },
             false);
     }
+    // With large text on a small screen (this test's screen is 800 by 600), the dialog fits
+    // the screen and every wrapped help text shows whole: no label is given less height
+    // than its lines need.
+    void helpTextsShowWholeAtLargeText() {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        {
+            PageNumbersDlg dialog(qs::Book{}, {3, 4});
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(dialog.height() <= dialog.screen()->availableGeometry().height());
+            for (QLabel *label : dialog.findChildren<QLabel *>()) {
+                if (!label->wordWrap() || label->isHidden() || label->text().isEmpty())
+                    continue;
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QString("%1: %2 < %3")
+                                        .arg(label->objectName())
+                                        .arg(label->height())
+                                        .arg(label->heightForWidth(label->width()))));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestPageNumbers)
