@@ -139,14 +139,9 @@ class TestBindHostile : public QObject {
                                          << mupdfSays << mupdfOutline;
     }
 
-private slots:
-    void initTestCase() {
-        if (!QFileInfo(QS_BIN_DIR "/quiresmith-outline").isExecutable() ||
-            !QFileInfo("/usr/bin/pdftk").isExecutable())
-            QSKIP("the real tools are not there");
-    }
-
-    void hostileSources_data() {
+    // The sources, in five tables so that no test function runs long.
+    enum class Part { Texts, Depths, VeryDeep, PageTrees, NotFiles };
+    static void hostileRows(Part part) {
         QTest::addColumn<QString>("assembler");
         QTest::addColumn<Make>("make");
         QTest::addColumn<int>("status");
@@ -169,145 +164,160 @@ private slots:
             };
         };
         const QList<OutlineEntry> twoPages{{0, "b", 3}, {1, "B1", 4}};
-
-        // pdftk prints information values with their raw line breaks.
-        const QByteArray forged =
-            updated(minipdf::document({201, 202}, {{"B1", 2, {}}}),
-                    {{8, "<< /Title (R\\nNumberOfPages: 1) /Subject (NumberOfPages: 7) >>"}},
-                    "/Info 8 0 R");
-        both("information forges a page count", custom(forged), 0, "", "", around(twoPages, 5),
-             around(twoPages, 5));
-
-        // A title never starts a line of the merged outline nor changes a depth.
-        const auto titled = [](const QString &title) {
-            return [=](const QString &dir) {
-                minipdf::write(dir + "/b.pdf", {201, 202}, {{"B1", 2, {}}});
-                return QStringList{"--title", title, dir + "/b.pdf"};
-            };
-        };
-        const QList<OutlineEntry> injected{{0, "T p1 >inj  x", 3}, {1, "B1", 4}};
-        both("title with line breaks", titled("T\np1 >inj\r\tx"), 0, "", "", around(injected, 5),
-             around(injected, 5));
-        const QList<OutlineEntry> brokenName{{0, "b x", 3}, {1, "B1", 4}};
-        both("file name with a line break", plain("b\nx.pdf", {201, 202}, {{"B1", 2, {}}}), 0, "",
-             "", around(brokenName, 5), around(brokenName, 5));
-
-        // A coordinate far beyond any page: written so that qpdf reads it back, the
-        // bookmark and its later sibling survive.
-        const QByteArray huge =
-            updated(minipdf::document({201, 202}, {{"B1", 1, {}}, {"B2", 2, {}}}),
-                    {{6, "<< /Title (B1) /Parent 5 0 R /Next 7 0 R /Dest [3 0 R /XYZ 0 "
-                         "10000000000000000000.0 0] >>"}});
-        const QList<OutlineEntry> hugeOutline{{0, "b", 3}, {1, "B1", 3}, {1, "B2", 4}};
-        both("coordinate of 1e19", custom(huge), 0, "", "", around(hugeOutline, 5),
-             around(hugeOutline, 5));
-
-        // Depth is bounded: deeper items stand at level 1000, with a warning.
-        QList<OutlineEntry> deep{{0, "b", 3}};
-        for (int i = 0; i < 1100; ++i)
-            deep.append({qMin(i + 1, 1000), QString("D%1").arg(i), 3});
-        both("1,100 levels deep", custom(chainDocument(1100)), 0,
-             "101 bookmarks of \"%1\" nest 1000 levels deep or deeper and are placed 1000 levels "
-             "deep.",
-             "101 bookmarks of \"%1\" nest 1000 levels deep or deeper", around(deep, 4),
-             around(deep, 4));
-
-        // So do headings, and the warning speaks of them.
-        const auto nestedHeadings = [](const QString &dir) {
-            minipdf::write(dir + "/b.pdf", {201, 202}, {{"B1", 2, {}}});
-            QStringList args;
-            for (int i = 0; i < 1100; ++i)
-                args << "--level" << QString::number(i + 1) << "--heading" << QString("H%1").arg(i);
-            return args << dir + "/b.pdf";
-        };
-        QList<OutlineEntry> underHeadings;
-        for (int i = 0; i < 1100; ++i)
-            underHeadings.append({qMin(i, 1000), QString("H%1").arg(i), 3});
-        underHeadings.append({{0, "b", 3}, {1, "B1", 4}});
-        const QString deepHeadings = "100 headings above \"%1\" nest 1000 levels deep or deeper "
-                                     "and are placed 1000 levels deep.";
-        both("1,100 headings deep", nestedHeadings, 0, deepHeadings, deepHeadings,
-             around(underHeadings, 5), around(underHeadings, 5));
-
-        // pdftk runs out of stack on a loop and on a very deep outline: a loop is cut in a
-        // repaired copy; MuPDF binds both as they are.
-        const QByteArray loop =
-            updated(minipdf::document({201, 202}, {{"L", 2, {}}}),
-                    {{6, "<< /Title (L) /Parent 5 0 R /Next 6 0 R /First 6 0 R /Last 6 0 R "
-                         "/Count 1 /Dest [4 0 R /Fit] >>"}});
-        const QString outOfStack =
-            "pdftk could not read \"%1\": it ran out of stack, as it does on an outline that "
-            "loops back on itself or is nested very deep. The MuPDF assembler can bind it";
         const QString repaired = "\"%1\" was damaged; it was bound from a repaired copy.";
-        both("outline loop", custom(loop), 0, repaired, "", around({{0, "b", 3}, {1, "L", 4}}, 5),
-             around({{0, "b", 3}, {1, "L", 4}}, 5));
-        QList<OutlineEntry> veryDeep{{0, "b", 3}};
-        for (int i = 0; i < 6000; ++i)
-            veryDeep.append({qMin(i + 1, 1000), QString("D%1").arg(i), 3});
-        both("6,000 levels deep", custom(chainDocument(6000)), 1, outOfStack, "", {},
-             around(veryDeep, 4));
 
-        // Page trees that the assemblers read otherwise than qpdf (pdftk drops a page
-        // written in /Kids and a page with /Kids []; MuPDF keeps the latter and refuses a
-        // page with pages of its own): both bind the pages qpdf finds, from a repaired copy
-        // whose tree is flat.
-        using minipdf::OddTree;
-        const QList<OutlineEntry> bAt3{{0, "b", 3}};
-        both("page listed twice", custom(minipdf::oddTree(OddTree::SharedPage)), 0, repaired,
-             repaired, around(bAt3, 6), around(bAt3, 6));
-        both("page written in /Kids", custom(minipdf::oddTree(OddTree::DirectPage)), 0, repaired,
-             repaired, around(bAt3, 6), around(bAt3, 6));
-        both("page with empty kids", custom(minipdf::oddTree(OddTree::PageWithEmptyKids)), 0,
-             repaired, repaired, around(bAt3, 5), around(bAt3, 5));
-        both("page with kids", custom(minipdf::oddTree(OddTree::PageWithKids)), 0, repaired,
-             repaired, around(bAt3, 6), around(bAt3, 6));
+        if (part == Part::Texts) {
+            // pdftk prints information values with their raw line breaks.
+            const QByteArray forged =
+                updated(minipdf::document({201, 202}, {{"B1", 2, {}}}),
+                        {{8, "<< /Title (R\\nNumberOfPages: 1) /Subject (NumberOfPages: 7) >>"}},
+                        "/Info 8 0 R");
+            both("information forges a page count", custom(forged), 0, "", "", around(twoPages, 5),
+                 around(twoPages, 5));
 
-        // A file without pages is refused before any assembler reads it, named.
-        const QByteArray noPages = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
-                                   "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
-                                   "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
-        const QString nothing =
-            "\"%1\" has no pages, so there is nothing of it to bind. Leave it out.";
-        both("no pages", custom(noPages), 1, nothing, nothing, {}, {});
+            // A title never starts a line of the merged outline nor changes a depth.
+            const auto titled = [](const QString &title) {
+                return [=](const QString &dir) {
+                    minipdf::write(dir + "/b.pdf", {201, 202}, {{"B1", 2, {}}});
+                    return QStringList{"--title", title, dir + "/b.pdf"};
+                };
+            };
+            const QList<OutlineEntry> injected{{0, "T p1 >inj  x", 3}, {1, "B1", 4}};
+            both("title with line breaks", titled("T\np1 >inj\r\tx"), 0, "", "",
+                 around(injected, 5), around(injected, 5));
+            const QList<OutlineEntry> brokenName{{0, "b x", 3}, {1, "B1", 4}};
+            both("file name with a line break", plain("b\nx.pdf", {201, 202}, {{"B1", 2, {}}}), 0,
+                 "", "", around(brokenName, 5), around(brokenName, 5));
 
-        // A file no tool can read: the message names it and says why first.
-        const QString unrepairable = "\"%1\" is damaged and could not be repaired: its "
-                                     "cross-reference table and trailer are missing.";
-        both("damaged", custom("%PDF-1.4\ngarbage\n"), 1, unrepairable, unrepairable, {}, {});
+            // A coordinate far beyond any page: written so that qpdf reads it back, the
+            // bookmark and its later sibling survive.
+            const QByteArray huge =
+                updated(minipdf::document({201, 202}, {{"B1", 1, {}}, {"B2", 2, {}}}),
+                        {{6, "<< /Title (B1) /Parent 5 0 R /Next 7 0 R /Dest [3 0 R /XYZ 0 "
+                             "10000000000000000000.0 0] >>"}});
+            const QList<OutlineEntry> hugeOutline{{0, "b", 3}, {1, "B1", 3}, {1, "B2", 4}};
+            both("coordinate of 1e19", custom(huge), 0, "", "", around(hugeOutline, 5),
+                 around(hugeOutline, 5));
+        }
 
-        // What is not a regular file would block a tool (a FIFO) or feed it for ever
-        // (/dev/zero): refused before any tool runs, naming it.
-        const auto fifo = [](const QString &dir) {
-            if (::mkfifo(QFile::encodeName(dir + "/f.pdf").constData(), 0600) != 0)
-                qFatal("cannot make a FIFO");
-            return QStringList{dir + "/f.pdf"};
-        };
-        const QString notAFile =
-            ", not a file the tools can read; only regular files can be bound.";
-        both("FIFO named f.pdf", fifo, 1, "The source \"%1\" is a named pipe (FIFO)" + notAFile,
-             "The source \"%1\" is a named pipe (FIFO)" + notAFile, {}, {});
-        const auto devZero = [](const QString &) {
-            return QStringList{"/dev/zero"};
-        };
-        both("/dev/zero", devZero, 1, "The source \"%1\" is a character device" + notAFile,
-             "The source \"%1\" is a character device" + notAFile, {}, {});
-        const auto linkToZero = [](const QString &dir) {
-            if (!QFile::link("/dev/zero", dir + "/z.pdf"))
-                qFatal("cannot make a link");
-            return QStringList{dir + "/z.pdf"};
-        };
-        const QString viaLink = "The source \"%1\" is a link to \"/dev/zero\", which is a "
-                                "character device" +
-                                notAFile;
-        both("link to /dev/zero", linkToZero, 1, viaLink, viaLink, {}, {});
-        const auto folder = [](const QString &dir) {
-            QDir().mkpath(dir + "/d.pdf");
-            return QStringList{dir + "/d.pdf"};
-        };
-        both("a folder", folder, 1, "The source \"%1\" is a folder" + notAFile,
-             "The source \"%1\" is a folder" + notAFile, {}, {});
+        if (part == Part::Depths) {
+            // Depth is bounded: deeper items stand at level 1000, with a warning.
+            QList<OutlineEntry> deep{{0, "b", 3}};
+            for (int i = 0; i < 1100; ++i)
+                deep.append({qMin(i + 1, 1000), QString("D%1").arg(i), 3});
+            both("1,100 levels deep", custom(chainDocument(1100)), 0,
+                 "101 bookmarks of \"%1\" nest 1000 levels deep or deeper and are placed 1000 "
+                 "levels deep.",
+                 "101 bookmarks of \"%1\" nest 1000 levels deep or deeper", around(deep, 4),
+                 around(deep, 4));
+
+            // So do headings, and the warning speaks of them.
+            const auto nestedHeadings = [](const QString &dir) {
+                minipdf::write(dir + "/b.pdf", {201, 202}, {{"B1", 2, {}}});
+                QStringList args;
+                for (int i = 0; i < 1100; ++i)
+                    args << "--level" << QString::number(i + 1) << "--heading"
+                         << QString("H%1").arg(i);
+                return args << dir + "/b.pdf";
+            };
+            QList<OutlineEntry> underHeadings;
+            for (int i = 0; i < 1100; ++i)
+                underHeadings.append({qMin(i, 1000), QString("H%1").arg(i), 3});
+            underHeadings.append({{0, "b", 3}, {1, "B1", 4}});
+            const QString deepHeadings =
+                "100 headings above \"%1\" nest 1000 levels deep or deeper "
+                "and are placed 1000 levels deep.";
+            both("1,100 headings deep", nestedHeadings, 0, deepHeadings, deepHeadings,
+                 around(underHeadings, 5), around(underHeadings, 5));
+
+            // pdftk runs out of stack on a loop and on a very deep outline: a loop is cut in a
+            // repaired copy; MuPDF binds both as they are.
+            const QByteArray loop =
+                updated(minipdf::document({201, 202}, {{"L", 2, {}}}),
+                        {{6, "<< /Title (L) /Parent 5 0 R /Next 6 0 R /First 6 0 R /Last 6 0 R "
+                             "/Count 1 /Dest [4 0 R /Fit] >>"}});
+            both("outline loop", custom(loop), 0, repaired, "",
+                 around({{0, "b", 3}, {1, "L", 4}}, 5), around({{0, "b", 3}, {1, "L", 4}}, 5));
+        }
+
+        if (part == Part::VeryDeep) {
+            const QString outOfStack =
+                "pdftk could not read \"%1\": it ran out of stack, as it does on an outline that "
+                "loops back on itself or is nested very deep. The MuPDF assembler can bind it";
+            QList<OutlineEntry> veryDeep{{0, "b", 3}};
+            for (int i = 0; i < 6000; ++i)
+                veryDeep.append({qMin(i + 1, 1000), QString("D%1").arg(i), 3});
+            both("6,000 levels deep", custom(chainDocument(6000)), 1, outOfStack, "", {},
+                 around(veryDeep, 4));
+        }
+
+        if (part == Part::PageTrees) {
+            // Page trees that the assemblers read otherwise than qpdf (pdftk drops a page
+            // written in /Kids and a page with /Kids []; MuPDF keeps the latter and refuses a
+            // page with pages of its own): both bind the pages qpdf finds, from a repaired copy
+            // whose tree is flat.
+            using minipdf::OddTree;
+            const QList<OutlineEntry> bAt3{{0, "b", 3}};
+            both("page listed twice", custom(minipdf::oddTree(OddTree::SharedPage)), 0, repaired,
+                 repaired, around(bAt3, 6), around(bAt3, 6));
+            both("page written in /Kids", custom(minipdf::oddTree(OddTree::DirectPage)), 0,
+                 repaired, repaired, around(bAt3, 6), around(bAt3, 6));
+            both("page with empty kids", custom(minipdf::oddTree(OddTree::PageWithEmptyKids)), 0,
+                 repaired, repaired, around(bAt3, 5), around(bAt3, 5));
+            both("page with kids", custom(minipdf::oddTree(OddTree::PageWithKids)), 0, repaired,
+                 repaired, around(bAt3, 6), around(bAt3, 6));
+
+            // A file without pages is refused before any assembler reads it, named.
+            const QByteArray noPages =
+                "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+            const QString nothing =
+                "\"%1\" has no pages, so there is nothing of it to bind. Leave it out.";
+            both("no pages", custom(noPages), 1, nothing, nothing, {}, {});
+
+            // A file no tool can read: the message names it and says why first.
+            const QString unrepairable = "\"%1\" is damaged and could not be repaired: its "
+                                         "cross-reference table and trailer are missing.";
+            both("damaged", custom("%PDF-1.4\ngarbage\n"), 1, unrepairable, unrepairable, {}, {});
+        }
+
+        if (part == Part::NotFiles) {
+            // What is not a regular file would block a tool (a FIFO) or feed it for ever
+            // (/dev/zero): refused before any tool runs, naming it.
+            const auto fifo = [](const QString &dir) {
+                if (::mkfifo(QFile::encodeName(dir + "/f.pdf").constData(), 0600) != 0)
+                    qFatal("cannot make a FIFO");
+                return QStringList{dir + "/f.pdf"};
+            };
+            const QString notAFile =
+                ", not a file the tools can read; only regular files can be bound.";
+            both("FIFO named f.pdf", fifo, 1, "The source \"%1\" is a named pipe (FIFO)" + notAFile,
+                 "The source \"%1\" is a named pipe (FIFO)" + notAFile, {}, {});
+            const auto devZero = [](const QString &) {
+                return QStringList{"/dev/zero"};
+            };
+            both("/dev/zero", devZero, 1, "The source \"%1\" is a character device" + notAFile,
+                 "The source \"%1\" is a character device" + notAFile, {}, {});
+            const auto linkToZero = [](const QString &dir) {
+                if (!QFile::link("/dev/zero", dir + "/z.pdf"))
+                    qFatal("cannot make a link");
+                return QStringList{dir + "/z.pdf"};
+            };
+            const QString viaLink = "The source \"%1\" is a link to \"/dev/zero\", which is a "
+                                    "character device" +
+                                    notAFile;
+            both("link to /dev/zero", linkToZero, 1, viaLink, viaLink, {}, {});
+            const auto folder = [](const QString &dir) {
+                QDir().mkpath(dir + "/d.pdf");
+                return QStringList{dir + "/d.pdf"};
+            };
+            both("a folder", folder, 1, "The source \"%1\" is a folder" + notAFile,
+                 "The source \"%1\" is a folder" + notAFile, {}, {});
+        }
     }
-    void hostileSources() {
+
+    static void bindHostile() {
         QFETCH(QString, assembler);
         QFETCH(Make, make);
         QFETCH(int, status);
@@ -342,6 +352,24 @@ private slots:
         const QString work = env.tmpDir() + "/{4C7A20D5-61E9-4b2f-9D13-A85F0E6B27C4}";
         QCOMPARE(folderSnapshot(work), (QMap<QString, QByteArray>{}));
     }
+
+private slots:
+    void initTestCase() {
+        if (!QFileInfo(QS_BIN_DIR "/quiresmith-outline").isExecutable() ||
+            !QFileInfo("/usr/bin/pdftk").isExecutable())
+            QSKIP("the real tools are not there");
+    }
+
+    void hostileTexts_data() { hostileRows(Part::Texts); }
+    void hostileTexts() { bindHostile(); }
+    void hostileDepths_data() { hostileRows(Part::Depths); }
+    void hostileDepths() { bindHostile(); }
+    void veryDeepOutline_data() { hostileRows(Part::VeryDeep); }
+    void veryDeepOutline() { bindHostile(); }
+    void hostilePageTrees_data() { hostileRows(Part::PageTrees); }
+    void hostilePageTrees() { bindHostile(); }
+    void notFiles_data() { hostileRows(Part::NotFiles); }
+    void notFiles() { bindHostile(); }
 
     // Sources in a folder the user cannot write bind through links in the work folder;
     // a user's file of the export's name beside them is never touched. Run as a user who
