@@ -92,8 +92,10 @@ private slots:
         QCOMPARE(window->currentBook().options.imagePage, qs::ImagePage::A4);
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Image Pages"));
 
-        // The output's form: both off by default, each change one undo step.
-        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        // The output's form: compact on and linearized off by default, each change one
+        // undo step.
+        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(window->currentBook().options.compact);
         QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
         action("MenuItemCompactOutput")->trigger();
         action("MenuItemOptimiseForWeb")->trigger();
@@ -103,7 +105,7 @@ private slots:
         QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Compact Output"));
         action("MenuItemRedo")->trigger();
-        QVERIFY(window->currentBook().options.compact);
+        QVERIFY(!window->currentBook().options.compact);
         QVERIFY(window->currentBook().options.linearize);
         action("MenuItemSave")->trigger();
         QVERIFY(!window->isBookModified());
@@ -111,13 +113,15 @@ private slots:
         // Saved, dropped by New, back with the book.
         action("MenuItemNew")->trigger();
         QCOMPARE(properties(), qs::DocumentProperties());
+        QVERIFY(action("MenuItemCompactOutput")->isChecked());
         window->openBook(book);
         QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
         QVERIFY(window->currentBook().options.oddStarts);
         QVERIFY(action("MenuItemOddStarts")->isChecked());
         QVERIFY(action("MenuItemImagePageA4")->isChecked());
         QVERIFY(!action("MenuItemImagePageImage")->isChecked());
-        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(!window->currentBook().options.compact);
         QVERIFY(action("MenuItemOptimiseForWeb")->isChecked());
     }
 
