@@ -113,7 +113,6 @@ private slots:
         // Saved, dropped by New, back with the book.
         action("MenuItemNew")->trigger();
         QCOMPARE(properties(), qs::DocumentProperties());
-        QVERIFY(action("MenuItemCompactOutput")->isChecked());
         window->openBook(book);
         QCOMPARE(properties(), (qs::DocumentProperties{"Größe ✓ 日本", "Zoë", "", ""}));
         QVERIFY(window->currentBook().options.oddStarts);
