@@ -127,12 +127,13 @@ def commands(bin_dir, sources, out):
          [bind, "-o", out + "-qs-mupdf.pdf", "--force", "--assembler", "mupdf"] + tools + sources),
         ("quiresmith-bind --assembler pdftk",
          [bind, "-o", out + "-qs-pdftk.pdf", "--force", "--assembler", "pdftk"] + tools + sources),
-        # The compact output: what compaction costs and saves.
-        ("quiresmith-bind --assembler mupdf --compact",
-         [bind, "-o", out + "-qs-mupdf-c.pdf", "--force", "--assembler", "mupdf", "--compact"]
+        # The output as the assembler wrote it, not compact: what compaction (the default)
+        # costs and saves.
+        ("quiresmith-bind --assembler mupdf --no-compact",
+         [bind, "-o", out + "-qs-mupdf-n.pdf", "--force", "--assembler", "mupdf", "--no-compact"]
          + tools + sources),
-        ("quiresmith-bind --assembler pdftk --compact",
-         [bind, "-o", out + "-qs-pdftk-c.pdf", "--force", "--assembler", "pdftk", "--compact"]
+        ("quiresmith-bind --assembler pdftk --no-compact",
+         [bind, "-o", out + "-qs-pdftk-n.pdf", "--force", "--assembler", "pdftk", "--no-compact"]
          + tools + sources),
         # A page stamp on every page: what drawing it costs.
         ("quiresmith-bind --assembler mupdf --stamp",
@@ -447,7 +448,14 @@ def main():
                                                  statistics.median(times[label + variant]) /
                                                  statistics.median(times[label])))
 
-        ratios("Compaction's cost (median of --compact / median of the default):", " --compact")
+        print()
+        print("Compaction's cost (median of the default, compact / median of --no-compact):")
+        for name, _ in workloads:
+            _, times, _, _ = results[name]
+            for assembler in ["mupdf", "pdftk"]:
+                label = "quiresmith-bind --assembler " + assembler
+                print("  %-6s %-6s %.2fx" % (name, assembler, statistics.median(times[label]) /
+                                             statistics.median(times[label + " --no-compact"])))
         ratios("The stamp's cost (median of --stamp / median of the default):", " --stamp")
         ratios("Side by side against one tool run at a time (median of --jobs 1 / median of"
                " the default, %d cores):" % (os.cpu_count() or 1), " --jobs 1")
@@ -460,11 +468,13 @@ def main():
             same = ours == outline_of(out + "-peer.pdf") == outline_of(out + "-qs-pdftk.pdf")
             print("  %s: %d outline items; pikepdf's outline %s Quiresmith's" %
                   (name, len(ours), "equals" if same else "DIFFERS FROM"))
-            compact_same = all(outline_of(out + suffix + ".pdf") == outline_of(out + suffix + "-c.pdf")
+            compact_same = all(outline_of(out + suffix + ".pdf") == outline_of(out + suffix + "-n.pdf")
                                for suffix in ["-qs-mupdf", "-qs-pdftk"])
-            print("  %s: the compact outputs' outlines %s those written without --compact" %
+            print("  %s: the compact outputs' outlines %s those written with --no-compact" %
                   (name, "equal" if compact_same else "DIFFER FROM"))
             for label, suffix in [("quiresmith mupdf", "-qs-mupdf"), ("quiresmith pdftk", "-qs-pdftk"),
+                                  ("mupdf --no-compact", "-qs-mupdf-n"),
+                                  ("pdftk --no-compact", "-qs-pdftk-n"),
                                   ("pikepdf peer", "-peer"), ("mutool merge", "-mutool")]:
                 landed, internal = landing_links(out + suffix + ".pdf")
                 print("    %-18s internal links landing on a page: %d of %d" % (label, landed, internal))

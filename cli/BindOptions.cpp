@@ -302,13 +302,14 @@ const QList<BindOption> &bindOptions() {
         {.name = "compact",
          .bookKey = "options.compact",
          .read = [](R r) { r.args.compact = r.options.compact = true; },
-         .help = "a smaller output: a font or image that several\n"
-                 "sources share stored once, small objects packed\n"
-                 "together (one more full write of the output)"},
+         .help = "a smaller output (the default): a font or image\n"
+                 "that several sources share stored once, small objects\n"
+                 "packed together, also for a book that turns it off"},
         {.name = "no-compact",
          .bookKey = "options.compact",
          .read = [](R r) { r.args.compact = r.options.compact = false; },
-         .help = "no compact write, also for a book that asks for one"},
+         .help = "no compact write: a larger output, faster on large\n"
+                 "books; also for a book that asks for one"},
         {.name = "linearize",
          .bookKey = "options.linearize",
          .read = [](R r) { r.options.linearize = true; },

@@ -116,9 +116,9 @@ struct BookOptions {
     std::optional<bool> pageLabels;
     ImagePage imagePage = ImagePage::Image;
     // The output written compact: a stream that several sources share (a font, an image)
-    // stored once, small objects packed together. Off by default: the whole new write it
-    // takes costs more than a Run's time allows on large books of the MuPDF path.
-    bool compact = false;
+    // stored once, small objects packed together. On by default: size is what users of a
+    // bound book notice, and the whole new write it takes is part of the finishing.
+    bool compact = true;
     // The output linearized, for fast web view.
     bool linearize = false;
     // Page numbers printed on the pages; none without a pattern.

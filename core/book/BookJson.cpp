@@ -439,8 +439,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
     if (const QString name = imagePageName(book.options.imagePage); !name.isEmpty())
         options["imagePage"] = name;
     // Written only when not the default, so a default book's file stays as it was.
-    if (book.options.compact)
-        options["compact"] = true;
+    if (!book.options.compact)
+        options["compact"] = false;
     if (book.options.linearize)
         options["linearize"] = true;
     if (book.options.stamp.enabled())
@@ -483,7 +483,7 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
                                 : mode == "none"   ? PageMode::None
                                                    : PageMode::Default;
         book.options.oddStarts = options.flag("oddStarts");
-        book.options.compact = options.flag("compact");
+        book.options.compact = options.optionalBool("compact", true);
         book.options.linearize = options.flag("linearize");
         if (options.has("pageLabels"))
             book.options.pageLabels = options.optionalBool("pageLabels", true);

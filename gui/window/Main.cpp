@@ -203,7 +203,7 @@ void TFormMain::buildMenus() {
     MenuItemOddStarts =
         item("MenuItemOddStarts", tr("Start Each Source on an Odd Page"), true, false);
     MenuItemKeepPageLabels = item("MenuItemKeepPageLabels", tr("Keep Page Labels"), true, true);
-    MenuItemCompactOutput = item("MenuItemCompactOutput", tr("Compact Output"), true, false);
+    MenuItemCompactOutput = item("MenuItemCompactOutput", tr("Compact Output"), true, true);
     MenuItemCompactOutput->setStatusTip(
         tr("Store a font or image that several sources share once, and pack small objects"));
     MenuItemOptimiseForWeb = item("MenuItemOptimiseForWeb", tr("Optimise for Web"), true, false);

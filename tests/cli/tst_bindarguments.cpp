@@ -117,8 +117,8 @@ class TestBindArguments : public QObject {
             {"--no-page-labels", {"--no-page-labels"}},
             {"--image-page a4", {"--image-page", "a4"}},
             {"--image-page letter", {"--image-page", "letter"}},
-            {"--compact", {"--compact"}},
-            {"--no-compact", {"--compact", "--linearize", "--no-compact"}},
+            {"--no-compact", {"--no-compact"}},
+            {"--compact", {"--no-compact", "--linearize", "--compact"}},
             {"--linearize", {"--linearize"}},
             {"document properties",
              {"--doc-title", "T", "--doc-author", "A", "--doc-subject", "S", "--doc-keywords",
@@ -333,16 +333,22 @@ private slots:
                  described.book);
     }
 
-    // --no-compact goes over a book that asks for the compact write.
-    void noCompactOverABook() {
-        const QString file = env.work() + "/compact.quire";
+    // Compact by default; --no-compact saved into a book keeps it off there; either flag
+    // goes over what the book says.
+    void compactByDefaultAndOverABook() {
+        QVERIFY(bookToBind(parseBindArguments({"-o", "/o/b.pdf", "/s/a.pdf"})).options.compact);
+        const QString on = env.work() + "/compact.quire";
+        const QString off = env.work() + "/plain.quire";
         qs::writeBookFile(
-            parseBindArguments({"--save-project", file, "--compact", "-o", "/o/b.pdf", "/s/a.pdf"})
-                .book,
-            file);
-        QVERIFY(bookToBind(parseBindArguments({"--project", file})).options.compact);
-        QVERIFY(
-            !bookToBind(parseBindArguments({"--project", file, "--no-compact"})).options.compact);
+            parseBindArguments({"--save-project", on, "-o", "/o/b.pdf", "/s/a.pdf"}).book, on);
+        qs::writeBookFile(parseBindArguments(
+                              {"--save-project", off, "--no-compact", "-o", "/o/b.pdf", "/s/a.pdf"})
+                              .book,
+                          off);
+        QVERIFY(bookToBind(parseBindArguments({"--project", on})).options.compact);
+        QVERIFY(!bookToBind(parseBindArguments({"--project", on, "--no-compact"})).options.compact);
+        QVERIFY(!bookToBind(parseBindArguments({"--project", off})).options.compact);
+        QVERIFY(bookToBind(parseBindArguments({"--project", off, "--compact"})).options.compact);
     }
 
     // The password file is this Run's input: the book saved beside it holds neither the

@@ -23,12 +23,16 @@ class TestBindCli : public QObject {
         int status = -1;
         QString out, err;
     };
+    // The stand-in tools do no finishing, so the Runs here write no compact output.
+    static void startBind(QProcess &process, const QStringList &args) {
+        process.start(QS_BIN_DIR "/quiresmith-bind", QStringList{"--no-compact"} + args);
+    }
     static Result
     bind(const QStringList &args,
          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QS_BIN_DIR "/quiresmith-bind", args);
+        startBind(process, args);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             qFatal("quiresmith-bind did not end");
@@ -43,7 +47,7 @@ class TestBindCli : public QObject {
         const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
         QProcess process;
         process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
-        process.start(QS_BIN_DIR "/quiresmith-bind", args);
+        startBind(process, args);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             qFatal("quiresmith-bind did not end");
@@ -431,9 +435,8 @@ private slots:
         const auto outputs = folderSnapshot(env.work() + "/out");
 
         QProcess process;
-        process.start(QS_BIN_DIR "/quiresmith-bind",
-                      {"--force", "--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
-                       env.work() + "/out/out.pdf", a, b});
+        startBind(process, {"--force", "--pdftk", pdftk.path(), "--outline", meta.path(), "-o",
+                            env.work() + "/out/out.pdf", a, b});
         process.closeWriteChannel();
         QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
         const QList<qint64> pids = hanging.hangingPids(verb);
@@ -482,7 +485,7 @@ private slots:
         QDir().mkpath(env.work() + "/out");
 
         QProcess killed;
-        killed.start(QS_BIN_DIR "/quiresmith-bind", args);
+        startBind(killed, args);
         QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
         QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
         QVERIFY(killed.waitForFinished(5000));
@@ -543,7 +546,7 @@ private slots:
             hanging.hangOn(verb);
             QFile::remove(hanging.dir() + "/pids." + verb);
             QProcess killed;
-            killed.start(QS_BIN_DIR "/quiresmith-bind", args);
+            startBind(killed, args);
             QTRY_COMPARE_WITH_TIMEOUT(hanging.hangingPids(verb).size(), 2, 20000);
             const QList<qint64> pids = hanging.hangingPids(verb);
             QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);

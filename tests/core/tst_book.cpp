@@ -73,9 +73,11 @@ private slots:
         finished.options.properties = {"Größe ✓ 日本", "Zoë", QString(), "a, \"b\"\nc"};
         QTest::newRow("odd starts and properties") << finished << base;
         Book form = defaults;
-        form.options.compact = true;
         form.options.linearize = true;
         QTest::newRow("compact, linearized") << form << base;
+        Book plainForm = defaults;
+        plainForm.options.compact = false;
+        QTest::newRow("not compact") << plainForm << base;
         Book contents = defaults;
         contents.options.contents = {true, true, 5, "Inhaltsverzeichnis – Ω"};
         QTest::newRow("a contents page with every setting") << contents << base;
@@ -118,6 +120,29 @@ private slots:
         book.options.contents.enabled = true;
         QCOMPARE(stored(book, "/x").value("options").toObject().value("contents").toObject(),
                  (QJsonObject{{"page", true}}));
+    }
+
+    // Compact is the default: a file that says nothing of it gets it, and only a book
+    // without it stores the key, so "compact": false keeps it off and files that asked
+    // for it read the same.
+    void compactIsTheDefault_data() {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("no options") << QByteArray() << true;
+        QTest::newRow("silent") << QByteArray(R"("options":{"oddStarts":true},)") << true;
+        QTest::newRow("asked for") << QByteArray(R"("options":{"compact":true},)") << true;
+        QTest::newRow("turned off") << QByteArray(R"("options":{"compact":false},)") << false;
+    }
+    void compactIsTheDefault() {
+        QFETCH(QByteArray, options);
+        QFETCH(bool, compact);
+        const QByteArray bytes =
+            R"({"format":"quiresmith-book","version":1,)" + options + R"("sources":[]})";
+        QCOMPARE(qs::bookFromJson(bytes, "/b").options.compact, compact);
+        QVERIFY(Book().options.compact);
+        Book off;
+        off.options.compact = false;
+        QCOMPARE(stored(off, "/x").value("options").toObject(), (QJsonObject{{"compact", false}}));
     }
 
     void pathsInsideTheFolderAreRelative() {

@@ -99,7 +99,8 @@ private slots:
                                   "info Title Größe\\nzwei\n"
                                   "info Subject a\\\\b\n"
                                   "info Producer Quiresmith " QS_VERSION_TEXT "\n"
-                                  "display-doc-title\n"));
+                                  "display-doc-title\n"
+                                  "compact\n"));
         r.keepPageLabels = false;
         r.book.options.oddStarts = false;
         r.book.options.properties = {};

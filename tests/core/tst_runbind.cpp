@@ -46,8 +46,10 @@ class TestRunBind : public QObject {
             request.beCyPDFMetaEditPath = meta.path();
             request.tempDir = qs::tempWorkDir();
             request.lastDir = env.work() + "/src";
-            // Today's order, one tool at a time: the steps and calls are compared.
+            // Today's order, one tool at a time: the steps and calls are compared. The
+            // stand-in tools do no finishing: the output is not compact.
             request.jobs = 1;
+            request.book.options.compact = false;
             QDir().mkpath(env.work() + "/out");
         }
         QString output() const { return env.work() + "/out/bound.pdf"; }

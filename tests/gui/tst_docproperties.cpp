@@ -92,8 +92,10 @@ private slots:
         QCOMPARE(window->currentBook().options.imagePage, qs::ImagePage::A4);
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Image Pages"));
 
-        // The output's form: both off by default, each change one undo step.
-        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        // The output's form: compact on and linearized off by default, each change one
+        // undo step.
+        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(window->currentBook().options.compact);
         QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
         action("MenuItemCompactOutput")->trigger();
         action("MenuItemOptimiseForWeb")->trigger();
@@ -103,7 +105,7 @@ private slots:
         QVERIFY(!action("MenuItemOptimiseForWeb")->isChecked());
         QCOMPARE(action("MenuItemUndo")->text(), QString("Undo Compact Output"));
         action("MenuItemRedo")->trigger();
-        QVERIFY(window->currentBook().options.compact);
+        QVERIFY(!window->currentBook().options.compact);
         QVERIFY(window->currentBook().options.linearize);
         action("MenuItemSave")->trigger();
         QVERIFY(!window->isBookModified());
@@ -117,7 +119,8 @@ private slots:
         QVERIFY(action("MenuItemOddStarts")->isChecked());
         QVERIFY(action("MenuItemImagePageA4")->isChecked());
         QVERIFY(!action("MenuItemImagePageImage")->isChecked());
-        QVERIFY(action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(!action("MenuItemCompactOutput")->isChecked());
+        QVERIFY(!window->currentBook().options.compact);
         QVERIFY(action("MenuItemOptimiseForWeb")->isChecked());
     }
 

@@ -356,7 +356,9 @@ private slots:
         QCOMPARE(QFileInfo(cat.at(4)).absolutePath(), env.work() + "/out");
         QCOMPARE(QDir(env.work() + "/out").entryList(QDir::Files | QDir::Hidden),
                  QStringList{"bound.pdf"});
-        QCOMPARE(meta.calls().last().mid(1, 2), QStringList({"-PM", "0"}));
+        QCOMPARE(meta.lastCallWith("-PM").mid(1, 2), QStringList({"-PM", "0"}));
+        // A new book's output is compact: the finishing write comes last.
+        QCOMPARE(meta.calls().last().mid(1, 1), QStringList("--finish"));
         const QString merged = "[Outlines]\r\np1 x22 y0 >a\r\np2 x22 y0 >b\r\n";
         QCOMPARE(meta.imported(), QByteArray("\xFF\xFE", 2) + utf16le(merged));
         QCOMPARE(prompts.messages(), QStringList("Completed|Succeed!\r\nView the result?"));

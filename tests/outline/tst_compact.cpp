@@ -15,9 +15,9 @@
 
 #include <map>
 
-// Whole runs of quiresmith-bind with each assembler, --compact against the default, on two sources
-// that embed the same font and the same image: the compact output holds each once, and reads and
-// renders as the other does.
+// Whole runs of quiresmith-bind with each assembler, the default (compact) against --no-compact,
+// on two sources that embed the same font and the same image: the compact output holds each
+// once, and reads and renders as the other does.
 namespace {
 
 const QString kBind = QStringLiteral(QS_BIN_DIR "/quiresmith-bind");
@@ -262,9 +262,10 @@ private slots:
     void sharedStreamsAreStoredOnce_data() { assemblers_data(); }
     void sharedStreamsAreStoredOnce() {
         QFETCH(QString, assembler);
-        const QString plain = bind(assembler, assembler + "-plain", {"--doc-title", "Größe"});
-        const QString compact =
-            bind(assembler, assembler + "-compact", {"--compact", "--doc-title", "Größe"});
+        const QString plain =
+            bind(assembler, assembler + "-plain", {"--no-compact", "--doc-title", "Größe"});
+        // Compact is the default.
+        const QString compact = bind(assembler, assembler + "-compact", {"--doc-title", "Größe"});
         QVERIFY(!plain.isEmpty() && !compact.isEmpty());
 
         QPDF before, after;
@@ -315,7 +316,7 @@ private slots:
     void linearizedOutput_data() {
         QTest::addColumn<QStringList>("options");
         QTest::newRow("compact") << QStringList{"--linearize", "--compact"};
-        QTest::newRow("not compact") << QStringList{"--linearize"};
+        QTest::newRow("not compact") << QStringList{"--linearize", "--no-compact"};
         QTest::newRow("with contents") << QStringList{"--linearize", "--compact", "--contents"};
     }
     void linearizedOutput() {

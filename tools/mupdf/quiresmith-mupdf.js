@@ -290,8 +290,10 @@ function Rewriter(source, selected) {
 }
 
 // What dest becomes: dest itself when it is already an explicit destination of one of
-// the source's pages, else such a destination made anew (once per name, shared by
-// every link to it), or undefined when it leads nowhere in the source.
+// the source's pages, else such a destination made anew, or undefined when it leads
+// nowhere in the source. A name is looked up once; each link gets its own direct copy
+// of what it leads to: an object of its own per name would add one object to the
+// output for every name, and a compact write's time grows with the objects.
 Rewriter.prototype.rewritten = function (dest) {
     var key;
     if (dest.isString())
@@ -300,11 +302,20 @@ Rewriter.prototype.rewritten = function (dest) {
         key = "n" + dest.asName();
     else
         return this.explicit(dest, 0);
-    if (!(key in this.byName)) {
-        var found = this.explicit(this.names.lookUp(key.substring(1)), 0);
-        this.byName[key] = found === undefined ? undefined : this.doc.addObject(found);
+    if (!(key in this.byName))
+        this.byName[key] = this.explicit(this.names.lookUp(key.substring(1)), 0);
+    var found = this.byName[key];
+    return found === undefined ? undefined : this.copyOfArray(found);
+};
+
+Rewriter.prototype.copyOfArray = function (array) {
+    var copy = this.doc.newArray();
+    // A null in the array reads as undefined.
+    for (var i = 0; i < array.length; ++i) {
+        var value = array.get(i);
+        copy.push(value === undefined ? null : value);
     }
-    return this.byName[key];
+    return copy;
 };
 
 Rewriter.prototype.explicit = function (dest, depth) {
