@@ -5,6 +5,7 @@
 #include "gui/dialogs/AboutDlg.h"
 #include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/dialogs/PageNumbersDlg.h"
+#include "gui/dialogs/PageSizeDlg.h"
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/Main.h"
 
@@ -64,9 +65,10 @@ private slots:
         TDialogToolsSettings tools(prompts, &window);
         PageNumbersDlg numbers(window.currentBook(), {3, 4}, &window);
         DocPropertiesDlg properties({}, &window);
+        PageSizeDlg size({}, &window);
         TFormAboutDlg about(prompts, &window);
-        for (QWidget *top :
-             std::initializer_list<QWidget *>{&window, &tools, &numbers, &properties, &about}) {
+        for (QWidget *top : std::initializer_list<QWidget *>{&window, &tools, &numbers, &size,
+                                                             &properties, &about}) {
             const QStringList unnamed = unnamedControls(top);
             QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
         }
