@@ -99,32 +99,50 @@ class TestBindPageSize : public QObject {
         QVERIFY2(status == 0 || status == 3, qPrintable(said));
     }
 
-    // Four pages: A4, Letter, A3 and A4 on its side, two words on each; bookmarks of each
-    // kind of view onto a word; a link from page 1 to a word on page 3, one by name from
-    // page 4 to a word on it, and a text field on page 2 over the word DELTA.
+    // A grid of words over the page, 4 across and 8 down, each naming its place: W2R5C1
+    // on page 2, row 5 (from the bottom), column 1. A destination moved wrongly lands on
+    // another word.
+    static QList<Word> grid(int page, double width, double height) {
+        QList<Word> words;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 4; ++column)
+                words.append({cellX(width, column), cellY(height, row),
+                              "W" + QByteArray::number(page) + "R" + QByteArray::number(row) + "C" +
+                                  QByteArray::number(column)});
+        return words;
+    }
+    static double cellX(double width, int column) { return 40 + column * (width - 80) / 4; }
+    static double cellY(double height, int row) { return 60 + row * (height - 120) / 8; }
+    static QByteArray at(double value) { return QByteArray::number(value, 'f', 2); }
+
+    // Four pages: A4, Letter, A3 and A4 on its side, each a grid of words; bookmarks of
+    // each kind of view onto a word; a link from page 1 to a word on page 3, one by name
+    // from page 4 to a word on it, and a text field on page 2 over W2R1C3.
     static void writeMixed(const TestEnv &env, const QString &path) {
+        const auto xyz = [](double w, double h, int row, int column) {
+            return "/XYZ " + at(cellX(w, column)) + ' ' + at(cellY(h, row) + 12) + " null";
+        };
         const QList<FixturePage> pages{
-            {595,
-             842,
-             {{60, 760, "ALPHA"}, {400, 80, "BRAVO"}},
-             "<< /Type /Annot /Subtype /Link /Rect [60 400 160 420] /Dest [{P3} /XYZ 80 1112 "
-             "null] >>"},
-            {612, 792, {{60, 700, "CHARLIE"}, {420, 100, "DELTA"}}, "200 0 R"},
-            {842, 1191, {{80, 1100, "ECHO"}, {600, 120, "FOXTROT"}}, ""},
-            {842,
-             595,
-             {{60, 520, "GOLF"}, {600, 60, "HOTEL"}},
+            {595, 842, grid(1, 595, 842),
+             "<< /Type /Annot /Subtype /Link /Rect [60 400 160 420] /Dest [{P3} " +
+                 xyz(842, 1191, 6, 1) + "] >>"},
+            {612, 792, grid(2, 612, 792), "200 0 R"},
+            {842, 1191, grid(3, 842, 1191), ""},
+            {842, 595, grid(4, 842, 595),
              "<< /Type /Annot /Subtype /Link /Rect [300 300 400 320] /Dest (golf) >>"}};
-        const QList<Mark> marks{{"alpha", 1, "/XYZ 60 772 0"},
-                                {"xyz", 1, "/XYZ 400 92 null"},
-                                {"fith", 2, "/FitH 712"},
-                                {"fitr", 3, "/FitR 590 110 700 135"},
-                                {"fitv", 4, "/FitV 600"}};
+        const QList<Mark> marks{{"xyz", 1, xyz(595, 842, 2, 2)},
+                                {"fith", 2, "/FitH " + at(cellY(792, 5) + 12)},
+                                {"fitr", 3,
+                                 "/FitR " + at(cellX(842, 3) - 2) + ' ' + at(cellY(1191, 1) - 4) +
+                                     ' ' + at(cellX(842, 3) + 60) + ' ' + at(cellY(1191, 1) + 12)},
+                                {"fitv", 4, "/FitV " + at(cellX(842, 2))}};
+        const double fx = cellX(612, 3), fy = cellY(792, 1);
         writeSource(env, path, pages, marks,
-                    "/Names << /Dests << /Names [(golf) [{P4} /XYZ 60 532 null]] >> >> "
-                    "/AcroForm << /Fields [200 0 R] >>",
-                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (delta) /V (x) "
-                    "/Rect [415 95 480 115] /P {P2} >>");
+                    "/Names << /Dests << /Names [(golf) [{P4} " + xyz(842, 595, 4, 1) +
+                        "]] >> >> /AcroForm << /Fields [200 0 R] >>",
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (field) /V (x) /Rect [" +
+                        at(fx - 5) + ' ' + at(fy - 5) + ' ' + at(fx + 60) + ' ' + at(fy + 15) +
+                        "] /P {P2} >>");
     }
 
     // Each line of the page as mutool's structured text has it.
@@ -229,6 +247,12 @@ class TestBindPageSize : public QObject {
                 best = line.text;
             }
         }
+        // Which word of a row (or column) a view that leaves the other open lands on
+        // is no question: only its row (or column) is.
+        if (!measureX)
+            best.replace(QRegularExpression("C\\d+$"), "C?");
+        if (!measureY)
+            best.replace(QRegularExpression("R\\d+"), "R?");
         return best;
     }
 
@@ -343,9 +367,9 @@ class TestBindPageSize : public QObject {
     }
 
     static QMap<QString, QString> mixedLandings() {
-        return {{"alpha", "ALPHA"},         {"xyz", "BRAVO"},          {"fith", "CHARLIE"},
-                {"fitr", "FOXTROT"},        {"fitv", "HOTEL"},         {"mixed", "ALPHA"},
-                {"link on page 1", "ECHO"}, {"link on page 4", "GOLF"}};
+        return {{"xyz", "W1R2C2"},           {"fith", "W2R5C?"},  {"fitr", "W3R1C3"},
+                {"fitv", "W4R?C2"},          {"mixed", "W1R7C0"}, {"link on page 1", "W3R6C1"},
+                {"link on page 4", "W4R4C1"}};
     }
 
 private slots:
@@ -385,7 +409,57 @@ private slots:
         const QSizeF across = upright.transposed();
         checkSizes(out, {upright, upright, upright, across});
         QCOMPARE(landings(out), mixedLandings());
-        checkFieldOnWord(out, "DELTA");
+        checkFieldOnWord(out, "W2R1C3");
+        checkClean(out);
+    }
+
+    // The size with the rest: a Letter page, then the mixed pages 3 and 1 turned 90, odd
+    // starts, a contents page and stamps. Every page, the blank and the contents page
+    // included, is A4 in the orientation it is shown in; the bookmarks and the link kept
+    // land on their words; each stamp reads upright on its page.
+    void theSizeCombinesWithTurnsRangesBlanksStampsAndContents_data() {
+        QTest::addColumn<QString>("assembler");
+        QTest::newRow("pdftk") << "pdftk";
+        QTest::newRow("mupdf") << "mupdf";
+    }
+    void theSizeCombinesWithTurnsRangesBlanksStampsAndContents() {
+        QFETCH(QString, assembler);
+        TestEnv env;
+        const QString letter = env.work() + "/letter.pdf", mixed = env.work() + "/mixed.pdf",
+                      out = env.work() + "/out.pdf";
+        writeSource(
+            env, letter, {{612, 792, grid(5, 612, 792), ""}},
+            {{"intro", 1, "/XYZ " + at(cellX(612, 1)) + ' ' + at(cellY(792, 3) + 12) + " 0"}});
+        writeMixed(env, mixed);
+        const BindRun r = runBind(
+            ourToolArgs() + QStringList{"-q", "--assembler", assembler, "-o", out, "--odd-starts",
+                                        "--contents", "--stamp", "P{page}", "--page-size", "a4",
+                                        letter, "--rotate", "90", "--pages", "3,1", mixed});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QMap<QString, QString> landed = landings(out);
+        QCOMPARE(landed.value("intro"), QString("W5R3C1"));
+        QCOMPARE(landed.value("xyz"), QString("W1R2C2"));
+        QCOMPARE(landed.value("fitr"), QString("W3R1C3"));
+        QVERIFY2(landed.values().contains("W3R6C1"),
+                 qPrintable(QStringList(landed.values()).join(' ')));
+        const QSizeF a4(595.28, 841.89);
+        const Output output = readOutput(out);
+        // the contents and the blank that ends them on an even page, letter, blank, mixed 3
+        // and 1
+        QCOMPARE(output.pages.size(), 6);
+        checkSizes(out, {a4, a4, a4, a4, a4.transposed(), a4.transposed()});
+        for (int page = 1; page <= 6; ++page) {
+            const SeenPage seen = seenPage(out, page);
+            QVERIFY2(seen.text.contains(QString("P%1").arg(page)), qPrintable(seen.text));
+            QVERIFY2(QRectF(QPointF(0, 0), seen.page).contains(seen.lines),
+                     qPrintable(QString::number(page)));
+        }
+        // Upright on the turned page: a line wider than high.
+        const QList<Line> turned = linesOf(out, 5);
+        const auto stamp = std::find_if(turned.begin(), turned.end(),
+                                        [](const Line &line) { return line.text == "P5"; });
+        QVERIFY(stamp != turned.end());
+        QVERIFY(stamp->box.width() > stamp->box.height());
         checkClean(out);
     }
 };
