@@ -137,9 +137,8 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
             add(turned);
             changed = true;
         }
-        // After the turns, so that a page keeps the orientation it is shown in; before the
-        // blanks, which take the size of the page before them, and the stamps, drawn on the
-        // new size.
+        // Before the blanks, which take the size of the page before them, and the stamps,
+        // drawn on the new size. A turn changes only /Rotate, which the new size keeps.
         if (std::vector<QPDFObjectHandle> resized = resizePages(pdf, plan, made, *m_standIns);
             !resized.empty()) {
             add(resized);
