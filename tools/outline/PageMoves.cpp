@@ -78,7 +78,10 @@ public:
     // A destination or action held under key by holder; owner is the indirect object a
     // change is written with.
     void visit(QPDFObjectHandle holder, const std::string &key, QPDFObjectHandle owner) {
-        QPDFObjectHandle value = holder.getKey(key);
+        visitValue(holder.getKey(key), owner);
+    }
+
+    void visitValue(QPDFObjectHandle value, QPDFObjectHandle owner) {
         if (value.isIndirect()) {
             if (!m_seen.insert(value.getObjGen()).second)
                 return;
@@ -181,20 +184,13 @@ private:
                 const QPDFObjectHandle pairsOwner = pairs.isIndirect() ? pairs : holder;
                 const int count = pairs.getArrayNItems();
                 for (int i = 1; i < count; i += 2)
-                    visitItem(pairs, i, pairsOwner);
+                    visitValue(pairs.getArrayItem(i), pairsOwner);
             }
             QPDFObjectHandle kids = at.getKey("/Kids");
             if (kids.isArray())
                 for (const QPDFObjectHandle &kid : kids.aitems())
                     stack.emplace_back(kid, holder);
         }
-    }
-
-    // The destination at place i of an array of them, as visit takes a dictionary's.
-    void visitItem(QPDFObjectHandle array, int i, QPDFObjectHandle owner) {
-        QPDFObjectHandle holder = QPDFObjectHandle::newDictionary();
-        holder.replaceKey("/D", array.getArrayItem(i));
-        visit(holder, "/D", owner);
     }
 
     QPDF &m_pdf;

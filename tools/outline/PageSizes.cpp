@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -36,16 +37,23 @@ std::optional<Box> boxFrom(QPDFObjectHandle array) {
                .ury = std::max(v[1], v[3])};
 }
 
-// What a reader shows of the page: its crop box within its media box (Letter where it
-// has none, as readers assume); none where nothing is left.
+// Its media box; Letter where it has none, as readers assume.
+Box mediaBox(QPDFPageObjectHelper &page) {
+    return boxFrom(page.getAttribute("/MediaBox", false)).value_or(Box{0, 0, 612, 792});
+}
+
+// What a reader shows of the page: its crop box within its media box; none where
+// nothing is left.
 std::optional<Box> visibleBox(QPDFPageObjectHelper &page) {
-    const Box media = boxFrom(page.getAttribute("/MediaBox", false)).value_or(Box{0, 0, 612, 792});
+    const Box media = mediaBox(page);
     Box seen = boxFrom(page.getAttribute("/CropBox", false)).value_or(media);
     seen = {.llx = std::max(seen.llx, media.llx),
             .lly = std::max(seen.lly, media.lly),
             .urx = std::min(seen.urx, media.urx),
             .ury = std::min(seen.ury, media.ury)};
-    if (!(seen.width() >= 1 && seen.height() >= 1))
+    // A box of no size, or of numbers past any page's, is left as it is.
+    if (!(seen.width() >= 1 && seen.height() >= 1) || !std::isfinite(seen.width()) ||
+        !std::isfinite(seen.height()))
         return std::nullopt;
     return seen;
 }
@@ -97,6 +105,17 @@ Resize resizeFor(const Box &seen, double shorter, double longer, PageSizePlan::F
                         .dx = (width - scale * seen.width()) / 2 - scale * seen.llx,
                         .dy = (height - scale * seen.height()) / 2 - scale * seen.lly};
     return {.page = Box{0, 0, width, height}, .move = move};
+}
+
+// Whether the page is the new size already, shown whole: nothing of it need change.
+bool alreadySized(QPDFPageObjectHelper &page, const Box &seen, const Resize &resize) {
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) < 0.01;
+    };
+    const Box media = mediaBox(page);
+    return near(resize.move.scale, 1) && near(resize.move.dx, 0) && near(resize.move.dy, 0) &&
+           near(seen.llx, media.llx) && near(seen.lly, media.lly) && near(seen.urx, media.urx) &&
+           near(seen.ury, media.ury);
 }
 
 // The content drawn through the move and clipped to what was seen: one q more than its
@@ -214,6 +233,8 @@ std::vector<QPDFObjectHandle> resizePages(QPDF &pdf, const FinishPlan &plan, New
             const double unit = userUnit(helper);
             const Resize resize =
                 resizeFor(*seen, sides->first / unit, sides->second / unit, plan.pageSize->fit);
+            if (alreadySized(helper, *seen, resize))
+                continue;
             wrapContent(page, *seen, resize.move, pageNesting(page, standIns), numbers, standIns,
                         changed);
             page.replaceKey("/MediaBox", boxArray(resize.page));
