@@ -22,9 +22,11 @@ namespace qs::outline {
 //   attachments TITLE       the source's embedded files go into the output; a name
 //                           another source took first becomes "TITLE - name"
 //   blank                   a blank page here, of the size and rotation of the one before
-//   page-size SHORT LONG FIT   every source page made this size (points), each keeping its
-//   page-size first FIT        orientation, or the size of the output's first page; FIT is
-//                           shrink, fit or fill (see PageSizes.h)
+//   page-size SHORT LONG FIT
+//                           every source page made this size (points, the shorter side
+//                           first), each in its own orientation; FIT is shrink, fit or
+//                           fill (see PageSizes.h)
+//   page-size first FIT     the same, the size the output's first page has
 //   labels keep|drop        write every page's label from its source / remove the labels
 //   info KEY TEXT           a document information entry (Title, Author, ...)
 //   display-doc-title       viewers show the title rather than the file name
