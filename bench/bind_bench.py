@@ -142,6 +142,13 @@ def commands(bin_dir, sources, out):
         ("quiresmith-bind --assembler pdftk --stamp",
          [bind, "-o", out + "-qs-pdftk-s.pdf", "--force", "--assembler", "pdftk", "--stamp",
           "Page {page} of {total}"] + tools + sources),
+        # Every page made A4: what scaling the pages and moving what points at them costs.
+        ("quiresmith-bind --assembler mupdf --page-size a4",
+         [bind, "-o", out + "-qs-mupdf-a4.pdf", "--force", "--assembler", "mupdf",
+          "--page-size", "a4"] + tools + sources),
+        ("quiresmith-bind --assembler pdftk --page-size a4",
+         [bind, "-o", out + "-qs-pdftk-a4.pdf", "--force", "--assembler", "pdftk",
+          "--page-size", "a4"] + tools + sources),
         # One tool run at a time, as before Runs went side by side: what the cores give.
         ("quiresmith-bind --assembler mupdf --jobs 1",
          [bind, "-o", out + "-qs-mupdf-j1.pdf", "--force", "--assembler", "mupdf", "--jobs", "1"]
@@ -457,6 +464,8 @@ def main():
                 print("  %-6s %-6s %.2fx" % (name, assembler, statistics.median(times[label]) /
                                              statistics.median(times[label + " --no-compact"])))
         ratios("The stamp's cost (median of --stamp / median of the default):", " --stamp")
+        ratios("One page size's cost (median of --page-size a4 / median of the default):",
+               " --page-size a4")
         ratios("Side by side against one tool run at a time (median of --jobs 1 / median of"
                " the default, %d cores):" % (os.cpu_count() or 1), " --jobs 1")
 

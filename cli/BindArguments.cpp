@@ -65,6 +65,12 @@ QList<Token> tokenize(const QStringList &args) {
     return tokens;
 }
 
+// A fit says how pages meet a size, so it needs one.
+void checkPageFit(const BindArguments &parsed, const qs::BookPageSize &pageSize) {
+    if (parsed.pageFit && !pageSize.enabled())
+        throw qs::Error("--page-fit needs a page size: give --page-size too");
+}
+
 void checkComplete(const BindArguments &parsed) {
     const qsizetype sources = parsed.book.entries.size();
     if (const int row = qs::headingWithoutSource(parsed.book.entries); row >= 0)
@@ -72,6 +78,8 @@ void checkComplete(const BindArguments &parsed) {
                             .arg(parsed.book.entries[row].titleText));
     if (!parsed.project.isEmpty() && !parsed.saveProject.isEmpty())
         throw qs::Error("give either --project or --save-project, not both");
+    if (parsed.project.isEmpty())
+        checkPageFit(parsed, parsed.book.options.pageSize);
     if (!parsed.project.isEmpty()) {
         if (sources > 0)
             throw qs::Error("--project binds the book's own sources; give no others");
@@ -186,6 +194,9 @@ qs::Book bookToBind(const BindArguments &args) {
     if (given.pageLabels.has_value())
         book.options.pageLabels = given.pageLabels;
     book.options.imagePage = args.imagePage.value_or(book.options.imagePage);
+    book.options.pageSize.size = args.pageSize.value_or(book.options.pageSize.size);
+    book.options.pageSize.fit = args.pageFit.value_or(book.options.pageSize.fit);
+    checkPageFit(args, book.options.pageSize);
     qs::DocumentProperties &properties = book.options.properties;
     for (auto [field, value] : {std::pair{&properties.title, given.properties.title},
                                 {&properties.author, given.properties.author},

@@ -56,6 +56,9 @@ struct BindArguments {
     int jobs = 0;
     // --image-page, when given, so that it goes over a book's own.
     std::optional<qs::ImagePage> imagePage;
+    // --page-size and --page-fit, when given, so that each goes over a book's own.
+    std::optional<QString> pageSize;
+    std::optional<qs::PageFit> pageFit;
     // --compact or --no-compact, when given, so that either goes over a book's own.
     std::optional<bool> compact;
     QString pdftkPath, muPDFToolPath, outlinePath, img2pdfPath;

@@ -41,6 +41,19 @@ qs::ImagePage imagePageNamed(const QString &page) {
     throw qs::Error(QString("unknown image page \"%1\" (a4, letter or image)").arg(page));
 }
 
+// The size as the book keeps it, once it is one.
+QString pageSizeNamed(const QString &value) {
+    if (const QString problem = qs::parsePageSize(value).error; !problem.isEmpty())
+        throw qs::Error("--page-size " + problem);
+    return qs::pageSizeText(value);
+}
+
+qs::PageFit pageFitNamed(const QString &value) {
+    if (const std::optional<qs::PageFit> fit = qs::pageFitNamed(value))
+        return *fit;
+    throw qs::Error(QString("unknown page fit \"%1\" (shrink, fit or fill)").arg(value));
+}
+
 // The ranges as typed, once they parse: the book keeps the user's own text.
 QString pageRangesGiven(const QString &text) {
     if (const QString problem = qs::parsePageRanges(text).error; !problem.isEmpty())
@@ -299,6 +312,20 @@ const QList<BindOption> &bindOptions() {
          .help = "the pages of image sources: image (the default: the\n"
                  "image's own size at its resolution, 96 dpi when it\n"
                  "has none), a4 or letter (the image fitted and centred)"},
+        {.name = "page-size",
+         .valueName = "SIZE",
+         .bookKey = "options.pageSize.size",
+         .read = [](R r) { r.args.pageSize = r.options.pageSize.size = pageSizeNamed(r.value); },
+         .help = "one page size for every page, each keeping its\n"
+                 "orientation: a4, letter, legal, a3, a5, first (the\n"
+                 "first page's) or WxH in mm, in or pt (210x297mm)"},
+        {.name = "page-fit",
+         .valueName = "FIT",
+         .bookKey = "options.pageSize.fit",
+         .read = [](R r) { r.args.pageFit = r.options.pageSize.fit = pageFitNamed(r.value); },
+         .help = "how pages meet --page-size: shrink (the default: only\n"
+                 "larger pages made smaller), fit (smaller ones scaled\n"
+                 "up too) or fill (cover the page, edges cut)"},
         {.name = "compact",
          .bookKey = "options.compact",
          .read = [](R r) { r.args.compact = r.options.compact = true; },

@@ -314,6 +314,85 @@ Schreiben Sie Seitenzahlen und Bereiche durch Kommas getrennt, zum Beispiel 1-3,
     </message>
 </context>
 <context>
+    <name>PageSizeDlg</name>
+    <message>
+        <source>Page Size</source>
+        <translation>Seitengröße</translation>
+    </message>
+    <message>
+        <source>Each Page&apos;s Own Size</source>
+        <translation>Jede Seite in eigener Größe</translation>
+    </message>
+    <message>
+        <source>A4 (210 x 297 mm)</source>
+        <translation>A4 (210 x 297 mm)</translation>
+    </message>
+    <message>
+        <source>Letter (8.5 x 11 in)</source>
+        <translation>Letter (8,5 x 11 Zoll)</translation>
+    </message>
+    <message>
+        <source>Legal (8.5 x 14 in)</source>
+        <translation>Legal (8,5 x 14 Zoll)</translation>
+    </message>
+    <message>
+        <source>A3 (297 x 420 mm)</source>
+        <translation>A3 (297 x 420 mm)</translation>
+    </message>
+    <message>
+        <source>A5 (148 x 210 mm)</source>
+        <translation>A5 (148 x 210 mm)</translation>
+    </message>
+    <message>
+        <source>The First Page&apos;s Size</source>
+        <translation>Größe der ersten Seite</translation>
+    </message>
+    <message>
+        <source>Other Size</source>
+        <translation>Andere Größe</translation>
+    </message>
+    <message>
+        <source>for example 210x297mm, 6x9in or 432x648pt</source>
+        <translation>zum Beispiel 210x297mm, 6x9in oder 432x648pt</translation>
+    </message>
+    <message>
+        <source>Shrink larger pages only</source>
+        <translation>Nur größere Seiten verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit every page, enlarging smaller ones</source>
+        <translation>Jede Seite einpassen, kleinere vergrößern</translation>
+    </message>
+    <message>
+        <source>Fill the page, cutting the edges</source>
+        <translation>Seite füllen, Ränder abschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>&amp;Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Other size:</source>
+        <translation>&amp;Andere Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Pages:</source>
+        <translation>&amp;Seiten:</translation>
+    </message>
+    <message>
+        <source>Each page is scaled and centred, keeping its orientation; its text stays text.</source>
+        <translation>Jede Seite wird skaliert und zentriert und behält ihre Ausrichtung; ihr Text bleibt Text.</translation>
+    </message>
+    <message>
+        <source>Each page keeps the size it has.</source>
+        <translation>Jede Seite behält ihre Größe.</translation>
+    </message>
+    <message>
+        <source>Give the width and height with a unit: mm, in or pt.</source>
+        <translation>Geben Sie Breite und Höhe mit einer Einheit an: mm, in oder pt.</translation>
+    </message>
+</context>
+<context>
     <name>PasswordDialog</name>
     <message>
         <source>Password</source>
@@ -968,6 +1047,18 @@ Sie wiederherstellen?</translation>
     <message>
         <source>The help is not installed with this copy of Quiresmith. It is docs/window.md in Quiresmith&apos;s source; an installed Quiresmith keeps it in %1.</source>
         <translation>Die Hilfe ist bei dieser Kopie von Quiresmith nicht installiert. Sie steht in docs/window.md im Quelltext von Quiresmith; ein installiertes Quiresmith hält sie in %1.</translation>
+    </message>
+    <message>
+        <source>Page Size...</source>
+        <translation>Seitengröße …</translation>
+    </message>
+    <message>
+        <source>Give every page of the book one size</source>
+        <translation>Allen Seiten des Buchs eine Größe geben</translation>
+    </message>
+    <message>
+        <source>Page Size</source>
+        <translation>Seitengröße</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/book/PageSize.h"
 #include "core/book/PageStamp.h"
 
 #include <QList>
@@ -115,6 +116,8 @@ struct BookOptions {
     // whoever binds the book.
     std::optional<bool> pageLabels;
     ImagePage imagePage = ImagePage::Image;
+    // One page size for every page; image sources on a4 or letter paper keep theirs.
+    BookPageSize pageSize;
     // The output written compact: a stream that several sources share (a font, an image)
     // stored once, small objects packed together. On by default: size is what users of a
     // bound book notice, and the whole new write it takes is part of the finishing.

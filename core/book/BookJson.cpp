@@ -405,6 +405,23 @@ QString imagePageName(ImagePage page) {
     return QString();
 }
 
+QJsonObject pageSizeToJson(const BookPageSize &pageSize) {
+    QJsonObject json;
+    json["size"] = pageSize.size;
+    json["fit"] = pageFitName(pageSize.fit);
+    return json;
+}
+
+BookPageSize pageSizeFromJson(const Reader &json) {
+    BookPageSize pageSize;
+    pageSize.size = pageSizeText(json.text("size"));
+    if (const QString problem = parsePageSize(pageSize.size).error; !problem.isEmpty())
+        throw Error(QString("%1: %2").arg(json.path("size"), problem));
+    const QString fit = json.choice("fit", {"shrink", "fit", "fill"});
+    pageSize.fit = pageFitNamed(fit).value_or(PageFit::Shrink);
+    return pageSize;
+}
+
 int lineOf(const QByteArray &bytes, int offset) {
     return int(bytes.left(offset).count('\n')) + 1;
 }
@@ -438,6 +455,8 @@ QJsonObject bookToJson(const Book &book, const QString &baseDir) {
         options["pageLabels"] = *book.options.pageLabels;
     if (const QString name = imagePageName(book.options.imagePage); !name.isEmpty())
         options["imagePage"] = name;
+    if (book.options.pageSize.enabled())
+        options["pageSize"] = pageSizeToJson(book.options.pageSize);
     // Written only when not the default, so a default book's file stays as it was.
     if (!book.options.compact)
         options["compact"] = false;
@@ -491,6 +510,9 @@ Book bookFromJson(const QByteArray &bytes, const QString &baseDir) {
         book.options.imagePage = imagePage == "a4"       ? ImagePage::A4
                                  : imagePage == "letter" ? ImagePage::Letter
                                                          : ImagePage::Image;
+        if (options.has("pageSize"))
+            book.options.pageSize = pageSizeFromJson(Reader(
+                objectAt(options.value("pageSize"), "options.pageSize"), "options.pageSize"));
         if (options.has("properties"))
             book.options.properties = propertiesFromJson(
                 Reader(objectAt(options.value("properties"), options.path("properties")),

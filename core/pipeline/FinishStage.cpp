@@ -61,6 +61,17 @@ void appendInfo(QByteArray &text, const RunPlan &plan, const FinishNeeds &needs)
         text += line("display-doc-title");
 }
 
+// "first FIT" or "SHORTER LONGER FIT", the sides in points.
+QString pageSizeLine(const BookPageSize &pageSize) {
+    const PageSizeValue size = parsePageSize(pageSize.size);
+    if (!size.error.isEmpty())
+        throw Error("The page size " + size.error);
+    const QString fit = pageFitName(pageSize.fit);
+    if (size.first)
+        return "first " + fit;
+    return QString("%1 %2 %3").arg(size.shorter, 0, 'f', 3).arg(size.longer, 0, 'f', 3).arg(fit);
+}
+
 } // namespace
 
 bool answerTellsOfLabels(const QString &answer) {
@@ -86,12 +97,17 @@ QByteArray finishPlanText(const RunPlan &plan, const QList<SourcePlacement> &pla
         text += line("pages", rangesText(placement.selection.ranges));
         if (source.entry.rotate != 0)
             text += line("rotate", QString::number(source.entry.rotate));
+        // Images on a paper of their own keep it.
+        if (needs.pageSize && !source.image.isEmpty() && plan.options.imagePage != ImagePage::Image)
+            text += line("own-size");
         // Named after its row where another source's attachment took the name.
         if (needs.attachments.value(i))
             text += line("attachments", source.name);
         if (placement.blankAfter)
             text += line("blank");
     }
+    if (needs.pageSize)
+        text += line("page-size", pageSizeLine(plan.options.pageSize));
     appendInfo(text, plan, needs);
     if (!needs.stampPlan.isEmpty())
         text += line("stamp", needs.stampPlan);

@@ -112,6 +112,7 @@ void planWrites(RunPlan &plan, const RunRequest &request, const PlanInputs &inpu
     FinishNeeds &needs = plan.finish;
     needs.oddStarts = options.oddStarts;
     needs.properties = !options.properties.isEmpty();
+    needs.pageSize = options.pageSize.enabled();
     needs.compact = options.compact;
     // The contents page's write comes last, and a later write would undo the order.
     needs.linearize = options.linearize && !plan.contents;
@@ -159,6 +160,7 @@ QString joinText(const RunPlan &plan) {
 QStringList needsText(const FinishNeeds &needs) {
     QStringList words;
     for (const auto &[on, word] : {std::pair{needs.turns, "turns"},
+                                   {needs.pageSize, "page size"},
                                    {needs.oddStarts, "blanks"},
                                    {needs.properties, "properties"},
                                    {needs.attachments.contains(true), "attachments"},

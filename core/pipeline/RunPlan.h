@@ -66,6 +66,7 @@ struct FinishNeeds {
     bool labels = false;     // keep the sources' labels (some source seems to have them)
     bool oddStarts = false;  // blank pages after sources of an odd page count
     bool turns = false;      // some source's pages are turned
+    bool pageSize = false;   // every page made the book's one size
     bool properties = false; // document information
     QList<bool> attachments; // per source: its embedded files go into the output
     // hold the output's pages against the sources' counts (counts from pdftk's listing)
@@ -74,8 +75,8 @@ struct FinishNeeds {
     bool linearize = false; // fast web view (with a contents page, its write does it)
     QString stampPlan;      // the page stamp's plan, drawn in this write; empty: no stamp
     bool any() const {
-        return labels || oddStarts || turns || properties || pageCheck || compact || linearize ||
-               attachments.contains(true) || !stampPlan.isEmpty();
+        return labels || oddStarts || turns || pageSize || properties || pageCheck || compact ||
+               linearize || attachments.contains(true) || !stampPlan.isEmpty();
     }
 };
 

@@ -210,6 +210,8 @@ void TFormMain::buildMenus() {
     MenuItemOptimiseForWeb->setStatusTip(tr("Linearize the output for fast web view"));
     MenuItemPageNumbers = item("MenuItemPageNumbers", tr("Page Numbers..."), true, false);
     MenuItemPageNumbers->setStatusTip(tr("Print page numbers or Bates numbers on the bound pages"));
+    MenuItemPageSize = item("MenuItemPageSize", tr("Page Size..."), true, false);
+    MenuItemPageSize->setStatusTip(tr("Give every page of the book one size"));
     TopMenuItemOptions->addSeparator()->setObjectName("MenuItem1");
     MenuItemUsePdftk = item("MenuItemUsePdftk", tr("Use pdftk as Assembler"), true, true);
     MenuItemUseMuPDFTool =

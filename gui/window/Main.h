@@ -169,6 +169,7 @@ private:
     void changeOptions(const QString &text, const std::function<void(qs::BookOptions &)> &edit);
     void MenuItemExecutorSettingsClick();
     void MenuItemPageNumbersClick();
+    void MenuItemPageSizeClick();
     void MenuItemAboutClick();
     void MenuItemHelpClick();
 
@@ -253,6 +254,7 @@ private:
     QAction *MenuItemCompactOutput = nullptr;
     QAction *MenuItemOptimiseForWeb = nullptr;
     QAction *MenuItemPageNumbers = nullptr; // checked while the book stamps its pages
+    QAction *MenuItemPageSize = nullptr;    // checked while the book gives its pages one size
     QMenu *MenuContents = nullptr;
     QAction *MenuItemContentsPage = nullptr;
     QAction *MenuItemContentsAfterFirst = nullptr;

@@ -8,6 +8,7 @@
 #include "core/settings/ToolNote.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/dialogs/PageNumbersDlg.h"
+#include "gui/dialogs/PageSizeDlg.h"
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/BookDocument.h"
 #include "gui/window/BookModel.h"
@@ -92,6 +93,7 @@ void TFormMain::showBookOptions() {
     MenuItemCompactOutput->setChecked(options.compact);
     MenuItemOptimiseForWeb->setChecked(options.linearize);
     MenuItemPageNumbers->setChecked(options.stamp.enabled());
+    MenuItemPageSize->setChecked(options.pageSize.enabled());
     showContentsOptions(options.contents);
     UpdatePageModeCode();
     UpdateNote();
@@ -187,6 +189,17 @@ void TFormMain::MenuItemPageNumbersClick() {
     changeOptions(tr("Page Numbers"), [&](qs::BookOptions &options) { options.stamp = stamp; });
 }
 
+void TFormMain::MenuItemPageSizeClick() {
+    PageSizeDlg dialog(m_document->options().pageSize, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The click turned the mark; the book's size says what it shows.
+    MenuItemPageSize->setChecked(m_document->options().pageSize.enabled());
+    if (!accepted)
+        return;
+    const qs::BookPageSize pageSize = dialog.pageSize();
+    changeOptions(tr("Page Size"), [&](qs::BookOptions &options) { options.pageSize = pageSize; });
+}
+
 // A submenu after Keep Page Labels: the paper of image sources, a book's option.
 void TFormMain::connectImagePagesMenu() {
     const QList<QAction *> items = TopMenuItemOptions->actions();
@@ -266,6 +279,7 @@ void TFormMain::connectOptionsMenu() {
             m_settings.keepPageLabels = checked;
     });
     handle(MenuItemPageNumbers, [this](bool) { MenuItemPageNumbersClick(); });
+    handle(MenuItemPageSize, [this](bool) { MenuItemPageSizeClick(); });
     connectImagePagesMenu();
     handle(MenuItemExecutorSettings, [this](bool) { MenuItemExecutorSettingsClick(); });
     handle(MenuItemStayOnTop, [this](bool) { MenuItemStayOnTopClick(); });

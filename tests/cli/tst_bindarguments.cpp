@@ -117,6 +117,8 @@ class TestBindArguments : public QObject {
             {"--no-page-labels", {"--no-page-labels"}},
             {"--image-page a4", {"--image-page", "a4"}},
             {"--image-page letter", {"--image-page", "letter"}},
+            {"--page-size", {"--page-size", "A4"}},
+            {"--page-size and --page-fit", {"--page-size", "210x297mm", "--page-fit", "fill"}},
             {"--no-compact", {"--no-compact"}},
             {"--compact", {"--no-compact", "--linearize", "--compact"}},
             {"--linearize", {"--linearize"}},
@@ -241,6 +243,28 @@ private slots:
         QTest::newRow("a turn that is no number")
             << QStringList{"-o", "/o/b.pdf", "--rotate", "right", "/s/a.pdf"}
             << "--rotate \"right\": pages turn by 90 degrees";
+        QTest::newRow("unknown page size")
+            << QStringList{"--page-size", "b5"} + job
+            << "--page-size \"b5\" is no page size: give a4, letter, legal, a3, a5, first or "
+               "WIDTHxHEIGHT with a unit";
+        QTest::newRow("a page size without a unit")
+            << QStringList{"--page-size", "210x297"} + job
+            << "--page-size \"210x297\": the unit must be mm, in or pt";
+        QTest::newRow("a page size in an unknown unit")
+            << QStringList{"--page-size", "21x29.7cm"} + job << "the unit must be mm, in or pt";
+        QTest::newRow("a page size of no width")
+            << QStringList{"--page-size", "0x11in"} + job
+            << "--page-size \"0x11in\": each side must be from 1 inch to 200 inches";
+        QTest::newRow("a negative page size")
+            << QStringList{"--page-size", "-210x297mm"} + job << "is no page size";
+        QTest::newRow("a page larger than PDF allows")
+            << QStringList{"--page-size", "300x10in"} + job << "each side must be from 1 inch";
+        QTest::newRow("unknown page fit")
+            << QStringList{"--page-size", "a4", "--page-fit", "stretch"} + job
+            << "unknown page fit \"stretch\" (shrink, fit or fill)";
+        QTest::newRow("a fit without a size")
+            << QStringList{"--page-fit", "fit"} + job
+            << "--page-fit needs a page size: give --page-size too";
         QTest::newRow("a scan its own backs")
             << QStringList{"-o", "/o/b.pdf", "--interleave", "/s/a.pdf", "/s/a.pdf"}
             << "--interleave \"/s/a.pdf\" \"/s/a.pdf\": a scan cannot be the backs of itself";

@@ -100,6 +100,13 @@ private slots:
             images.options.imagePage = page;
             QTest::addRow("image page %d", int(page)) << images << base;
         }
+        for (const auto &[size, fit] : {std::pair{"a4", qs::PageFit::Shrink},
+                                        {"first", qs::PageFit::Fit},
+                                        {"8.5x11in", qs::PageFit::Fill}}) {
+            Book sized = defaults;
+            sized.options.pageSize = {.size = size, .fit = fit};
+            QTest::addRow("page size %s", size) << sized << base;
+        }
         Book upper = defaults;
         upper.options.output = base + "/Out.PDF";
         QTest::newRow("output in capitals") << upper << base;
@@ -372,6 +379,18 @@ private slots:
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"imagePage":"A3"}})")
             << "options.imagePage: \"A3\" is not one of image, a4, letter";
+        QTest::newRow("unknown page size")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"pageSize":{"size":"b4"}}})")
+            << "options.pageSize.size: \"b4\" is no page size";
+        QTest::newRow("a page size of no width")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"pageSize":{"size":"0x297mm"}}})")
+            << "options.pageSize.size: \"0x297mm\": each side must be from 1 inch";
+        QTest::newRow("unknown page fit")
+            << QByteArray(
+                   R"({"format":"quiresmith-book","version":1,"options":{"pageSize":{"size":"a4","fit":"stretch"}}})")
+            << "options.pageSize.fit: \"stretch\" is not one of shrink, fit, fill";
         QTest::newRow("unknown contents numbers")
             << QByteArray(
                    R"({"format":"quiresmith-book","version":1,"options":{"contents":{"numbers":"roman"}}})")

@@ -107,6 +107,40 @@ private slots:
         QCOMPARE(planText(r, {2, 5, 3, 7}, {}).split('\n').mid(1, 3),
                  QByteArrayList({"labels drop", "source /s/a.pdf", "pages 1-2"}));
     }
+
+    // The size goes in points, shorter side first, whatever way round it was typed; an
+    // image on a paper of its own keeps it, one on its own size does not.
+    void planGivesThePageSize_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("imagePage");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("ownSize");
+        QTest::newRow("a4, images on a4")
+            << "a4" << int(qs::ImagePage::A4) << QByteArray("page-size 595.276 841.890 fit")
+            << true;
+        QTest::newRow("landscape inches, images their own size")
+            << "11x8.5in" << int(qs::ImagePage::Image)
+            << QByteArray("page-size 612.000 792.000 fit") << false;
+        QTest::newRow("first") << "first" << int(qs::ImagePage::Letter)
+                               << QByteArray("page-size first fit") << true;
+    }
+    void planGivesThePageSize() {
+        QFETCH(QString, size);
+        QFETCH(int, imagePage);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, ownSize);
+        qs::RunRequest r = request({"", ""});
+        r.book.entries[1].path = "/s/scan.png";
+        r.book.options.imagePage = qs::ImagePage(imagePage);
+        r.book.options.pageSize = {.size = size, .fit = qs::PageFit::Fit};
+        const QByteArrayList plan = planText(r, {1, 1}, {}).split('\n');
+        QVERIFY2(plan.contains(line), plan.join('\n').constData());
+        QCOMPARE(plan.contains("own-size"), ownSize);
+        // own-size follows the image's pages, never the PDF's.
+        if (ownSize)
+            QCOMPARE(plan.at(plan.indexOf("own-size") - 2).startsWith("source "), true);
+        QCOMPARE(plan.count("own-size"), ownSize ? 1 : 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFinishStage)

@@ -21,8 +21,9 @@ struct Book {
     bool oddStarts = false;
     bool noLabels = false;
     bool labelsFollow = false;
-    int rotate = 0;    // b.pdf's turn
-    bool pair = false; // b.pdf the fronts of a pair, its backs a TIFF scanned forward
+    int rotate = 0;        // b.pdf's turn
+    bool pair = false;     // b.pdf the fronts of a pair, its backs a TIFF scanned forward
+    bool pageSize = false; // every page A4
 };
 Q_DECLARE_METATYPE(Book)
 
@@ -58,6 +59,8 @@ class TestRunPlan : public QObject {
             rows.last().backsForward = true;
         }
         rows.append(qs::sourceEntry("/s/c.pdf", qs::TitleKind::Text, "Third"));
+        if (b.pageSize)
+            request.book.options.pageSize = {.size = "a4", .fit = qs::PageFit::Shrink};
         qs::BookOptions &options = request.book.options;
         options.contents.enabled = b.contents;
         if (b.stamp)
@@ -148,6 +151,13 @@ private slots:
                    sources("/s/b.pdf, pages 2-1, turned 270 degrees, named \"b\"") +
                    "finish in the import: labels when a source has them, turns, blanks, page "
                    "check\n"
+                   "contents: no\n";
+        QTest::newRow("one page size: the finishing write resizes, also without our import")
+            << Book{.ours = false, .pageSize = true}
+            << "assembler mupdf, join beside the counts, 2 jobs\n"
+               "counts: one a run; exports: one a run, beside the join: yes, 1 jobs\n" +
+                   sources("/s/b.pdf, named \"b\"") +
+                   "finish by quiresmith-outline: labels when a source has them, page size\n"
                    "contents: no\n";
         QTest::newRow("a pair: interleaved into a stand-in with the fronts' name")
             << Book{.password = true, .pair = true}

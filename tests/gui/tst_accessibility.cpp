@@ -7,6 +7,7 @@
 #include "gui/dialogs/DocPropertiesDlg.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/dialogs/PageNumbersDlg.h"
+#include "gui/dialogs/PageSizeDlg.h"
 #include "gui/dialogs/toolsetting.h"
 #include "gui/window/Main.h"
 
@@ -66,12 +67,13 @@ private slots:
         TDialogToolsSettings tools(prompts, &window);
         PageNumbersDlg numbers(window.currentBook(), {3, 4}, &window);
         DocPropertiesDlg properties({}, &window);
+        PageSizeDlg size({}, &window);
         TFormAboutDlg about(prompts, &window);
         PasswordDialog password("\"/s/a.pdf\" can only be opened with a password.\n\nPassword:",
                                 "Password needed", &window);
         HelpWindow help(QS_BIN_DIR "/help/window.md", &window);
-        for (QWidget *top : std::initializer_list<QWidget *>{&window, &tools, &numbers, &properties,
-                                                             &about, &password, &help}) {
+        for (QWidget *top : std::initializer_list<QWidget *>{
+                 &window, &tools, &numbers, &size, &properties, &about, &password, &help}) {
             const QStringList unnamed = unnamedControls(top);
             QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
         }

@@ -2,15 +2,20 @@
 #include "ScriptedPrompts.h"
 #include "TestEnv.h"
 #include "core/book/BookJson.h"
+#include "gui/dialogs/PageSizeDlg.h"
 #include "gui/window/Main.h"
 #include "gui/window/SourceListView.h"
 #include "support/WindowParts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using IntList = QList<int>;
@@ -54,6 +59,27 @@ class TestPageShapes : public QObject {
     void save() {
         prompts.saveAnswers.append(saved());
         action("MenuItemSaveAs")->trigger();
+    }
+
+    // Opens Options > Page Size, lets `work` set it up and presses OK or Cancel.
+    void inPageSizeDialog(const std::function<void(PageSizeDlg *)> &work, bool accept = true) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<PageSizeDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            opened = true;
+            work(dialog);
+            dialog->findChild<QDialogButtonBox *>("Buttons")
+                ->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                ->click();
+        });
+        action("MenuItemPageSize")->trigger();
+        QVERIFY(opened);
+    }
+    static void choose(PageSizeDlg *dialog, const char *box, const QVariant &data) {
+        auto *combo = dialog->findChild<QComboBox *>(box);
+        combo->setCurrentIndex(combo->findData(data));
     }
 
 private slots:
@@ -112,6 +138,60 @@ private slots:
         QVERIFY(bind.waitForFinished(60000));
         QCOMPARE(bind.exitCode(), 0);
         QCOMPARE(qs::readBookFile(saved()).entries, qs::readBookFile(fromCli).entries);
+    }
+
+    // Options > Page Size sets the book's one size as one undo step; a size of one's own
+    // that cannot be used keeps OK off; the book keeps the size, and the command line
+    // writes the same.
+    void onePageSizeIsOneUndoStepAndKeptInTheBook() {
+        add({"a", "b"});
+        QVERIFY(!action("MenuItemPageSize")->isChecked());
+        inPageSizeDialog([](PageSizeDlg *d) {
+            choose(d, "ComboBoxSize", "custom");
+            auto *edit = d->findChild<QLineEdit *>("EditCustomSize");
+            auto *ok = d->findChild<QDialogButtonBox *>("Buttons")->button(QDialogButtonBox::Ok);
+            for (const char *bad : {"", "210x297", "0x297mm", "b5"}) {
+                edit->setText(bad);
+                QVERIFY2(!ok->isEnabled(), bad);
+            }
+            edit->setText("6x9in");
+            QVERIFY(ok->isEnabled());
+            choose(d, "ComboBoxFit", int(qs::PageFit::Fit));
+        });
+        QCOMPARE(undoText(), QString("Undo Page Size"));
+        QVERIFY(action("MenuItemPageSize")->isChecked());
+        const qs::BookPageSize custom{.size = "6x9in", .fit = qs::PageFit::Fit};
+        QCOMPARE(window->currentBook().options.pageSize, custom);
+        // Cancel changes nothing; a named size replaces the custom one in one step.
+        inPageSizeDialog([](PageSizeDlg *d) { choose(d, "ComboBoxSize", ""); }, false);
+        QCOMPARE(window->currentBook().options.pageSize, custom);
+        inPageSizeDialog([](PageSizeDlg *d) {
+            QCOMPARE(d->findChild<QLineEdit *>("EditCustomSize")->text(), QString("6x9in"));
+            choose(d, "ComboBoxSize", "a4");
+            choose(d, "ComboBoxFit", int(qs::PageFit::Shrink));
+        });
+        const qs::BookPageSize a4{.size = "a4", .fit = qs::PageFit::Shrink};
+        QCOMPARE(window->currentBook().options.pageSize, a4);
+        action("MenuItemUndo")->trigger();
+        QCOMPARE(window->currentBook().options.pageSize, custom);
+        save();
+        QCOMPARE(qs::readBookFile(saved()).options.pageSize, custom);
+
+        // The book opens with its size; each page's own size takes it away.
+        window->openBook(saved());
+        QVERIFY(action("MenuItemPageSize")->isChecked());
+        inPageSizeDialog([](PageSizeDlg *d) { choose(d, "ComboBoxSize", ""); });
+        QCOMPARE(window->currentBook().options.pageSize, qs::BookPageSize());
+        QVERIFY(!action("MenuItemPageSize")->isChecked());
+
+        const QString fromCli = env.work() + "/cli.quire";
+        QProcess bind;
+        bind.start(QS_BIN_DIR "/quiresmith-bind",
+                   {"--save-project", fromCli, "--page-size", "6X9IN", "--page-fit", "fit",
+                    env.work() + "/a.pdf", env.work() + "/b.pdf"});
+        QVERIFY(bind.waitForFinished(60000));
+        QCOMPARE(bind.exitCode(), 0);
+        QCOMPARE(qs::readBookFile(fromCli).options.pageSize, custom);
     }
 
     // Two selected rows become one pair, the upper the fronts; its backs' direction and

@@ -469,6 +469,18 @@ private slots:
         QTest::addRow("a turn without a source")
             << "quiresmith-finish 1\nrotate 90\n"
             << 1 << "PLAN: line 2: rotate must follow a source";
+        QTest::addRow("a page size of no sides")
+            << "quiresmith-finish 1\nsource B\npages 1-3\npage-size 0 842 shrink\n"
+            << 1 << "PLAN: line 4: \"0\" is no page side";
+        QTest::addRow("a page size longer side first")
+            << "quiresmith-finish 1\nsource B\npages 1-3\npage-size 842 595 shrink\n"
+            << 1 << "PLAN: line 4: page-size gives the shorter side first";
+        QTest::addRow("a page size without a fit")
+            << "quiresmith-finish 1\nsource B\npages 1-3\npage-size 595 842\n"
+            << 1 << "PLAN: line 4: page-size takes two sides or first, and a fit";
+        QTest::addRow("own size without a source")
+            << "quiresmith-finish 1\nown-size\n"
+            << 1 << "PLAN: line 2: own-size must follow a source";
         QTest::addRow("zero page") << "quiresmith-finish 1\nsource B\npages 0-2\n"
                                    << 1 << "PLAN: line 3: pages count from 1";
     }

@@ -1,6 +1,9 @@
 #include "ContentNesting.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <qpdf/Buffer.hh>
 
 namespace qs::outline {
 
@@ -123,6 +126,33 @@ ContentNesting contentNesting(std::string_view s) {
     }
     nesting.unclosed = unclosed + closing(open);
     return nesting;
+}
+
+ContentNesting pageNesting(QPDFObjectHandle page, const StandInStreams &standIns) {
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    std::vector<QPDFObjectHandle> streams;
+    if (contents.isArray())
+        streams = contents.getArrayAsVector();
+    else if (!contents.isNull())
+        streams.push_back(contents);
+    std::string content;
+    try {
+        for (QPDFObjectHandle &stream : streams) {
+            const StandInStreams::Stream *standIn =
+                stream.isIndirect() ? standIns.find(stream.getObjGen()) : nullptr;
+            if (standIn && !QPDFObjectHandle(standIn->dict).hasKey("/Filter")) {
+                content += standIn->data;
+            } else if (stream.isStream()) {
+                const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+                content.append(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+            }
+            // Streams are read as one, split between tokens.
+            content += '\n';
+        }
+    } catch (const std::exception &) {
+        return ContentNesting();
+    }
+    return contentNesting(content);
 }
 
 } // namespace qs::outline

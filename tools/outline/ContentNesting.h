@@ -1,7 +1,11 @@
 #pragma once
 
+#include "StandInStreams.h"
+
 #include <string>
 #include <string_view>
+
+#include <qpdf/QPDFObjectHandle.hh>
 
 namespace qs::outline {
 
@@ -22,5 +26,10 @@ struct ContentNesting {
 // of the bytes rather than qpdf's tokenizer, which makes an object of every token: on a
 // book of thousands of pages that took a second.
 ContentNesting contentNesting(std::string_view content);
+
+// How the page's content nests as it will be written: its streams decoded, those made in
+// this write read from standIns. Content no reader can decode nests as nothing: it draws
+// nothing that could move what goes after it.
+ContentNesting pageNesting(QPDFObjectHandle page, const StandInStreams &standIns);
 
 } // namespace qs::outline

@@ -2,6 +2,7 @@
 
 #include "ToolError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -85,6 +86,53 @@ std::vector<long long> parsePages(const std::string &text) {
     }
 }
 
+PageSizePlan::Fit pageFitNamed(const std::string &name) {
+    if (name == "shrink")
+        return PageSizePlan::Fit::Shrink;
+    if (name == "fit")
+        return PageSizePlan::Fit::Fit;
+    if (name == "fill")
+        return PageSizePlan::Fit::Fill;
+    throw BadLine{"page-size fits by shrink, fit or fill"};
+}
+
+// A side in points, from one inch to 200 inches as PDF allows (a little room for
+// rounding).
+double pageSide(const std::string &text) {
+    std::size_t used = 0;
+    double side = 0;
+    try {
+        side = std::stod(text, &used);
+    } catch (const std::exception &) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !(side >= 71 && side <= 14401))
+        throw BadLine{"\"" + text + "\" is no page side (72 to 14400 points)"};
+    return side;
+}
+
+PageSizePlan parsePageSize(const std::string &value) {
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t blank = std::min(value.find(' ', start), value.size());
+        words.push_back(value.substr(start, blank - start));
+        start = blank + 1;
+    }
+    PageSizePlan size;
+    if (words.size() == 2 && words[0] == "first") {
+        size.first = true;
+    } else if (words.size() == 3) {
+        size.shorter = pageSide(words[0]);
+        size.longer = pageSide(words[1]);
+        if (size.shorter > size.longer)
+            throw BadLine{"page-size gives the shorter side first"};
+    } else {
+        throw BadLine{"page-size takes two sides or first, and a fit"};
+    }
+    size.fit = pageFitNamed(words.back());
+    return size;
+}
+
 bool isInfoKey(const std::string &key) {
     if (key.empty() || key.size() > 64)
         return false;
@@ -98,7 +146,7 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
     if (keyword == "source") {
         if (value.empty())
             throw BadLine{"a source without a path"};
-        plan.parts.push_back({PlanPart::Kind::Source, unescape(value), {}, 0, false, {}});
+        plan.parts.push_back({PlanPart::Kind::Source, unescape(value), {}, 0, false, {}, false});
     } else if (keyword == "pages") {
         if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
             !plan.parts.back().pages.empty())
@@ -111,6 +159,15 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
         if (value != "90" && value != "180" && value != "270")
             throw BadLine{"rotate takes 90, 180 or 270"};
         plan.parts.back().rotate = std::stoi(value);
+    } else if (keyword == "own-size") {
+        if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
+            plan.parts.back().ownSize || !value.empty())
+            throw BadLine{"own-size must follow a source, once, without a value"};
+        plan.parts.back().ownSize = true;
+    } else if (keyword == "page-size") {
+        if (plan.pageSize)
+            throw BadLine{"page-size comes once"};
+        plan.pageSize = parsePageSize(value);
     } else if (keyword == "attachments") {
         if (plan.parts.empty() || plan.parts.back().kind != PlanPart::Kind::Source ||
             plan.parts.back().attachments)
@@ -120,7 +177,7 @@ void parseLine(const std::string &keyword, const std::string &value, FinishPlan 
     } else if (keyword == "blank") {
         if (!value.empty())
             throw BadLine{"blank takes no value"};
-        plan.parts.push_back({PlanPart::Kind::Blank, {}, {}, 0, false, {}});
+        plan.parts.push_back({PlanPart::Kind::Blank, {}, {}, 0, false, {}, false});
     } else if (keyword == "labels") {
         if (value == "keep")
             plan.labels = FinishPlan::Labels::Keep;

@@ -2,6 +2,7 @@
 
 #include "Compaction.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +18,15 @@ namespace qs::outline {
 //   pages 3-1,5             that source's pages in the output, 1-based, in order
 //                           (B-A reversed)
 //   rotate DEGREES          that source's pages turn clockwise by 90, 180 or 270 more
+//   own-size                that source's pages keep their size under page-size
 //   attachments TITLE       the source's embedded files go into the output; a name
 //                           another source took first becomes "TITLE - name"
 //   blank                   a blank page here, of the size and rotation of the one before
+//   page-size SHORT LONG FIT
+//                           every source page made this size (points, the shorter side
+//                           first), each in its own orientation; FIT is shrink, fit or
+//                           fill (see PageSizes.h)
+//   page-size first FIT     the same, the size the output's first page has
 //   labels keep|drop        write every page's label from its source / remove the labels
 //   info KEY TEXT           a document information entry (Title, Author, ...)
 //   display-doc-title       viewers show the title rather than the file name
@@ -37,6 +44,17 @@ struct PlanPart {
     int rotate = 0;               // degrees clockwise added to each page's own turn
     bool attachments = false;     // its embedded files are carried over
     std::string title;            // what its attachments' names say where a name clashes
+    bool ownSize = false;         // its pages keep their size under the plan's page size
+};
+
+// One size for the output's pages: its sides in points, shorter first, or the first
+// page's; and how a page meets it.
+struct PageSizePlan {
+    enum class Fit { Shrink, Fit, Fill };
+    bool first = false;
+    double shorter = 0;
+    double longer = 0;
+    Fit fit = Fit::Shrink;
 };
 
 struct FinishPlan {
@@ -47,6 +65,7 @@ struct FinishPlan {
     bool displayDocTitle = false;
     WriteForm form;
     std::string stampPlan; // empty: no stamps
+    std::optional<PageSizePlan> pageSize;
 };
 
 // Parses the plan's text. Throws ToolError naming planPath and the line.

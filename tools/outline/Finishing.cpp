@@ -7,6 +7,7 @@
 #include "IncrementalUpdate.h"
 #include "NewObjects.h"
 #include "PageLabels.h"
+#include "PageSizes.h"
 #include "PageTurns.h"
 #include "PdfFile.h"
 #include "ReadBack.h"
@@ -134,6 +135,13 @@ std::vector<QPDFObjectHandle> Finishing::apply(QPDF &pdf, const std::string &pdf
         // Before the blanks, which take the turn of the page before them.
         if (std::vector<QPDFObjectHandle> turned = turnPages(pdf, plan); !turned.empty()) {
             add(turned);
+            changed = true;
+        }
+        // Before the blanks, which take the size of the page before them, and the stamps,
+        // drawn on the new size. A turn changes only /Rotate, which the new size keeps.
+        if (std::vector<QPDFObjectHandle> resized = resizePages(pdf, plan, made, *m_standIns);
+            !resized.empty()) {
+            add(resized);
             changed = true;
         }
         if (!m_blanks.empty()) {

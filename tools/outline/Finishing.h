@@ -16,10 +16,10 @@
 
 namespace qs::outline {
 
-// The finishing a plan file asks for (see FinishPlan.h): blank pages, page labels from
-// the sources, their attachments, document information, page stamps. Everything it needs from the
-// sources is read when it is made, so applying it touches only the output. Throws ToolError naming
-// the file at fault.
+// The finishing a plan file asks for (see FinishPlan.h): turns, one page size, blank
+// pages, page labels from the sources, their attachments, document information, page
+// stamps. Everything it needs from the sources is read when it is made, so applying it
+// touches only the output. Throws ToolError naming the file at fault.
 class Finishing {
 public:
     Finishing(const std::string &planPath, bool quiet);

@@ -110,20 +110,6 @@ QPDFMatrix placement(const Rectangle &painted, const VisibleArea &area) {
                       f - b * sx * painted.llx - d * sy * painted.lly);
 }
 
-ContentNesting nestingOf(QPDFPageObjectHelper page) {
-    try {
-        Pl_Buffer content("page content");
-        page.pipeContents(&content);
-        content.finish();
-        const std::unique_ptr<Buffer> bytes(content.getBuffer());
-        return contentNesting(
-            std::string_view(reinterpret_cast<const char *>(bytes->getBuffer()), bytes->getSize()));
-    } catch (const std::exception &) {
-        // Content no reader can decode draws nothing that could move the stamp.
-        return ContentNesting();
-    }
-}
-
 std::string repeated(const std::string &piece, long long times) {
     std::string text;
     for (long long i = 0; i < times; ++i)
@@ -382,7 +368,7 @@ std::vector<QPDFObjectHandle> stampPages(QPDF &pdf, const stamp::StampPlan &plan
     const std::unique_ptr<PdfFile> painted = paintStamps(
         plan.painter, folderOf(planPath), request, plan.settings.size, plan.settings.margin, [&] {
             for (const PageStamp &stamp : stamps)
-                nestings.push_back(nestingOf(pages[stamp.page]));
+                nestings.push_back(pageNesting(pages[stamp.page].getObjectHandle(), standIns));
         });
     const std::vector<QPDFObjectHandle> forms = paintedForms(*painted, plan.painter, stamps.size());
     std::vector<QPDFObjectHandle> pageObjects;
