@@ -34,15 +34,6 @@ class TestBindPageSize : public QObject {
         QString text;
     };
 
-    static QString run(const QString &program, const QStringList &args, int *status = nullptr) {
-        QProcess process;
-        process.start(program, args);
-        process.waitForFinished(120000);
-        if (status)
-            *status = process.exitCode();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     static QByteArray pageRef(int page) { return QByteArray::number(10 + 2 * page) + " 0 R"; }
 
     static QByteArray withPages(QByteArray text, int pages) {
@@ -95,7 +86,7 @@ class TestBindPageSize : public QObject {
         const QString raw =
             env.writeFile("raw-" + QFileInfo(path).fileName(), withPages(pdf, int(pages.size())));
         int status = -1;
-        const QString said = run("qpdf", {raw, path}, &status);
+        const QString said = toolOutput("qpdf", {raw, path}, &status);
         QVERIFY2(status == 0 || status == 3, qPrintable(said));
     }
 
@@ -148,7 +139,7 @@ class TestBindPageSize : public QObject {
     // Each line of the page as mutool's structured text has it.
     static QList<Line> linesOf(const QString &pdf, int page) {
         const QString xml =
-            run("mutool", {"draw", "-F", "stext", "-o", "-", pdf, QString::number(page)});
+            toolOutput("mutool", {"draw", "-F", "stext", "-o", "-", pdf, QString::number(page)});
         QList<Line> lines;
         static const QRegularExpression lineForm(
             "<line bbox=\"([-\\d.]+) ([-\\d.]+) ([-\\d.]+) ([-\\d.]+)\"[^>]*>(.*?)</line>",
@@ -183,7 +174,7 @@ class TestBindPageSize : public QObject {
 
     static Output readOutput(const QString &pdf) {
         const QJsonObject json =
-            QJsonDocument::fromJson(run("qpdf", {"--json=2", pdf}).toUtf8()).object();
+            QJsonDocument::fromJson(toolOutput("qpdf", {"--json=2", pdf}).toUtf8()).object();
         Output output;
         const QJsonArray qpdf = json.value("qpdf").toArray();
         output.objects = qpdf.size() > 1 ? qpdf[1].toObject() : QJsonObject();
@@ -351,7 +342,7 @@ class TestBindPageSize : public QObject {
 
     static void checkClean(const QString &pdf) {
         int status = -1;
-        const QString said = run("qpdf", {"--check", pdf}, &status);
+        const QString said = toolOutput("qpdf", {"--check", pdf}, &status);
         QVERIFY2(status == 0, qPrintable(said));
     }
 

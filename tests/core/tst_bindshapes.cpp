@@ -19,15 +19,6 @@ class TestBindShapes : public QObject {
         return runBind(ourToolArgs() + QStringList{"-q"} + args);
     }
 
-    static QString run(const QString &program, const QStringList &args, int *status = nullptr) {
-        QProcess process;
-        process.start(program, args);
-        process.waitForFinished(120000);
-        if (status)
-            *status = process.exitCode();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     // minipdf's document with extra keys on the page of each width, written anew by qpdf
     // so the cross-references fit again.
     static void writeSource(const TestEnv &env, const QString &path, const QList<int> &widths,
@@ -39,14 +30,14 @@ class TestBindShapes : public QObject {
                           "/MediaBox [0 0 " + QByteArray::number(it.key()) + " 200] " + it.value());
         const QString raw = env.writeFile("raw-" + QFileInfo(path).fileName(), bytes);
         int status = -1;
-        run("qpdf", {raw, path}, &status);
+        toolOutput("qpdf", {raw, path}, &status);
         QVERIFY2(status == 0 || status == 3, qPrintable(path));
     }
 
     // Each page's turn as mutool reads it (it leaves out a turn of 0).
     static QList<int> turns(const QString &pdf) {
         QList<int> degrees;
-        const QStringList pages = run("mutool", {"pages", pdf}).split("<page ").mid(1);
+        const QStringList pages = toolOutput("mutool", {"pages", pdf}).split("<page ").mid(1);
         static const QRegularExpression rotate("<Rotate v=\"(-?\\d+)\"");
         for (const QString &page : pages)
             degrees.append(rotate.match(page).captured(1).toInt());
@@ -55,7 +46,7 @@ class TestBindShapes : public QObject {
 
     static void checkClean(const QString &pdf) {
         int status = -1;
-        const QString said = run("qpdf", {"--check", pdf}, &status);
+        const QString said = toolOutput("qpdf", {"--check", pdf}, &status);
         QVERIFY2(status == 0, qPrintable(said));
     }
 
@@ -233,7 +224,7 @@ private slots:
             "/Rect [10 20 110 40] /P 4 0 R >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
         const QString backs = env.work() + "/backs.pdf";
         int status = -1;
-        run("qpdf", {env.writeFile("raw-backs.pdf", raw), backs}, &status);
+        toolOutput("qpdf", {env.writeFile("raw-backs.pdf", raw), backs}, &status);
         QVERIFY(status == 0 || status == 3);
         const BindRun r =
             bind({"--assembler", assembler, "-o", out, "--interleave", fronts, backs});
@@ -241,7 +232,8 @@ private slots:
         QCOMPARE(minipdf::pageWidths(out), (QList<int>{301, 401, 302, 402}));
         QCOMPARE(minipdf::linkTargets(out).at(3), QList<int>{2});
         const QJsonObject form =
-            QJsonDocument::fromJson(run("qpdf", {"--json=2", "--json-key=acroform", out}).toUtf8())
+            QJsonDocument::fromJson(
+                toolOutput("qpdf", {"--json=2", "--json-key=acroform", out}).toUtf8())
                 .object()
                 .value("acroform")
                 .toObject();
@@ -250,7 +242,7 @@ private slots:
         QCOMPARE(fields[0].toObject().value("fullname").toString(), QString("backfield"));
         QCOMPARE(fields[0].toObject().value("pageposfrom1").toInt(), 2);
         const QString widget = fields[0].toObject().value("object").toString();
-        QVERIFY2(run("qpdf", {"--show-object=" + widget.section(' ', 0, 0), out})
+        QVERIFY2(toolOutput("qpdf", {"--show-object=" + widget.section(' ', 0, 0), out})
                      .contains("/Rect [ 10 20 110 40 ]"),
                  qPrintable(widget));
         checkClean(out);

@@ -19,15 +19,6 @@ class TestBindStamp : public QObject {
         return runBind(ourToolArgs() + QStringList{"-q"} + args);
     }
 
-    static QString run(const QString &program, const QStringList &args, int *status = nullptr) {
-        QProcess process;
-        process.start(program, args);
-        process.waitForFinished(120000);
-        if (status)
-            *status = process.exitCode();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     // minipdf's pages with extra keys on the page of each width (every width is the page's
     // own), then written anew by qpdf so the cross-references fit again.
     static void writeSource(const TestEnv &env, const QString &path, const QList<int> &widths,
@@ -41,7 +32,7 @@ class TestBindStamp : public QObject {
                               it.value());
         const QString raw = env.writeFile("raw-" + QFileInfo(path).fileName(), bytes);
         int status = -1;
-        run("qpdf", {raw, path}, &status);
+        toolOutput("qpdf", {raw, path}, &status);
         QVERIFY2(status == 0 || status == 3, qPrintable(path));
     }
 
@@ -100,7 +91,7 @@ private slots:
         QCOMPARE(seenPage(out, 6).page, QSizeF(450, 600));
         QCOMPARE(minipdf::linkTargets(out).at(0), QList<int>{2});
         int status = -1;
-        run("qpdf", {"--check", out}, &status);
+        toolOutput("qpdf", {"--check", out}, &status);
         QCOMPARE(status, 0);
     }
 
@@ -136,7 +127,7 @@ private slots:
         QVERIFY(contents.contains("[i]"));
         QVERIFY(contents.contains("[B-A]"));
         // The labels as a viewer shows them: the contents page's own, then the stamps.
-        const QString labels = run("mutool", {"show", out, "Root/PageLabels"});
+        const QString labels = toolOutput("mutool", {"show", out, "Root/PageLabels"});
         QVERIFY2(labels.contains("[B-A]"), qPrintable(labels));
     }
 

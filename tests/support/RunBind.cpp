@@ -18,3 +18,12 @@ BindRun runBind(const QStringList &args, int timeoutMs) {
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+QString toolOutput(const QString &program, const QStringList &args, int *status) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(120000);
+    if (status)
+        *status = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
